@@ -1,0 +1,50 @@
+// File queries through DOS find-first and the DOS handle calls.  Names of
+// 0 or more than 64 characters match nothing; errors give the negative
+// answer and are never shown.
+#include "console/console.h"
+
+namespace pav {
+
+namespace {
+
+constexpr uint8_t kFileMask = 0x27;  // read-only, hidden, system, archive
+
+bool UsableName(std::string_view name) {
+  return !name.empty() && name.size() <= 64 && name.find('\0') == std::string_view::npos;
+}
+
+}  // namespace
+
+int16_t FileExists(Console& con, std::string_view name) {
+  if (!UsableName(name)) return 0;
+  DosFindRecord rec;
+  return DosFindFirst(con.m->dos, std::string(name), kFileMask, rec) ? -1 : 0;
+}
+
+int32_t FileSize(Console& con, std::string_view name) {
+  if (!UsableName(name)) return -1;
+  DosFindRecord rec;
+  if (!DosFindFirst(con.m->dos, std::string(name), kFileMask, rec)) return -1;
+  return int32_t(rec.size);
+}
+
+long LoadFileBody(Console& con, std::string_view name, std::span<uint8_t> dst) {
+  if (!UsableName(name)) return -1;
+  Machine& m = *con.m;
+  int h = DosOpen(m.dos, std::string(name), DosOpenMode::Read);
+  if (h < 0) return -1;
+  if (m.dos.openCycles) HostStall(m, m.dos.openCycles);
+  long total = 0;
+  if (DosSeek(m.dos, h, 7, 0) == 7) {
+    long want = long(std::min<size_t>(dst.size(), 65535));
+    while (total < want) {
+      long n = DosRead(m.dos, h, dst.data() + total, want - total);
+      if (n <= 0) break;
+      total += n;
+    }
+  }
+  DosClose(m.dos, h);
+  return total;
+}
+
+}  // namespace pav

@@ -1,0 +1,114 @@
+// Mouse, keyboard and the waits: every waiting loop ends up here, which is
+// where the frontend gets the chance to present the screen, take events
+// and let time pass.
+#include "console/console.h"
+
+namespace pav {
+
+namespace {
+
+Regs Mouse(Console& con, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+  Regs r;
+  r.ax = ax;
+  r.bx = bx;
+  r.cx = cx;
+  r.dx = dx;
+  MouseDriverCall(*con.m, r);
+  return r;
+}
+
+}  // namespace
+
+int16_t MouseReset(Console& con) {
+  int16_t result = 0;
+  bool vector = PeekByte(con, 0, 0xCC) | PeekByte(con, 0, 0xCD) | PeekByte(con, 0, 0xCE) |
+                PeekByte(con, 0, 0xCF);
+  if (vector) result = int16_t(Mouse(con, 0).ax);
+  con.mousePresent = uint8_t(result & 0xFF);
+  return result;
+}
+
+MouseReading MouseState(Console& con) {
+  MouseReading reading;
+  if (!con.mousePresent) return reading;
+  HostSync(*con.m);
+  Regs r = Mouse(con, 3);
+  reading.x = int16_t(r.cx);
+  reading.y = int16_t(r.dx);
+  reading.buttons = r.bx & 7;
+  return reading;
+}
+
+void MouseShow(Console& con) {
+  if (con.mousePresent) Mouse(con, 1);
+}
+
+void MouseHide(Console& con) {
+  if (con.mousePresent) Mouse(con, 2);
+}
+
+void MouseMoveTo(Console& con, int x, int y) {
+  if (con.mousePresent) Mouse(con, 4, 0, uint16_t(x), uint16_t(y));
+}
+
+std::string ReadKey(Console& con) {
+  HostSync(*con.m);
+  uint16_t w = PopKeyWord(*con.m);
+  if (w == 0) return "";
+  uint8_t ch = w & 0xFF, scan = w >> 8;
+  if (ch == 0 || ch == 0xE0) {
+    if (scan == 0) return "";
+    return std::string(1, '\0') + char(scan);
+  }
+  return std::string(1, char(ch));
+}
+
+void FlushKeyboard(Console& con) { FlushKeys(*con.m); }
+
+int32_t Ticks(Console& con) {
+  HostSync(*con.m);
+  return int32_t(TickCount(*con.m));
+}
+
+void WaitTicks(Console& con, int n) {
+  Machine& m = *con.m;
+  for (int i = 0; i < n; ++i) {
+    HostSync(m);
+    uint8_t low = TickCount(m) & 0xFF;
+    while ((TickCount(m) & 0xFF) == low) {
+      uint64_t next = (m.cycles / kCyclesPerTick + 1) * kCyclesPerTick;
+      HostWaitUntil(m, next);
+    }
+  }
+}
+
+uint32_t CalibrateDelay(Console& con) {
+  // The loop is timed by the clock, so the count only has to give a delay
+  // unit of 1/44 tick through ShortDelay; measure the tick as the original did.
+  WaitTicks(con, 1);
+  WaitTicks(con, 1);
+  return 44u * 1000u;
+}
+
+void ShortDelay(Console& con, int n, uint32_t) {
+  if (n <= 0) return;
+  Machine& m = *con.m;
+  HostSync(m);
+  HostWaitUntil(m, m.cycles + uint64_t(n) * kCyclesPerTick / 44);
+}
+
+void WaitForInput(Console& con, int32_t deadlineTicks) {
+  Machine& m = *con.m;
+  WaitRequest w;
+  w.forInput = true;
+  if (deadlineTicks >= 0) {
+    // The deadline is a tick count of today; turn it into machine time.
+    uint64_t dayStart = m.cycles - m.cycles % (uint64_t(kTicksPerDay) * kCyclesPerTick);
+    w.hasDeadline = true;
+    w.deadline = dayStart + uint64_t(deadlineTicks) * kCyclesPerTick;
+    if (w.deadline < m.cycles) w.deadline = m.cycles;
+  }
+  HostWait(m, w);
+}
+
+}  // namespace pav

@@ -1,0 +1,52 @@
+// The scripted input feed: tokens separated by white space (key names as
+// tmux send-keys names them, typed text, mouse moves and clicks, snap:FILE
+// and +N timing).  Parsing is pure; FeedPlayer acts on the tokens as the
+// program waits, for every frontend (a real one types it before live input).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/keys.h"
+#include "machine/machine.h"
+
+namespace pav {
+
+struct FeedToken {
+  enum Kind { Key, MouseMove, MouseClick, MouseDown, MouseUp, Snap } kind = Key;
+  PcKey key;              // Key: a named key, or
+  std::string text;       // Key: characters typed one after another
+  int row = 0, col = 0;   // MouseMove (cells, from 1)
+  uint16_t button = 0;    // MouseClick/Down/Up: 1 left, 2 right, 4 middle
+  std::string file;       // Snap
+  bool timed = false;     // preceded by +N
+  double afterTicks = 0;  // N
+};
+
+// Parses a feed; on a bad token returns false with a message naming it.
+bool ParseFeed(const std::string& text, std::vector<FeedToken>& out,
+               std::string& error);
+
+class FeedPlayer {
+ public:
+  explicit FeedPlayer(std::vector<FeedToken> tokens);
+  bool Exhausted() const { return tokens_.empty(); }
+  // Acts on every timed token that is due at the machine's time.
+  void ActOnDue(Machine& m);
+  // The machine time of the next timed token, if the next token is timed.
+  std::optional<uint64_t> NextTimedAt(const Machine& m) const;
+  // The next token is untimed: act on it (one per waiting moment).
+  bool ActOnUntimed(Machine& m);
+  // Time of the last token acted on (for +N).
+  uint64_t lastAt = 0;
+  bool started = false;
+
+ private:
+  void Act(Machine& m, const FeedToken& t);
+  std::deque<FeedToken> tokens_;
+};
+
+}  // namespace pav

@@ -1,0 +1,126 @@
+// The headless host: the clock is virtual and jumps straight to the next
+// moment something happens (a deadline or a timed feed token); an
+// untimed token is acted on when the program waits for input.
+#include "frontends/headless/headless.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#include "machine/dos.h"
+
+namespace pav {
+
+HeadlessHost::HeadlessHost(std::unique_ptr<FeedPlayer> feed, long maxTicks, bool realClock)
+    : feed_(std::move(feed)), maxTicks_(maxTicks), realClock_(realClock) {
+  if (!feed_) feed_ = std::make_unique<FeedPlayer>(std::vector<FeedToken>{});
+}
+
+void HeadlessHost::AdvanceTo(Machine& m, uint64_t cycles) {
+  uint64_t limit = m.startCycles + uint64_t(maxTicks_ < 0 ? 0 : maxTicks_) * kCyclesPerTick;
+  if (cycles > limit) {
+    if (m.cycles < limit) m.cycles = limit;
+    throw RunEnded{4};
+  }
+  if (cycles <= m.cycles) return;
+  if (realClock_) {
+    double seconds = double(cycles - m.cycles) / double(kPitHz);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  }
+  m.cycles = cycles;
+}
+
+void HeadlessHost::Wait(Machine& m, const WaitRequest& request) {
+  feed_->ActOnDue(m);
+  if (request.forInput && KeyWaiting(m)) return;  // the program has input to read
+  if (request.forInput && feed_->ActOnUntimed(m)) return;
+  std::optional<uint64_t> next = feed_->NextTimedAt(m);
+  if (next && (!request.hasDeadline || *next < request.deadline)) {
+    AdvanceTo(m, *next);
+    feed_->ActOnDue(m);
+    return;
+  }
+  if (request.hasDeadline) {
+    AdvanceTo(m, request.deadline);
+    feed_->ActOnDue(m);
+    return;
+  }
+  if (request.forInput && !KeyWaiting(m)) throw RunEnded{3};  // nothing more will come
+}
+
+void HeadlessHost::Sync(Machine& m) { feed_->ActOnDue(m); }
+
+void HeadlessHost::Stall(Machine& m, uint64_t cycles) {
+  AdvanceTo(m, m.cycles + cycles);
+  feed_->ActOnDue(m);
+}
+
+int HeadlessHost::RunChild(Machine& m, const std::string& commandLine) {
+  std::fflush(nullptr);
+  std::string shell = CommandInterpreter();
+  std::string line = PrepareCommandLine(m.dos, commandLine);
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    execl(shell.c_str(), shell.c_str(), "-c", line.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ParseClock(const std::string& text, double& seconds) {
+  int h = 0, mi = 0, s = 0, hh = 0;
+  char tail = 0;
+  int n = std::sscanf(text.c_str(), "%2d:%2d:%2d.%2d%c", &h, &mi, &s, &hh, &tail);
+  if (n == 3) {
+    n = std::sscanf(text.c_str(), "%2d:%2d:%2d%c", &h, &mi, &s, &tail);
+    if (n != 3) return false;
+  } else if (n != 4) {
+    return false;
+  }
+  if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59 || hh < 0 || hh > 99) return false;
+  seconds = h * 3600.0 + mi * 60.0 + s + hh / 100.0;
+  return true;
+}
+
+HeadlessRun RunHeadless(const HeadlessConfig& config, const std::function<int(Machine&)>& body) {
+  HeadlessRun run;
+  run.machine = std::make_unique<Machine>();
+  Machine& m = *run.machine;
+  ResetMachine(m, config.adapter);
+  m.mouse.installed = config.mouse;
+  m.int33Vector = config.mouse;
+  double seconds = 8 * 3600;
+  if (config.clock != "real") ParseClock(config.clock, seconds);
+  SetTimeOfDay(m, seconds);
+  m.startCycles = m.cycles;
+  m.paceCallCycles = config.paceCallCycles;
+  m.paceCellCycles = config.paceCellCycles;
+  std::vector<FeedToken> tokens;
+  std::string error;
+  if (!ParseFeed(config.feed, tokens, error)) {
+    run.status = 2;
+    return run;
+  }
+  HeadlessHost host(std::make_unique<FeedPlayer>(tokens), config.maxTicks, config.clock == "real");
+  m.host = &host;
+  try {
+    run.status = body(m);
+  } catch (const RunEnded& e) {
+    run.status = e.status;
+  }
+  m.host = nullptr;
+  DosCloseAll(m.dos);
+  return run;
+}
+
+}  // namespace pav

@@ -1,0 +1,17 @@
+// The window frontend (SDL2): the original display's look and sound.
+#pragma once
+
+#include <memory>
+
+#include "frontends/feed.h"
+#include "frontends/launch.h"
+#include "machine/machine.h"
+
+namespace pav {
+
+// The host that shows the machine in a window; null (with a message on
+// stderr) when no window can be opened.
+std::unique_ptr<Host> MakeWindowHost(const CommonOptions& options,
+                                     std::unique_ptr<FeedPlayer> feed);
+
+}  // namespace pav

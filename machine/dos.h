@@ -1,0 +1,87 @@
+// DOS file and program services on a POSIX file system.
+//
+// Names may use '\' or '/'; a drive prefix "X:" stands for the root.  Each
+// component is matched case-insensitively (an exact-case match wins, else
+// the first in byte order), so shows written for DOS in capitals play
+// unchanged.  '*' and '?' match in the last component; "*.*" matches every
+// name.  New files get the name as given.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace pav {
+
+inline constexpr int kDosHandles = 20;
+inline constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02,
+                         kAttrSystem = 0x04, kAttrVolume = 0x08,
+                         kAttrDirectory = 0x10, kAttrArchive = 0x20;
+
+// One answer of find first / find next.
+struct DosFindRecord {
+  std::string name;  // the file's own name (last component)
+  std::string path;  // the POSIX path it was found at
+  uint32_t size = 0;
+  uint8_t attr = 0;
+};
+
+struct Dos {
+  std::array<std::FILE*, kDosHandles> handles{};
+  std::vector<DosFindRecord> found;  // the matches of the last find first
+  size_t nextFound = 0;
+  uint16_t version = 622;   // major x 100 + minor
+  std::string selfDir;      // where the running program lives, with '/'
+  bool allowRun = true;     // RUN lines may start programs
+  // Virtual time a file open costs (machine cycles); 0 = none.
+  uint64_t openCycles = 0;
+};
+
+// Turns a DOS-style name into a POSIX path, resolving each existing
+// component case-insensitively.  A component that does not exist keeps the
+// spelling given (so a new file gets the name as given).
+std::string ResolveDosName(const std::string& name);
+
+// Wildcard match of one name component, DOS style, case-insensitive.
+bool DosWildcardMatch(const std::string& pattern, const std::string& name);
+
+// Find first: every match of the name (wildcards in its last component)
+// whose attributes fit the mask (directories only with kAttrDirectory in
+// the mask, volume labels never).  False when nothing matches.
+bool DosFindFirst(Dos& dos, const std::string& name, uint8_t attrMask,
+                  DosFindRecord& out);
+bool DosFindNext(Dos& dos, DosFindRecord& out);
+
+// Handle-based file access; -1 on failure.
+enum class DosOpenMode { Read, Write, ReadWrite };
+int DosOpen(Dos& dos, const std::string& name, DosOpenMode mode);
+int DosCreate(Dos& dos, const std::string& name);
+// Bytes read or written, -1 on error.
+long DosRead(Dos& dos, int handle, void* buffer, long count);
+long DosWrite(Dos& dos, int handle, const void* buffer, long count);
+// whence 0 start, 1 current, 2 end; the new position or -1.
+long DosSeek(Dos& dos, int handle, long offset, int whence);
+bool DosClose(Dos& dos, int handle);
+void DosCloseAll(Dos& dos);
+
+// 'C': the one drive of a POSIX system.
+uint8_t DosCurrentDrive(const Dos& dos);
+// The current directory as a POSIX path with a trailing '/'.
+std::string DosWorkDir();
+// "\" followed by the current directory with backslashes (no trailing one).
+std::string DosCurrentDirectory(const Dos& dos, const std::string& drive);
+
+// Finds a program by name as the system's own programs are found: without a
+// .EXE/.COM suffix, case-insensitively, beside the running program first,
+// then on PATH.  Empty when not found.
+std::string FindProgram(const Dos& dos, const std::string& name);
+// The command line a RUN line hands to the command interpreter: its first
+// word replaced by the program's path when it names one found by
+// FindProgram, the rest as written.
+std::string PrepareCommandLine(const Dos& dos, const std::string& line);
+// The command interpreter: COMSPEC when set, else /bin/sh.
+std::string CommandInterpreter();
+
+}  // namespace pav

@@ -1,0 +1,214 @@
+// The emulated PC text machine.
+//
+// One plain record holds everything a program can ask of the PC: 32 KiB of
+// video memory (pages 4096 bytes apart), the BIOS data area values the
+// programs read, the BIOS keyboard ring buffer, the mouse driver, the timer
+// (a count of 1193182 Hz input cycles since midnight) and the speaker.  The
+// machine never does I/O of its own; everything that touches the real world
+// (presenting the screen, taking keys, letting time pass, running a child
+// program) goes through the Host interface below, which a frontend implements.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "machine/dos.h"
+
+namespace pav {
+
+enum class AdapterKind { Vga, Ega, Cga, Mda, Hercules };
+
+// Parses "vga", "ega", "cga", "mda", "hercules"; false when unknown.
+bool ParseAdapterKind(const std::string& text, AdapterKind& out);
+bool IsMonochromeAdapter(AdapterKind kind);
+
+inline constexpr uint64_t kPitHz = 1193182;
+inline constexpr uint64_t kCyclesPerTick = 65536;
+inline constexpr uint32_t kTicksPerDay = 1573040;  // BIOS midnight wrap
+inline constexpr int kVideoBytes = 32768;
+inline constexpr int kPageBytes = 4096;
+inline constexpr int kKeyBufferWords = 16;
+
+struct MouseButtonCounts {
+  uint16_t presses = 0, releases = 0;
+  int16_t pressX = 0, pressY = 0, releaseX = 0, releaseY = 0;
+};
+
+// The interrupt 33h driver of a text screen: 8 virtual units per cell.
+struct MouseDriver {
+  bool installed = true;
+  int16_t level = -1;  // visibility: the pointer shows at level 0
+  int16_t x = 0, y = 0;
+  uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  std::array<MouseButtonCounts, 3> counts{};
+  int16_t minX = 0, maxX = 639, minY = 0, maxY = 199;
+  // Buttons that went down by a click and come up once the program has read
+  // the mouse (the headless feed's mouse:left).
+  uint16_t releaseAfterRead = 0;
+};
+
+// Timer channel 2 and the port 61h gate; a tone sounds while both low
+// bits of port 61h are set.
+struct Speaker {
+  uint16_t divisor = 0;
+  uint8_t port61 = 0;
+  bool latchLow = true;  // next port 42h write is the low byte
+  uint16_t pending = 0;
+};
+
+inline bool SpeakerSounding(const Speaker& s) { return (s.port61 & 3) == 3; }
+
+struct Machine;
+
+// What a waiting loop tells the host.
+struct WaitRequest {
+  bool forInput = false;    // polling for a key or button with nothing pending
+  bool hasDeadline = false;
+  uint64_t deadline = 0;    // machine cycles (absolute)
+};
+
+// The frontend side of the machine.  Only frontends implement it.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // The program waits: present the screen, take events, let time pass
+  // until the deadline (or an input event when forInput).
+  virtual void Wait(Machine& m, const WaitRequest& request) = 0;
+  // A non-blocking poll: refresh the clock and take pending events.
+  virtual void Sync(Machine& m) = 0;
+  // The program did work that takes this long on a real machine; a virtual
+  // clock moves on, a real one has moved by itself.
+  virtual void Stall(Machine& m, uint64_t cycles) = 0;
+  // Run a command line through the command interpreter; the exit status,
+  // or -1 when it could not be started.
+  virtual int RunChild(Machine& m, const std::string& commandLine) = 0;
+  // The speaker changed (divisor or gate).
+  virtual void SpeakerChanged(Machine&) {}
+};
+
+// Ends the run from deep inside the program: frontends and the launcher
+// throw it, the program's main catches it.
+struct RunEnded {
+  int status;
+};
+
+struct Machine {
+  AdapterKind adapter = AdapterKind::Vga;
+  std::array<uint8_t, kVideoBytes> video{};
+
+  // BIOS data area
+  uint8_t videoMode = 3;  // 3 colour text, 7 monochrome text
+  uint16_t columns = 80;
+  uint16_t pageSize = 4096;
+  uint8_t activePage = 0;
+  uint8_t rowsMinus1 = 24;
+  uint8_t crtPortLow = 0xD4;  // B4h on monochrome adapters
+  std::array<uint16_t, 8> cursorPos{};  // row in high byte, column low, 0-based
+  uint8_t cursorStart = 6, cursorEnd = 7;  // scan lines; bit 5 of start: off
+  uint8_t keyFlags = 0;                    // 0040:0017
+  std::array<uint16_t, kKeyBufferWords> keyBuffer{};  // scan << 8 | char
+  uint16_t keyHead = 0x1E, keyTail = 0x1E;            // offsets in segment 40h
+  bool int33Vector = true;  // the mouse driver's interrupt vector is set
+
+  // CRT controller and attribute controller
+  uint16_t crtStart = 0;  // display start address, in cells
+  uint8_t crtIndex = 0;
+  uint8_t border = 0;
+  uint32_t statusReads = 0;  // the status ports' bits move on every read
+
+  // Timer: input cycles since midnight of the first day
+  uint64_t cycles = 0;
+  uint64_t startCycles = 0;  // when the run began
+
+  Speaker speaker;
+  MouseDriver mouse;
+  Dos dos;
+
+  // Recorders (owned by the launcher; null when off)
+  std::FILE* trace = nullptr;
+  std::FILE* soundLog = nullptr;
+  // Called after every speaker change (audio output, wav recorders).
+  std::vector<std::function<void(const Machine&)>> speakerListeners;
+
+  // Display pacing: cost charged per drawing call and per cell, in cycles.
+  uint64_t paceCallCycles = 0;
+  uint64_t paceCellCycles = 0;
+  uint64_t paceDebt = 0;
+
+  Host* host = nullptr;
+};
+
+// Set up the machine for an adapter (video mode, CRT port, cursor shape).
+void ResetMachine(Machine& m, AdapterKind kind);
+
+// --- timer ---------------------------------------------------------------
+uint32_t TickCount(const Machine& m);  // 0040:006C, wraps at midnight
+// Time of day as hundredths of a second since midnight.
+uint32_t HundredthsOfDay(const Machine& m);
+// Set the clock from a time of day (seconds since midnight, fractions kept).
+void SetTimeOfDay(Machine& m, double seconds);
+uint64_t CyclesForTicks(double ticks);
+// Ticks since the run began, with fractions.
+double TicksSinceStart(const Machine& m);
+
+// --- host calls ----------------------------------------------------------
+void HostSync(Machine& m);
+void HostWait(Machine& m, const WaitRequest& request);
+void HostWaitUntil(Machine& m, uint64_t deadline);  // a pure time wait
+void HostStall(Machine& m, uint64_t cycles);
+// Charge display time for a drawing call of n cells.
+void PaceDraw(Machine& m, int cells);
+
+// --- memory --------------------------------------------------------------
+// A byte of the PC's address space: video memory, the BIOS data area and
+// the ROM font; 0 elsewhere.
+uint8_t ReadMemory(const Machine& m, uint16_t segment, uint16_t offset);
+void WriteMemory(Machine& m, uint16_t segment, uint16_t offset, uint8_t value);
+// Segment of the text buffer for this adapter (B800h or B000h).
+uint16_t TextSegment(const Machine& m);
+
+// --- ports ---------------------------------------------------------------
+uint8_t InPort(Machine& m, uint16_t port);
+void OutPort(Machine& m, uint16_t port, uint8_t value);
+
+// --- video BIOS (interrupt 10h) -----------------------------------------
+struct Regs {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  uint8_t al() const { return ax & 0xFF; }
+  uint8_t ah() const { return ax >> 8; }
+  uint8_t bl() const { return bx & 0xFF; }
+  uint8_t bh() const { return bx >> 8; }
+  uint8_t cl() const { return cx & 0xFF; }
+  uint8_t ch() const { return cx >> 8; }
+  uint8_t dl() const { return dx & 0xFF; }
+  uint8_t dh() const { return dx >> 8; }
+};
+void VideoBios(Machine& m, Regs& r);
+
+// --- keyboard BIOS (interrupt 16h) and the ring buffer -------------------
+// Put a key into the ring buffer; false when it is full (the BIOS beeps).
+bool PushKey(Machine& m, uint8_t scan, uint8_t ch);
+bool KeyWaiting(const Machine& m);
+uint16_t PeekKeyWord(const Machine& m);  // 0 when none
+uint16_t PopKeyWord(Machine& m);         // 0 when none
+void FlushKeys(Machine& m);
+inline constexpr uint8_t kShiftRight = 1, kShiftLeft = 2, kCtrl = 4, kAlt = 8;
+
+// --- mouse driver (interrupt 33h) ----------------------------------------
+void MouseDriverCall(Machine& m, Regs& r);
+// Frontend side: pointer moved / buttons changed (driver units).
+void MouseMoved(Machine& m, int x, int y);
+void MouseButtons(Machine& m, uint16_t buttons);
+
+// --- speaker -------------------------------------------------------------
+void NoteSpeakerChange(Machine& m, const Speaker& before);
+
+// --- trace ---------------------------------------------------------------
+void TraceLine(Machine& m, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+}  // namespace pav

@@ -1,0 +1,52 @@
+// The script commands, one function each, and the services they share:
+// argument forms, stopping the show, jumps.  The keyword table that maps a
+// line to its command is in interpreter.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "player/state.h"
+
+namespace pav {
+
+// --- stopping ----------------------------------------------------------------
+// STOP, the script's end and Escape: colour 7 on 0, border 0, cursor on,
+// cleared screen, the run ends with status 0.
+[[noreturn]] void StopShow(Player& p);
+// "SCRIPT ERROR" and the not-found message: colour 7 on 0, border 0,
+// cleared screen, the message at the top left, cursor on, status 1.
+[[noreturn]] void ErrorStop(Player& p, const std::string& message);
+std::string NotFoundMessage(const std::string& name);
+
+// --- argument forms ------------------------------------------------------------
+// The numeric value of a text: blanks skipped anywhere, sign, digits, point,
+// exponent; rounded half to even and saturated to 16 bits; 0 without digits.
+int16_t NumericValue(std::string_view text);
+// The value of the text from column k (1-based) to the end of the line.
+int16_t ValueFromColumn(const std::string& line, int k);
+// The value of exactly columns k and k + 1.
+int16_t ValueOfColumns(const std::string& line, int k);
+// Comma list: the first number from the two characters before the first
+// comma, then the texts between commas; missing numbers are 0.
+void CommaList(const std::string& line, int16_t* values, int count);
+// Quoted text: from column k to the last character but one.
+std::string QuotedText(const std::string& line, int k);
+// The numeric value before rounding (for SOUND's k + 5).
+double NumericReal(std::string_view text);
+
+// --- commands of the later families --------------------------------------------
+void CommandOpen(Player& p);
+void CommandShow(Player& p);
+void CommandBat(Player& p);
+void CommandBchr(Player& p);
+void CommandBwid(Player& p);
+void CommandBcol(Player& p);
+void CommandBprnt(Player& p);
+void CommandSound(Player& p);
+void CommandShake(Player& p);
+void CommandCrawl(Player& p);
+void CommandType(Player& p);
+
+}  // namespace pav

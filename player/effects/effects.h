@@ -1,0 +1,45 @@
+// Transition effects: RunEffect and the 29 effect routines.
+//
+// An effect is given a cell array and the start indexes of two 2000-cell
+// images in it (the new screen, and the old one that Open Curtain and Page
+// Roll draw from); it only reads them.  It redraws the display step by step
+// through the console and, when the run writes one, records every drawing
+// step and pause in the effect trace.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "console/console.h"
+
+namespace pav {
+
+inline constexpr int kEffectCount = 29;
+
+// The effect rectangle of Slow Dissolve (21) and Explode (22), 1-based and
+// inclusive.  It is clipped to the screen before use; an empty one draws
+// nothing.
+struct EffectRect {
+  int top = 1, left = 1, bottom = 25, right = 80;
+};
+
+// What every effect is given besides its images.
+struct EffectContext {
+  Console* con = nullptr;
+  uint32_t calibration = 0;  // delay-loop passes per tick (ShortDelay)
+  // Pauses are traced but not waited for (benchmarks of the drawing cost).
+  bool skipPauses = false;
+};
+
+// Runs effect `number` (1..29; anything else acts as 1).  `cells` holds the
+// images: the new one starts at newStart, the old one (Open Curtain and
+// Page Roll only) at oldStart; each is 2000 cells.  Effects only read them;
+// an image that does not lie within `cells` reads as zero cells past the
+// array's end.
+void RunEffect(EffectContext& ctx, int number, std::span<const uint16_t> cells,
+               int newStart, int oldStart, EffectRect rect);
+
+// The menu name of an effect ("Instant On" ... "Whip"); "" outside 1..29.
+const char* EffectName(int number);
+
+}  // namespace pav

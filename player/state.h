@@ -1,0 +1,63 @@
+// The player's records: the interpreter state, the screen store and the
+// library state.  One instance of each lives for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace pav {
+
+inline constexpr int kStoreCells = 8001;  // four slots of 2000 and one spare
+
+struct ScreenStore {
+  std::vector<uint16_t> cells = std::vector<uint16_t>(kStoreCells, 0);
+  int16_t currentSlot = 0;   // 0, 2000, 4000 or 6000
+  int16_t previousSlot = 0;
+  int16_t effectNumber = 0;
+};
+
+struct LibraryState {
+  int16_t open = 0;
+  std::vector<uint16_t> index;  // the words W of the file after its header
+  std::string lastName;         // trimmed, upper-cased
+  int16_t lastEffect = 0;
+};
+
+struct BigFontSettings {
+  int16_t row = 1, column = 1, width = 1, character = 220, colour = -1;
+};
+
+// Options of the player that are not part of the script language.
+struct PlayerOptions {
+  bool showTitle = true;
+  bool allowRun = true;
+};
+
+struct InterpreterState {
+  std::string scriptName = "PAVOLINA.SPT";
+  std::string line;
+  std::string lastLabel, previousLabel;
+  int16_t returnEnabled = 0;
+  int16_t mouseEnabled = 0;
+  int16_t scriptFg = 0, scriptBg = 0;
+  int16_t textRow = 0, textColumn = 0;
+  int16_t frameStyle = 0;
+  BigFontSettings big;
+  int16_t crawlPosition = 0;
+  LibraryState library;
+  ScreenStore store;
+  uint32_t calibration = 0;
+  int16_t monochromeMode = 0;
+  PlayerOptions options;
+};
+
+// Everything a command works on.
+struct Player {
+  Console con;
+  InterpreterState state;
+};
+
+}  // namespace pav
