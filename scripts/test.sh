@@ -1,0 +1,6 @@
+#!/bin/sh
+# Sets everything up and runs every test.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/setup.sh test
+ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
