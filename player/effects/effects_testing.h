@@ -171,6 +171,48 @@ inline int CountIf(const std::vector<std::string>& lines,
   return n;
 }
 
+// The index in lines of the n-th drawing step (from 1); lines.size() when
+// there are fewer.
+inline size_t NthDraw(const std::vector<std::string>& lines, int n) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (IsDraw(lines[i]) && --n == 0) return i;
+  }
+  return lines.size();
+}
+
+inline std::vector<std::string> DrawLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> draws;
+  for (const auto& l : lines) {
+    if (IsDraw(l)) draws.push_back(l);
+  }
+  return draws;
+}
+
+// A family's table of step counts: drawing steps, pauses (all alike), and
+// the first and last drawing steps.
+struct StepCase {
+  int number;
+  int draws;
+  int pauses;
+  const char* pause;  // the pause line when all are alike, else nullptr
+  const char* firstDraw;
+  const char* lastDraw;
+};
+
+inline void ExpectSteps(const StepCase& c) {
+  SCOPED_TRACE("effect " + std::to_string(c.number));
+  EffectRecording rec = RecordEffect(c.number, /*snapshots=*/false);
+  std::vector<std::string> draws = DrawLines(rec.lines);
+  EXPECT_EQ(int(draws.size()), c.draws);
+  EXPECT_EQ(CountIf(rec.lines, IsPause), c.pauses);
+  if (c.pause) {
+    EXPECT_EQ(CountIf(rec.lines, [&](const std::string& l) { return l == c.pause; }), c.pauses);
+  }
+  ASSERT_FALSE(draws.empty());
+  EXPECT_EQ(draws.front(), c.firstDraw);
+  EXPECT_EQ(draws.back(), c.lastDraw);
+}
+
 // Every cell of the screen against a rule; names the first cell that fails.
 inline ::testing::AssertionResult ScreenIs(
     const Screen& screen, const std::function<uint16_t(int, int)>& expected) {
