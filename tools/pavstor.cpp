@@ -1,0 +1,210 @@
+// The library program's commands.  Each command reads what it needs whole
+// (the library, the screen files), checks everything, builds the new
+// library in memory and only then writes it: to a new file beside the old
+// one, renamed over it once it is complete.  File names are resolved as the
+// player resolves them, each component case-insensitively.
+#include "tools/pavstor.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "console/screenfile.h"
+#include "machine/dos.h"
+#include "tools/library_file.h"
+
+namespace pav {
+
+namespace {
+
+// Carries an error message out of a command; the library stays untouched.
+struct LibraryError {
+  std::string message;
+};
+
+// NAME=SCREEN.SCR, optionally with :T,L,B,R for a window of it.
+struct EntrySpec {
+  std::string name, file;
+  LibraryWindow window;
+};
+
+bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
+  std::ifstream in(ResolveDosName(name), std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+void WriteReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const std::string path = ResolveDosName(name);
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) throw LibraryError{"cannot write beside " + name};
+  // The new file keeps the old one's permissions (mkstemp makes it private).
+  struct stat old;
+  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 0777) : 0644);
+  bool ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+  ok = (close(fd) == 0) && ok;
+  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    throw LibraryError{"cannot write " + name};
+  }
+}
+
+bool ParseWindow(const std::string& text, LibraryWindow& w) {
+  std::istringstream in(text);
+  char c1 = 0, c2 = 0, c3 = 0;
+  if (!(in >> w.top >> c1 >> w.left >> c2 >> w.bottom >> c3 >> w.right)) return false;
+  in >> std::ws;
+  return c1 == ',' && c2 == ',' && c3 == ',' && in.eof();
+}
+
+EntrySpec ParseSpec(const std::string& arg) {
+  size_t eq = arg.find('=');
+  if (eq == std::string::npos) throw LibraryError{"expected NAME=SCREEN.SCR, got \"" + arg + "\""};
+  EntrySpec spec{LibraryEntryName(arg.substr(0, eq)), arg.substr(eq + 1), {}};
+  size_t colon = spec.file.rfind(':');
+  if (colon != std::string::npos && ParseWindow(spec.file.substr(colon + 1), spec.window)) {
+    spec.file.resize(colon);
+    if (!ValidWindow(spec.window)) {
+      throw LibraryError{"window " + arg.substr(eq + 1 + colon + 1) +
+                         " is not on the 25 x 80 screen (top,left,bottom,right)"};
+    }
+  }
+  if (!UsableEntryName(spec.name)) {
+    throw LibraryError{"bad entry name \"" + arg.substr(0, eq) +
+                       "\" (1 to 8 characters, no blanks)"};
+  }
+  return spec;
+}
+
+std::vector<uint16_t> ReadScreen(const std::string& name) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(name, bytes)) throw LibraryError{"cannot read " + name};
+  if (bytes.size() < 7 || bytes[0] != 0xFD) throw LibraryError{name + " is not a screen file"};
+  std::vector<uint16_t> cells(kScreenCells, 0);
+  DecodeScreenFile(bytes, cells);
+  return cells;
+}
+
+Library ReadLibrary(const std::string& name) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(name, bytes)) throw LibraryError{"cannot read " + name};
+  Library lib;
+  std::string error;
+  if (!DecodeLibrary(bytes, lib, error)) throw LibraryError{name + ": " + error};
+  return lib;
+}
+
+void WriteLibrary(const std::string& name, const Library& lib) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!EncodeLibrary(lib, bytes, error)) throw LibraryError{name + ": " + error};
+  WriteReplacing(name, bytes);
+}
+
+void AddEntries(Library& lib, const std::vector<std::string>& specs) {
+  for (const std::string& arg : specs) {
+    EntrySpec spec = ParseSpec(arg);
+    if (FindEntry(lib, spec.name) >= 0) throw LibraryError{"entry " + spec.name + " already exists"};
+    LibraryEntry e{spec.name, spec.window, 25, PackWindow(ReadScreen(spec.file), spec.window)};
+    lib.entries.push_back(std::move(e));
+  }
+}
+
+int FindOrFail(const Library& lib, const std::string& lname, const std::string& name) {
+  int i = FindEntry(lib, name);
+  if (i < 0) throw LibraryError{"no entry " + LibraryEntryName(name) + " in " + lname};
+  return i;
+}
+
+void List(const std::string& lname, std::ostream& out) {
+  Library lib = ReadLibrary(lname);
+  out << lname << ": " << lib.entries.size() << " entries\n";
+  char line[96];
+  for (const LibraryEntry& e : lib.entries) {
+    const LibraryWindow& w = e.window;
+    std::snprintf(line, sizeof line, "%-8s  window %d,%d,%d,%d  rows %d  %zu bytes\n",
+                  e.name.c_str(), w.top, w.left, w.bottom, w.right, e.rows, e.packed.size());
+    out << line;
+  }
+}
+
+void Extract(const std::string& lname, const std::string& name, const std::string& outName) {
+  Library lib = ReadLibrary(lname);
+  const LibraryEntry& e = lib.entries[size_t(FindOrFail(lib, lname, name))];
+  std::vector<uint16_t> cells(kScreenCells, 0);
+  UnpackCells(e.packed, cells);
+  if (!WriteScreenFile(ResolveDosName(outName), cells, 0xB800)) {
+    throw LibraryError{"cannot write " + outName};
+  }
+}
+
+// The command's arguments after the library name.
+std::vector<std::string> Rest(const std::vector<std::string>& args) {
+  return {args.begin() + 2, args.end()};
+}
+
+int Perform(const std::vector<std::string>& args, std::ostream& out) {
+  const std::string& command = args[0];
+  const std::string& lname = args[1];
+  if (command == "create" && args.size() >= 3) {
+    Library lib;
+    AddEntries(lib, Rest(args));
+    WriteLibrary(lname, lib);
+  } else if (command == "add" && args.size() >= 3) {
+    Library lib = ReadLibrary(lname);
+    AddEntries(lib, Rest(args));
+    WriteLibrary(lname, lib);
+  } else if (command == "delete" && args.size() >= 3) {
+    Library lib = ReadLibrary(lname);
+    for (const std::string& name : Rest(args)) {
+      lib.entries.erase(lib.entries.begin() + FindOrFail(lib, lname, name));
+    }
+    WriteLibrary(lname, lib);
+  } else if (command == "list" && args.size() == 2) {
+    List(lname, out);
+  } else if (command == "extract" && args.size() == 4) {
+    Extract(lname, args[2], args[3]);
+  } else {
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string LibraryUsage() {
+  return "PAVSTOR - the screen library program\n"
+         "\n"
+         "  pavstor create LIB.LBR NAME=SCREEN.SCR[:T,L,B,R] ...\n"
+         "  pavstor add LIB.LBR NAME=SCREEN.SCR[:T,L,B,R] ...\n"
+         "  pavstor delete LIB.LBR NAME ...\n"
+         "  pavstor list LIB.LBR\n"
+         "  pavstor extract LIB.LBR NAME OUT.SCR\n"
+         "\n"
+         "NAME: up to 8 characters, stored in capitals.  T,L,B,R: the window\n"
+         "(top, left, bottom, right) of the screen to store; without it the\n"
+         "whole screen is stored.\n";
+}
+
+int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out,
+                      std::ostream& err) {
+  int status = 2;
+  if (args.size() >= 2) {
+    try {
+      status = Perform(args, out);
+    } catch (const LibraryError& e) {
+      err << "pavstor: " << e.message << "\n";
+      return 1;
+    }
+  }
+  if (status == 2) err << LibraryUsage();
+  return status;
+}
+
+}  // namespace pav
