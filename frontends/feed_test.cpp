@@ -219,3 +219,20 @@ TEST_F(Launcher, ClockOptionSetsTheTimeOfDay) {
 
 }  // namespace
 }  // namespace pav
+
+namespace pav {
+namespace {
+
+TEST(HeadlessClock, AProgramThatNeverWaitsStillMeetsTheTimeLimit) {
+  HeadlessConfig cfg;
+  cfg.maxTicks = 100;
+  HeadlessRun run = RunHeadless(cfg, [](Machine& m) {
+    Console con = MakeConsole(m);
+    while (true) ReadKey(con);
+    return 0;
+  });
+  EXPECT_EQ(run.status, 4);
+}
+
+}  // namespace
+}  // namespace pav

@@ -35,6 +35,7 @@ void HeadlessHost::AdvanceTo(Machine& m, uint64_t cycles) {
 }
 
 void HeadlessHost::Wait(Machine& m, const WaitRequest& request) {
+  syncsWithoutWait_ = 0;
   feed_->ActOnDue(m);
   if (request.forInput && KeyWaiting(m)) return;  // the program has input to read
   if (request.forInput && feed_->ActOnUntimed(m)) return;
@@ -52,9 +53,16 @@ void HeadlessHost::Wait(Machine& m, const WaitRequest& request) {
   if (request.forInput && !KeyWaiting(m)) throw RunEnded{3};  // nothing more will come
 }
 
-void HeadlessHost::Sync(Machine& m) { feed_->ActOnDue(m); }
+// A program that polls without ever waiting (a LOOP with no wait in it)
+// would stop the virtual clock; after many polls in a row each one costs a
+// tick, so the time limit still ends it.
+void HeadlessHost::Sync(Machine& m) {
+  if (++syncsWithoutWait_ > kSpinPolls) AdvanceTo(m, m.cycles + kCyclesPerTick);
+  feed_->ActOnDue(m);
+}
 
 void HeadlessHost::Stall(Machine& m, uint64_t cycles) {
+  syncsWithoutWait_ = 0;
   AdvanceTo(m, m.cycles + cycles);
   feed_->ActOnDue(m);
 }

@@ -31,7 +31,9 @@ class HeadlessHost : public Host {
 
  private:
   void AdvanceTo(Machine& m, uint64_t cycles);
+  static constexpr long kSpinPolls = 100000;
   std::unique_ptr<FeedPlayer> feed_;
+  long syncsWithoutWait_ = 0;
   long maxTicks_;
   bool realClock_;
 };
