@@ -14,6 +14,11 @@ namespace pav {
 inline constexpr double kDefaultPaceCallMicros = 250.0;
 inline constexpr double kDefaultPaceCellMicros = 20.0;
 
+// Window Wipe draws few and small windows, so at the drawing rates alone its
+// spiral would be over in a sixth of a second; each window is also charged
+// the display time of this many drawing calls (no charge when pacing is off).
+inline constexpr int kWindowWipeStepPaceCalls = 6;
+
 // Machine cycles (1193182 Hz) for a pacing figure in microseconds.
 inline uint64_t PaceCycles(double micros) {
   return uint64_t(std::llround(micros * double(kPitHz) / 1e6));

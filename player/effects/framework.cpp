@@ -154,6 +154,10 @@ void TickPause(EffectRun& run, int n) {
   if (!run.skipPauses) WaitTicks(run.con, n);
 }
 
+void PaceStep(EffectRun& run, int calls) {
+  for (int i = 0; i < calls; ++i) PaceDraw(*run.con.m, 0);
+}
+
 namespace {
 
 int To16(double x) {

@@ -50,6 +50,10 @@ void ShiftRight(EffectRun& run, int top, int left, int bottom, int right, int n)
 void DelayUnits(EffectRun& run, int n);  // ShortDelay, 1/44 tick each
 void TickPause(EffectRun& run, int n);   // WaitTicks
 
+// Display pacing for a step that draws little: charges the display the cost
+// of `calls` drawing calls.  Never traced; nothing when pacing is off.
+void PaceStep(EffectRun& run, int calls);
+
 // --- numeric conventions -------------------------------------------------------
 // Largest integer not above x, held in 16 bits.
 int FloorOf(double x);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "machine/pace.h"
 #include "player/effects/framework.h"
 
 namespace pav {
@@ -152,6 +153,7 @@ void WindowWipe(EffectRun& run) {
       y = MinOf(MaxOf(y, 1), 25);
       x = MinOf(MaxOf(x, 1), 80);
       RevealRect(run, y, x, y2, x2);
+      PaceStep(run, kWindowWipeStepPaceCalls);
     }
     base = radius;
     step -= 4;
