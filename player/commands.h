@@ -36,6 +36,54 @@ std::string QuotedText(const std::string& line, int k);
 // The numeric value before rounding (for SOUND's k + 5).
 double NumericReal(std::string_view text);
 
+// --- reading the script and jumping ----------------------------------------------
+// The next line of the script as written; at the end the show stops (a
+// jump or INPUT that needs a line beyond the last one ends like the script).
+std::string NextLineOrStop(Player& p);
+// Closes the script and opens it again at its first line.
+void ReopenScript(Player& p);
+// Label bookkeeping: a label line passed by the line loop, and one read
+// while a jump searches.
+void NoteLabelPassed(InterpreterState& s, const std::string& label);
+void NoteLabelSearched(InterpreterState& s, const std::string& label);
+// Reads from the top, keeping the label fields, until a line equals target;
+// true when found (the script then stands after it).  When not found the
+// script has been reopened at its first line.
+bool SearchForLine(Player& p, const std::string& target);
+// A jump: after the target the next line goes into the line variable; when
+// the target is missing, the script's first line does.  True when found.
+bool JumpToLabel(Player& p, const std::string& target);
+// Navigation from WAIT and INPUT by a button or an extended key.
+void Navigate(Player& p, const std::string& key, int button);
+void NavigateHome(Player& p);
+void NavigateForward(Player& p);
+void NavigateBack(Player& p);
+
+// --- the screen store (LOAD, CLR) ----------------------------------------------------
+void CommandLoad(Player& p);
+void CommandClr(Player& p);
+
+// --- text and drawing ----------------------------------------------------------------
+void CommandColor(Player& p);
+void CommandAt(Player& p);
+void CommandCls(Player& p);
+void CommandPrint(Player& p);
+void CommandPaint(Player& p);
+void CommandBox(Player& p);
+void CommandBorder(Player& p);
+
+// --- waiting, input and branching ----------------------------------------------------
+void CommandInput(Player& p);
+void CommandWait(Player& p);
+void CommandPause(Player& p);
+void CommandDelay(Player& p);
+void CommandReturn(Player& p);
+void CommandMouseOn(Player& p);
+void CommandMouseOff(Player& p);
+void CommandRun(Player& p);
+void CommandLoop(Player& p);
+void CommandStop(Player& p);
+
 // --- commands of the later families --------------------------------------------
 void CommandOpen(Player& p);
 void CommandShow(Player& p);

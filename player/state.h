@@ -1,5 +1,6 @@
 // The player's records: the interpreter state, the screen store and the
-// library state.  One instance of each lives for the whole run.
+// library state.  One instance of each lives for the whole run; the script
+// reader inside the interpreter state is the only open file between lines.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "player/script.h"
 
 namespace pav {
 
@@ -52,6 +54,8 @@ struct InterpreterState {
   uint32_t calibration = 0;
   int16_t monochromeMode = 0;
   PlayerOptions options;
+  ScriptReader script;
+  bool restartRequested = false;  // set by LOOP, acted on by the line loop
 };
 
 // Everything a command works on.

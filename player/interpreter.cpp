@@ -1,0 +1,98 @@
+// The line loop.  Before each line one waiting key is taken (Escape stops
+// the show); the line is read, upper-cased outside quotes, recorded when it
+// is a label, and otherwise compared with the keyword table entry by entry:
+// the first keyword the line starts with is performed.  Matching is by
+// prefix only, so anything may follow a keyword's letters.
+#include "player/interpreter.h"
+
+#include "player/commands.h"
+
+namespace pav {
+
+namespace {
+
+bool LibraryOpen(const Player& p) { return p.state.library.open != 0; }
+bool ReturnEnabled(const Player& p) { return p.state.returnEnabled == 1; }
+
+constexpr KeywordEntry kKeywords[] = {
+    {"INPUT", nullptr, CommandInput, true},
+    {"WAIT", nullptr, CommandWait, true},
+    {"OPEN", nullptr, CommandOpen, true},
+    {"LOAD", nullptr, CommandLoad, false},
+    {"SHOW", LibraryOpen, CommandShow, false},
+    {"BOX", nullptr, CommandBox, false},
+    {"MOUSE ON", nullptr, CommandMouseOn, false},
+    {"MOUSE OFF", nullptr, CommandMouseOff, false},
+    {"LOOP", nullptr, CommandLoop, false},
+    {"COLOR", nullptr, CommandColor, false},
+    {"AT", nullptr, CommandAt, false},
+    {"CLS", nullptr, CommandCls, false},
+    {"BAT", nullptr, CommandBat, false},
+    {"BCHR", nullptr, CommandBchr, false},
+    {"SOUND", nullptr, CommandSound, false},
+    {"BWID", nullptr, CommandBwid, false},
+    {"BCOL", nullptr, CommandBcol, false},
+    {"BPRNT", nullptr, CommandBprnt, false},
+    {"PRINT", nullptr, CommandPrint, false},
+    {"PAUSE", nullptr, CommandPause, false},
+    {"DELAY", nullptr, CommandDelay, false},
+    {"SHAKE", nullptr, CommandShake, false},
+    {"CLR", nullptr, CommandClr, false},
+    {"RETURN", ReturnEnabled, CommandReturn, false},
+    {"PAINT", nullptr, CommandPaint, false},
+    {"STOP", nullptr, CommandStop, false},
+    {"BORDER", nullptr, CommandBorder, false},
+    {"RUN", nullptr, CommandRun, false},
+    {"CRAWL", nullptr, CommandCrawl, false},
+    {"TYPE", nullptr, CommandType, false},
+};
+
+constexpr char kEscape = 27;
+
+}  // namespace
+
+std::span<const KeywordEntry> KeywordTable() { return kKeywords; }
+
+void UpperCaseOutsideQuotes(std::string& line) {
+  bool quoted = false;
+  for (char& c : line) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  }
+}
+
+void PerformLine(Player& p) {
+  for (const KeywordEntry& entry : kKeywords) {
+    if (p.state.line.compare(0, entry.keyword.size(), entry.keyword) != 0) continue;
+    if (entry.applies && !entry.applies(p)) continue;
+    entry.perform(p);
+    if (!entry.goesOn || p.state.restartRequested) return;
+  }
+}
+
+void RunLineLoop(Player& p) {
+  InterpreterState& s = p.state;
+  Machine& m = *p.con.m;
+  while (!s.restartRequested) {
+    if (ScriptAtEnd(m, s.script)) StopShow(p);
+    std::string key = ReadKey(p.con);
+    if (key.size() == 1 && key[0] == kEscape) StopShow(p);
+    if (!ReadScriptLine(m, s.script, s.line)) StopShow(p);
+    UpperCaseOutsideQuotes(s.line);
+    if (!s.line.empty() && s.line[0] == ':') {
+      NoteLabelPassed(s, s.line);
+      continue;
+    }
+    PerformLine(p);
+  }
+  s.restartRequested = false;
+}
+
+// Closes every open file; the show plays again from its first line.
+void CommandLoop(Player& p) {
+  CloseScript(*p.con.m, p.state.script);
+  DosCloseAll(p.con.m->dos);
+  p.state.restartRequested = true;
+}
+
+}  // namespace pav

@@ -1,0 +1,35 @@
+// The line loop and its keyword table.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "player/state.h"
+
+namespace pav {
+
+// One script command: its keyword, when it applies, what it does, and
+// whether the comparison goes on with the later entries after it (INPUT,
+// WAIT and OPEN may leave another script line in the line variable, which
+// the rest of the table then performs).
+struct KeywordEntry {
+  std::string_view keyword;
+  bool (*applies)(const Player&);  // null: always
+  void (*perform)(Player&);
+  bool goesOn;
+};
+
+// The keyword table, in the order the line is compared with it.
+std::span<const KeywordEntry> KeywordTable();
+
+// Letters a-z outside double quotes become capitals.
+void UpperCaseOutsideQuotes(std::string& line);
+// Performs the line variable by the keyword table (a line that matches
+// nothing is ignored).
+void PerformLine(Player& p);
+// Reads and performs lines until LOOP asks for a restart; the end of the
+// script and Escape stop the show.
+void RunLineLoop(Player& p);
+
+}  // namespace pav

@@ -1,0 +1,97 @@
+// Start-up and restart.  Start-up runs once: calibration, mouse reset,
+// monochrome mode, the title panel with its six-second wait, the cursor
+// off for the whole show.  Restart runs at the start and at every LOOP: an
+// empty screen store and the script opened at its first line.
+#include "player/player.h"
+
+#include <memory>
+
+#include "player/commands.h"
+#include "player/interpreter.h"
+
+namespace pav {
+
+namespace {
+
+constexpr int kTitleTicks = 108;
+
+void DrawTitlePanel(Console& con) {
+  PaintRect(con, 8, 22, 14, 62, 0x70);
+  PaintRect(con, 9, 20, 15, 60, 0x1F);
+  DrawFrame(con, 9, 20, 15, 60, 1, 0x1F);
+  SetTextColors(con, 15, 1);
+  LocateCursor(con, 11, 29);
+  SetCursorVisible(con, false);
+  WriteText(con, "Pavolin - Version 4.0");
+}
+
+// Waits until the tick count has moved on by n from now (also across
+// midnight, where the count starts again at 0).
+void WaitTicksFromNow(Console& con, int n) {
+  int32_t start = Ticks(con);
+  for (;;) {
+    int32_t elapsed = Ticks(con) - start;
+    if (elapsed < 0) elapsed += int32_t(kTicksPerDay);
+    if (elapsed >= n) return;
+    WaitTicks(con, 1);
+  }
+}
+
+void StartUp(Player& p, const std::string& commandLine) {
+  Console& con = p.con;
+  InterpreterState& s = p.state;
+  s.calibration = CalibrateDelay(con);
+  ShortDelay(con, 1, s.calibration);
+  s.mouseEnabled = MouseReset(con);
+  s.monochromeMode = MonochromeTest(con) ? 3 : 0;
+  s.big = BigFontSettings{};
+  ClearScreen(con);
+  if (s.options.showTitle) DrawTitlePanel(con);
+  SetTextColors(con, 7, 0);
+  if (s.options.showTitle) WaitTicksFromNow(con, kTitleTicks);
+  SetCursorVisible(con, false);
+  s.scriptName = ScriptNameFromCommandLine(commandLine);
+}
+
+void Restart(Player& p) {
+  InterpreterState& s = p.state;
+  s.store.cells.assign(kStoreCells, 0);
+  if (!FileExists(p.con, s.scriptName) || !OpenScript(*p.con.m, s.script, s.scriptName)) {
+    ErrorStop(p, NotFoundMessage(s.scriptName));
+  }
+}
+
+}  // namespace
+
+std::string ScriptNameFromCommandLine(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  std::string name = first == std::string::npos ? "" : text.substr(first);
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  }
+  return name.empty() ? "PAVOLINA.SPT" : name;
+}
+
+int PlayShow(Machine& m, const std::string& commandLine, const PlayerOptions& options) {
+  auto p = std::make_unique<Player>();
+  p->con = MakeConsole(m);
+  p->state.options = options;
+  m.dos.allowRun = options.allowRun;
+  int status = 0;
+  try {
+    StartUp(*p, commandLine);
+    for (;;) {
+      Restart(*p);
+      RunLineLoop(*p);
+      // A restart takes the time of reopening the script, so a show that
+      // only loops still lets time pass.
+      WaitTicks(p->con, 1);
+    }
+  } catch (const RunEnded& end) {
+    status = end.status;
+  }
+  CloseScript(m, p->state.script);
+  return status;
+}
+
+}  // namespace pav

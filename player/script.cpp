@@ -1,0 +1,63 @@
+// Reading the script: a DOS handle and a read-ahead buffer that is refilled
+// whenever it runs dry, so a jump that re-reads a long script costs one
+// pass over its bytes and no more.
+#include "player/script.h"
+
+#include <algorithm>
+
+#include "machine/dos.h"
+
+namespace pav {
+
+namespace {
+
+constexpr size_t kReadAhead = 32768;
+
+// Makes at least one unread byte available; false at the end.
+bool Fill(Machine& m, ScriptReader& r) {
+  if (r.pos < r.end) return true;
+  if (r.handle < 0) return false;
+  r.buffer.resize(kReadAhead);
+  long n = DosRead(m.dos, r.handle, r.buffer.data(), long(r.buffer.size()));
+  r.pos = 0;
+  r.end = n > 0 ? size_t(n) : 0;
+  return r.end > 0;
+}
+
+}  // namespace
+
+bool OpenScript(Machine& m, ScriptReader& r, const std::string& name) {
+  CloseScript(m, r);
+  r.handle = DosOpen(m.dos, name, DosOpenMode::Read);
+  if (r.handle >= 0 && m.dos.openCycles) HostStall(m, m.dos.openCycles);
+  return r.handle >= 0;
+}
+
+void CloseScript(Machine& m, ScriptReader& r) {
+  if (r.handle >= 0) DosClose(m.dos, r.handle);
+  r.handle = -1;
+  r.pos = r.end = 0;
+}
+
+bool ScriptAtEnd(Machine& m, ScriptReader& r) { return !Fill(m, r); }
+
+bool ReadScriptLine(Machine& m, ScriptReader& r, std::string& line) {
+  line.clear();
+  if (!Fill(m, r)) return false;
+  for (;;) {
+    if (!Fill(m, r)) return true;  // the last line has no line end
+    const char* begin = r.buffer.data() + r.pos;
+    const char* stop = begin;
+    const char* limit = r.buffer.data() + r.end;
+    while (stop < limit && *stop != '\n' && *stop != '\r') ++stop;
+    size_t room = kMaxScriptLine - line.size();
+    line.append(begin, std::min(size_t(stop - begin), room));
+    r.pos += size_t(stop - begin);
+    if (stop == limit) continue;
+    char ending = r.buffer[r.pos++];
+    if (ending == '\r' && Fill(m, r) && r.buffer[r.pos] == '\n') ++r.pos;
+    return true;
+  }
+}
+
+}  // namespace pav

@@ -1,0 +1,38 @@
+// Ending the show.  Every way out leaves the display in the same state:
+// colour 7 on 0, border 0, the text cursor on; an error stop leaves its one
+// message at the top left of the cleared screen.  The run then ends through
+// RunEnded, which carries the exit status up to PlayShow.
+#include "player/commands.h"
+
+namespace pav {
+
+namespace {
+
+void PlainScreen(Console& con) {
+  SetTextColors(con, 7, 0);
+  SetBorder(con, 0);
+  ClearScreen(con);
+}
+
+}  // namespace
+
+void StopShow(Player& p) {
+  PlainScreen(p.con);
+  SetCursorVisible(p.con, true);
+  throw RunEnded{0};
+}
+
+void ErrorStop(Player& p, const std::string& message) {
+  PlainScreen(p.con);
+  WriteText(p.con, message);
+  SetCursorVisible(p.con, true);
+  throw RunEnded{1};
+}
+
+std::string NotFoundMessage(const std::string& name) {
+  return "File " + name + " not found.  Try again.";
+}
+
+void CommandStop(Player& p) { StopShow(p); }
+
+}  // namespace pav

@@ -1,0 +1,63 @@
+// LOAD and CLR: the two commands that fill the screen store.  The store is
+// four slots of 2000 cells; a LOAD moves the current slot on by one
+// (2000, 4000, 6000, 0, 2000, ...) so the screen before it stays in the
+// store as the previous slot, and the effect brings the new slot onto the
+// display.  Effects only read the store.
+#include <span>
+
+#include "console/screenfile.h"
+#include "player/commands.h"
+#include "player/effects/effects.h"
+
+namespace pav {
+
+namespace {
+
+constexpr int kSlotCells = 2000;
+constexpr int kLastSlot = 6000;
+
+void PerformEffect(Player& p) {
+  ScreenStore& store = p.state.store;
+  EffectContext context{&p.con, p.state.calibration};
+  RunEffect(context, store.effectNumber, store.cells, store.currentSlot, store.previousSlot,
+            EffectRect{});
+}
+
+std::span<uint16_t> CurrentSlot(ScreenStore& store) {
+  return std::span<uint16_t>(store.cells).subspan(size_t(store.currentSlot), kSlotCells);
+}
+
+}  // namespace
+
+// LOAD name effect: one blank, the name, one blank, the effect number.
+void CommandLoad(Player& p) {
+  const std::string& line = p.state.line;
+  std::string rest = line.size() > 5 ? line.substr(5) : "";
+  size_t blank = rest.find(' ');
+  if (blank == std::string::npos) ErrorStop(p, "SCRIPT ERROR");
+  std::string name = rest.substr(0, blank);
+  if (!FileExists(p.con, name)) ErrorStop(p, NotFoundMessage(name));
+
+  ScreenStore& store = p.state.store;
+  store.previousSlot = store.currentSlot;
+  store.currentSlot = int16_t(store.currentSlot + kSlotCells > kLastSlot ? 0
+                                                                         : store.currentSlot + kSlotCells);
+  ReadScreenFile(p.con, name, CurrentSlot(store));
+  if (p.state.monochromeMode) MonoAttributes(CurrentSlot(store), kSlotCells);
+  store.effectNumber = NumericValue(std::string_view(rest).substr(blank + 1));
+  PerformEffect(p);
+}
+
+// CLR effect: an empty store, and the effect brings on its blank slot 0.
+// The number is read from right after the keyword, so that CLR 5 and CLR5
+// both give 5.
+void CommandClr(Player& p) {
+  ScreenStore& store = p.state.store;
+  store.cells.assign(kStoreCells, 0);
+  store.previousSlot = store.currentSlot;
+  store.currentSlot = 0;
+  store.effectNumber = ValueFromColumn(p.state.line, 4);
+  PerformEffect(p);
+}
+
+}  // namespace pav
