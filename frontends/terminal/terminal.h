@@ -1,4 +1,7 @@
-// The terminal frontend (ncursesw).
+// The terminal frontend: shows the machine in any modern terminal (locally
+// or over SSH) with ncursesw, takes keys and the mouse from it, drives the
+// machine's clock from the real one and hands the terminal to child
+// programs.
 #pragma once
 
 #include <memory>
@@ -10,7 +13,10 @@
 namespace pav {
 
 // The host that shows the machine in the terminal; null (with a message on
-// stderr) when the terminal cannot be used.
+// stderr) when the terminal cannot be used.  The machine the host is used
+// with must outlive it: when it ends, the host gives the terminal back and
+// leaves the text above the machine's cursor on it, as the PC's screen
+// stayed when a program ended.
 std::unique_ptr<Host> MakeTerminalHost(const CommonOptions& options,
                                        std::unique_ptr<FeedPlayer> feed);
 

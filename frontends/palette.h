@@ -1,0 +1,37 @@
+// The VGA text palette and how its 16 colours are shown on displays with
+// fewer colours.
+//
+// Colour numbers are the PC's (0 black, 1 blue, 2 green, 3 cyan, 4 red,
+// 5 magenta, 6 brown, 7 light grey, 8-15 their bright forms).  A terminal
+// shows them exactly when it takes 24-bit colour, as the nearest entries of
+// the xterm 256-colour cube and grey ramp (indexes 16-255) otherwise, and as
+// the 16 ANSI colours (black, red, green, yellow, blue, magenta, cyan,
+// white, then the bright ones) as a last resort.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace pav {
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+extern const std::array<Rgb, 16> kVgaPalette;
+
+enum class ColorDepth { TrueColor, Cube256, Ansi16 };
+
+// Parses "truecolor", "256" or "16"; false otherwise (also for "auto").
+bool ParseColorDepth(const std::string& text, ColorDepth& out);
+
+// The colour of an xterm 256-colour index (0-15 as xterm's defaults).
+Rgb Xterm256Rgb(int index);
+// The index 16-255 nearest to a colour (least squared distance).
+int Nearest256(Rgb c);
+// The ANSI colour number 0-15 that stands for PC colour 0-15.
+int AnsiColorFor(int pcColor);
+
+}  // namespace pav

@@ -1,0 +1,207 @@
+// The frame encoder checked through a terminal model: whatever sequence of
+// frames is encoded, the model ends up showing each frame, and small
+// changes cost few bytes.
+#include "frontends/terminal/encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "frontends/cp437.h"
+#include "frontends/terminal/testvt.h"
+
+namespace pav {
+namespace {
+
+testvt::Color Expected(int pc) {
+  Rgb c = kVgaPalette[pc & 15];
+  return {c.r, c.g, c.b};
+}
+
+// Close enough for the 256-colour cube, exact otherwise.
+bool ColorMatches(const testvt::Color& got, int pc, ColorDepth depth) {
+  testvt::Color want = Expected(pc);
+  int tolerance = depth == ColorDepth::Cube256 ? 20 : 0;
+  return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+         std::abs(got.b - want.b) <= tolerance;
+}
+
+// The model shows the frame: cells, border and cursor.
+void ExpectShows(testvt::Vt& vt, const TermFrame& f, const TermGeometry& g, ColorDepth depth) {
+  ASSERT_TRUE(vt.errors.empty()) << vt.errors.front();
+  for (int r = 0; r < g.rows; ++r) {
+    for (int c = 0; c < g.cols; ++c) {
+      const testvt::Cell& got = vt.At(r, c);
+      int sr = r - g.top, sc = c - g.left;
+      bool inside = sr >= 0 && sr < kScreenRows && sc >= 0 && sc < kScreenCols;
+      if (!inside) {
+        ASSERT_TRUE(ColorMatches(got.bg, f.border, depth)) << "border at " << r << "," << c;
+        continue;
+      }
+      const TermCell& want = f.cells[sr * kScreenCols + sc];
+      ASSERT_TRUE(ColorMatches(got.bg, want.bg, depth)) << "background at " << sr << "," << sc;
+      ASSERT_EQ(got.underline, want.underline) << sr << "," << sc;
+      if (IsBlankGlyph(want.ch)) {
+        ASSERT_EQ(got.ch, U' ') << sr << "," << sc;
+      } else {
+        ASSERT_EQ(got.ch, Cp437ToUnicode(want.ch)) << sr << "," << sc;
+        ASSERT_TRUE(ColorMatches(got.fg, want.fg, depth)) << "foreground at " << sr << "," << sc;
+      }
+    }
+  }
+  EXPECT_EQ(vt.cursorVisible, f.cursor.visible);
+  if (f.cursor.visible) {
+    EXPECT_EQ(vt.row, g.top + f.cursor.row);
+    EXPECT_EQ(vt.col, g.left + f.cursor.col);
+    EXPECT_EQ(vt.cursorShape, f.cursor.block ? 1 : 3);
+  }
+  EXPECT_FALSE(vt.syncOpen);
+}
+
+TermFrame RandomFrame(std::mt19937& rng, const TermFrame* base, int changes) {
+  TermFrame f = base ? *base : TermFrame{};
+  std::uniform_int_distribution<int> byte(0, 255), cell(0, kScreenRows * kScreenCols - 1);
+  auto randomCell = [&] {
+    TermCell c;
+    c.ch = uint8_t(byte(rng));
+    c.fg = uint8_t(byte(rng) & 15);
+    c.bg = uint8_t(byte(rng) & 15);
+    c.underline = byte(rng) < 16;
+    return c;
+  };
+  if (!base) {
+    for (TermCell& c : f.cells) c = randomCell();
+    f.border = uint8_t(byte(rng) & 15);
+  }
+  for (int i = 0; i < changes; ++i) f.cells[size_t(cell(rng))] = randomCell();
+  f.cursor.visible = byte(rng) < 200;
+  f.cursor.row = byte(rng) % kScreenRows;
+  f.cursor.col = byte(rng) % kScreenCols;
+  f.cursor.block = byte(rng) < 128;
+  return f;
+}
+
+struct TermSetup {
+  int rows, cols;
+  ColorDepth depth;
+  bool bce;
+};
+
+class EncoderSequence : public testing::TestWithParam<TermSetup> {};
+
+TEST_P(EncoderSequence, EveryFrameIsReproduced) {
+  const TermSetup s = GetParam();
+  TermGeometry g = PlaceScreen(s.rows, s.cols);
+  EncodeConfig config{s.depth, s.bce, true};
+  testvt::Vt vt(s.rows, s.cols);
+  TermShown shown;
+  std::mt19937 rng(uint32_t(s.rows * 1000 + s.cols));
+  TermFrame f = RandomFrame(rng, nullptr, 0);
+  for (int step = 0; step < 40; ++step) {
+    if (step == 20) f.border = uint8_t((f.border + 3) & 15);  // repaints the border
+    vt.Feed(EncodeFrame(shown, f, g, config));
+    ExpectShows(vt, f, g, s.depth);
+    EXPECT_FALSE(FrameDiffers(shown, f, g));
+    f = RandomFrame(rng, &f, step % 7 == 0 ? 600 : step % 5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalSizes, EncoderSequence,
+    testing::Values(TermSetup{25, 80, ColorDepth::TrueColor, true}, TermSetup{25, 80, ColorDepth::Ansi16, false},
+                    TermSetup{30, 100, ColorDepth::Cube256, true}, TermSetup{31, 81, ColorDepth::TrueColor, false},
+                    TermSetup{40, 132, ColorDepth::Ansi16, true}));
+
+TEST(Encoder, UnchangedFramesWriteNothingAndChangesAreSynchronized) {
+  TermGeometry g = PlaceScreen(25, 80);
+  EncodeConfig config;
+  TermShown shown;
+  TermFrame f;
+  std::string first = EncodeFrame(shown, f, g, config);
+  EXPECT_EQ(first.rfind("\x1b[?2026h", 0), 0u);
+  EXPECT_EQ(first.substr(first.size() - 8), "\x1b[?2026l");
+  EXPECT_EQ(EncodeFrame(shown, f, g, config), "");
+  // A blank's foreground is not seen: changing it changes nothing.
+  f.cells[5].fg = 12;
+  EXPECT_FALSE(FrameDiffers(shown, f, g));
+  EXPECT_EQ(EncodeFrame(shown, f, g, config), "");
+}
+
+TEST(Encoder, OneCellChangeIsAFewBytes) {
+  TermGeometry g = PlaceScreen(25, 80);
+  EncodeConfig config{ColorDepth::Cube256, true, true};
+  TermShown shown;
+  TermFrame f;
+  for (TermCell& c : f.cells) c = TermCell{'x', 7, 1, false};
+  EncodeFrame(shown, f, g, config);
+  f.cells[12 * 80 + 40].ch = 'y';
+  std::string bytes = EncodeFrame(shown, f, g, config);
+  // synchronized-output brackets, a cursor move and the letter
+  EXPECT_EQ(bytes, "\x1b[?2026h\x1b[13;41Hy\x1b[?2026l");
+  f.cells[12 * 80 + 42].fg = 14;
+  bytes = EncodeFrame(shown, f, g, config);
+  // the unchanged cell between is rewritten: shorter than a cursor move
+  EXPECT_EQ(bytes, "\x1b[?2026hx\x1b[38;5;227mx\x1b[?2026l");
+}
+
+TEST(Encoder, TooSmallShowsOneLineThenRepaints) {
+  TermShown shown;
+  EncodeConfig config{ColorDepth::TrueColor, true, false};
+  TermGeometry small = PlaceScreen(20, 60);
+  EXPECT_FALSE(small.fits);
+  std::string message = EncodeTooSmall(shown, small, config);
+  testvt::Vt vt(20, 60);
+  vt.Feed(message);
+  ASSERT_TRUE(vt.errors.empty()) << vt.errors.front();
+  std::u32string line;
+  for (int c = 0; c < 60; ++c) line += vt.At(0, c).ch;
+  EXPECT_NE(line.find(U"80x25"), std::u32string::npos);
+  EXPECT_NE(line.find(U"60x20"), std::u32string::npos);
+  EXPECT_EQ(vt.At(1, 0).ch, U' ');
+  EXPECT_EQ(EncodeTooSmall(shown, small, config), "");
+  TermFrame f;
+  f.cells[0].ch = 'A';
+  TermGeometry big = PlaceScreen(25, 80);
+  testvt::Vt after(25, 80);
+  after.Feed(message);
+  after.Feed(EncodeFrame(shown, f, big, config));
+  ExpectShows(after, f, big, ColorDepth::TrueColor);
+}
+
+TEST(Encoder, ColourParameters) {
+  struct Case {
+    int pc;
+    bool background;
+    ColorDepth depth;
+    const char* params;
+  } cases[] = {
+      {1, false, ColorDepth::TrueColor, "38;2;0;0;170"},
+      {6, true, ColorDepth::TrueColor, "48;2;170;85;0"},
+      {14, true, ColorDepth::Cube256, "48;5;227"},
+      {8, false, ColorDepth::Cube256, "38;5;240"},
+      {4, false, ColorDepth::Ansi16, "31"},
+      {1, true, ColorDepth::Ansi16, "44"},
+      {12, true, ColorDepth::Ansi16, "101"},
+      {15, false, ColorDepth::Ansi16, "97"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ColorParams(c.pc, c.background, c.depth), c.params) << c.pc;
+  }
+}
+
+TEST(Encoder, ScreenIsCentred) {
+  struct Case {
+    int rows, cols, top, left;
+    bool fits;
+  } cases[] = {{25, 80, 0, 0, true}, {30, 100, 2, 10, true}, {26, 81, 0, 0, true},
+               {24, 80, 0, 0, false}, {25, 79, 0, 0, false}};
+  for (const Case& c : cases) {
+    TermGeometry g = PlaceScreen(c.rows, c.cols);
+    EXPECT_EQ(g.fits, c.fits) << c.rows << "x" << c.cols;
+    EXPECT_EQ(g.top, c.top);
+    EXPECT_EQ(g.left, c.left);
+  }
+}
+
+}  // namespace
+}  // namespace pav

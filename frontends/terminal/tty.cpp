@@ -1,0 +1,118 @@
+// The static restore record, the signal handlers and the exit handler.
+#include "frontends/terminal/tty.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace pav {
+
+namespace {
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kFaultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr size_t kUndoBytes = 512;
+
+// Static because signal and exit handlers can reach nothing else.
+struct RestoreRecord {
+  volatile sig_atomic_t armed = 0;
+  volatile sig_atomic_t stopSignal = 0;
+  int fd = -1;
+  termios saved{};
+  char undo[kUndoBytes] = {};
+  size_t undoSize = 0;
+  struct sigaction previousStop[3] = {};
+  struct sigaction previousFault[5] = {};
+  bool exitHandlerSet = false;
+};
+RestoreRecord gRestore;
+
+void WriteAll(int fd, const char* bytes, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    size -= size_t(n);
+  }
+}
+
+void OnStopSignal(int sig) {
+  if (gRestore.stopSignal != 0) {  // asked twice: the program is not listening
+    RestoreTerminalNow();
+    _exit(128 + sig);
+  }
+  gRestore.stopSignal = sig;
+}
+
+void OnFault(int sig) {
+  RestoreTerminalNow();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void OnExit() { RestoreTerminalNow(); }
+
+void Install(int sig, void (*handler)(int), struct sigaction* previous) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, previous);
+}
+
+}  // namespace
+
+void ArmTerminalRestore(int fd, const termios& saved, const std::string& undo) {
+  gRestore.fd = fd;
+  gRestore.saved = saved;
+  SetTerminalUndo(undo);
+  gRestore.stopSignal = 0;
+  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+    Install(kStopSignals[i], OnStopSignal, &gRestore.previousStop[i]);
+  }
+  for (size_t i = 0; i < std::size(kFaultSignals); ++i) {
+    Install(kFaultSignals[i], OnFault, &gRestore.previousFault[i]);
+  }
+  if (!gRestore.exitHandlerSet) {
+    std::atexit(OnExit);
+    gRestore.exitHandlerSet = true;
+  }
+  gRestore.armed = 1;
+}
+
+void SetTerminalUndo(const std::string& undo) {
+  size_t n = undo.size() < kUndoBytes ? undo.size() : kUndoBytes;
+  gRestore.armed = 0;  // no handler reads a half-written text
+  std::memcpy(gRestore.undo, undo.data(), n);
+  gRestore.undoSize = n;
+  gRestore.armed = gRestore.fd >= 0 ? 1 : 0;
+}
+
+void RestoreTerminalNow() {
+  if (!gRestore.armed) return;
+  gRestore.armed = 0;
+  WriteAll(gRestore.fd, gRestore.undo, gRestore.undoSize);
+  tcsetattr(gRestore.fd, TCSADRAIN, &gRestore.saved);
+}
+
+void DisarmTerminalRestore() {
+  gRestore.armed = 0;
+  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+    sigaction(kStopSignals[i], &gRestore.previousStop[i], nullptr);
+  }
+  for (size_t i = 0; i < std::size(kFaultSignals); ++i) {
+    sigaction(kFaultSignals[i], &gRestore.previousFault[i], nullptr);
+  }
+  gRestore.fd = -1;
+}
+
+int TakeStopSignal() {
+  int sig = gRestore.stopSignal;
+  gRestore.stopSignal = 0;
+  return sig;
+}
+
+}  // namespace pav

@@ -1,0 +1,38 @@
+// Giving the terminal back on every way out.
+//
+// While the frontend holds the terminal, one record keeps what is needed
+// to give it back from anywhere: the terminal's own settings from before,
+// and the bytes that switch off what the frontend switched on (mouse
+// reports, synchronized output, the cursor shape, the alternate screen).
+// A signal handler and an exit handler can reach nothing but static data,
+// so this record is the one piece of static state of the frontend; the
+// frontend arms it on start and disarms it once it has given the terminal
+// back itself.
+//
+// Ctrl+C, SIGTERM and SIGHUP only note the signal: the frontend ends the
+// program cleanly at its next call (a second one ends it at once).  Faults
+// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) give the terminal back and
+// then take their usual course.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+namespace pav {
+
+// Arms the restore with the terminal's settings from before and the bytes
+// that undo the frontend's modes; installs the signal handlers.
+void ArmTerminalRestore(int fd, const termios& saved, const std::string& undo);
+// Changes the bytes that undo the frontend's modes.
+void SetTerminalUndo(const std::string& undo);
+// Gives the terminal back now if armed (safe inside a signal handler).
+void RestoreTerminalNow();
+// Disarms the restore and puts the previous signal handlers back.
+void DisarmTerminalRestore();
+
+// The stop signal received since the last call (SIGINT, SIGTERM, SIGHUP),
+// or 0; taking it clears it.
+int TakeStopSignal();
+
+}  // namespace pav
