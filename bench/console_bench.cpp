@@ -64,5 +64,3 @@ BENCHMARK(BM_MixedOperationsHeadless)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pav
-
-BENCHMARK_MAIN();

@@ -1,0 +1,4 @@
+// One main for every benchmark file in this folder.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();
