@@ -13,6 +13,7 @@
 
 #include "console/screenfile.h"
 #include "frontends/headless/headless.h"
+#include "frontends/wav.h"
 #include "machine/pace.h"
 #ifdef PAV_HAVE_TERMINAL
 #include "frontends/terminal/terminal.h"
@@ -186,6 +187,11 @@ int RunProgram(const CommonOptions& o, const std::string& argv0, const ProgramBo
   if (!OpenRecorder(o.trace, rec.trace) || !OpenRecorder(o.soundLog, rec.soundLog)) return 2;
   m->trace = rec.trace;
   m->soundLog = rec.soundLog;
+  std::shared_ptr<WavRecorder> wav;
+  if (!o.wav.empty() && !(wav = StartWavRecorder(*m, o.wav, error))) {
+    std::cerr << error << "\n";
+    return 2;
+  }
 
   std::string display = ChooseDisplay(o);
   bool realClock = false;
@@ -212,6 +218,7 @@ int RunProgram(const CommonOptions& o, const std::string& argv0, const ProgramBo
   }
   m->host = nullptr;
   host.reset();  // gives the terminal back before anything more is printed
+  if (wav && !FinishWavRecorder(*wav, *m)) std::cerr << "cannot write " << o.wav << "\n";
   DosCloseAll(m->dos);
   if (!o.dump.empty() && !DumpScreen(*m, o.dump)) {
     std::cerr << "cannot write " << o.dump << "\n";
