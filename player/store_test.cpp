@@ -96,6 +96,33 @@ TEST(PlayerStore, AShortFileLeavesTheRestOfTheSlot) {
   EXPECT_EQ(SlotCell(p, 2000, 80), 0x1E41);
 }
 
+// Open Curtain (14) draws the outgoing screen from the previous slot; a
+// snapshot taken while it runs shows that screen at the edges.
+TEST(PlayerStore, TheEffectGetsThePreviousSlotAsTheOldImage) {
+  const std::pair<std::vector<std::string>, uint8_t> cases[] = {
+      {{"LOAD A.SCR 0", "LOAD B.SCR 14"}, 'A'},
+      {{"LOAD A.SCR 0", "LOAD B.SCR 0", "LOAD C.SCR 0", "LOAD D.SCR 0", "LOAD E.SCR 14"}, 'D'},
+      {{"LOAD A.SCR 0", "CLR 0", "LOAD B.SCR 14"}, 0},   // CLR emptied the store
+      {{"LOAD A.SCR 0", "CLR 14"}, 0},  // emptied first: the old image is blank too
+  };
+  for (const auto& [lines, edge] : cases) {
+    ShowDir dir;
+    for (char c : std::string("ABCDE")) dir.WriteScreen(std::string(1, c) + ".SCR", Screen(uint8_t(c), 0x1E));
+    Show show;
+    for (const std::string& l : lines) show.script += l + "\r\n";
+    show.script += "PAUSE\r\n";
+    show.feed = "+6 snap:MID.SCR";
+    auto played = Play(dir, show);
+    EXPECT_EQ(played.status(), 3);
+    std::ifstream in(dir.path() + "/MID.SCR", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<uint16_t> mid(kScreenCells);
+    DecodeScreenFile(bytes, mid);
+    EXPECT_EQ(mid[80 * 12] & 0xFF, edge) << lines.back();
+    EXPECT_EQ(played.Char(13, 1), lines.back()[0] == 'C' ? 0 : lines.back()[5]) << lines.back();
+  }
+}
+
 struct LoadCase {
   const char* line;
   int status;
