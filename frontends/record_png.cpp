@@ -1,0 +1,91 @@
+// Writing pictures with libpng.  Every dot is a palette index, so the image
+// is written with a bit depth of 4 and the VGA palette.
+#include "frontends/record_png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "frontends/palette.h"
+
+namespace pav {
+
+namespace {
+
+struct PngFile {
+  std::FILE* f = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~PngFile() {
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (f) std::fclose(f);
+  }
+};
+
+// One output row: the picture's row y, each dot repeated scale times, two
+// dots to a byte.
+void PackRow(const Picture& p, int y, int scale, std::vector<png_byte>& row) {
+  std::fill(row.begin(), row.end(), 0);
+  int width = p.width * scale;
+  for (int x = 0; x < width; ++x) {
+    uint8_t dot = p.at(x / scale, y) & 0x0F;
+    row[size_t(x / 2)] |= png_byte((x % 2 == 0) ? dot << 4 : dot);
+  }
+}
+
+// libpng reports errors by longjmp, so nothing with a destructor is made
+// after the setjmp.
+bool WriteRows(PngFile& file, const Picture& p, const PngSettings& s, int scale,
+               std::vector<png_byte>& row) {
+  if (setjmp(png_jmpbuf(file.png))) return false;
+  png_init_io(file.png, file.f);
+  png_set_IHDR(file.png, file.info, png_uint_32(p.width * scale), png_uint_32(p.height * scale), 4,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  for (int i = 0; i < 16; ++i) palette[i] = {kVgaPalette[i].r, kVgaPalette[i].g, kVgaPalette[i].b};
+  png_set_PLTE(file.png, file.info, palette, 16);
+  if (s.fastest) {
+    png_set_compression_level(file.png, 1);
+    png_set_filter(file.png, 0, PNG_FILTER_NONE);
+  }
+  png_write_info(file.png, file.info);
+  for (int y = 0; y < p.height * scale; ++y) {
+    if (y % scale == 0) PackRow(p, y / scale, scale, row);
+    png_write_row(file.png, row.data());
+  }
+  png_write_end(file.png, file.info);
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const Picture& picture, const PngSettings& s,
+              std::string& error) {
+  PngFile file;
+  file.f = std::fopen(path.c_str(), "wb");
+  if (!file.f) {
+    error = path + ": cannot write: " + std::strerror(errno);
+    return false;
+  }
+  file.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (file.png) file.info = png_create_info_struct(file.png);
+  int scale = s.scale < 1 ? 1 : (s.scale > 8 ? 8 : s.scale);
+  std::vector<png_byte> row(size_t(picture.width * scale + 1) / 2);
+  if (!file.png || !file.info || !WriteRows(file, picture, s, scale, row)) {
+    error = path + ": the PNG could not be written";
+    return false;
+  }
+  std::FILE* f = file.f;
+  file.f = nullptr;
+  if (std::fclose(f) != 0) {
+    error = path + ": cannot write: " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pav

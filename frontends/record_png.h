@@ -1,0 +1,21 @@
+// PNG files of text-mode pictures: palette images with the 16 VGA colours,
+// each dot scaled to a square of scale x scale pixels.
+#pragma once
+
+#include <string>
+
+#include "frontends/record_render.h"
+
+namespace pav {
+
+struct PngSettings {
+  int scale = 1;           // 1 to 8
+  bool fastest = false;    // least compression, for frame sequences
+};
+
+// Writes the picture; false with a message in error when the file cannot
+// be written.
+bool WritePng(const std::string& path, const Picture& picture, const PngSettings& s,
+              std::string& error);
+
+}  // namespace pav

@@ -1,0 +1,111 @@
+// Binary text and XBin decoding.
+#include "tools/conv_bin.h"
+
+#include <cstring>
+
+namespace pav {
+
+namespace {
+
+constexpr size_t kXBinHeader = 11;
+constexpr uint8_t kHasPalette = 1, kHasFont = 2, kCompressed = 4, kIce = 8, kFont512 = 16;
+
+// Decodes the compressed runs into cells; false when the data ends early.
+bool Uncompress(std::span<const uint8_t> data, size_t cells, std::vector<uint16_t>& out,
+                std::string& error) {
+  size_t i = 0;
+  while (out.size() < cells) {
+    if (i >= data.size()) {
+      error = "the compressed image ends after " + std::to_string(out.size()) + " of " +
+              std::to_string(cells) + " cells";
+      return false;
+    }
+    int kind = data[i] >> 6, count = (data[i] & 0x3F) + 1;
+    ++i;
+    size_t need = kind == 0 ? size_t(count) * 2 : kind == 3 ? 2 : size_t(count) + 1;
+    if (i + need > data.size()) {
+      error = "a compressed run is cut off at byte " + std::to_string(kXBinHeader + i);
+      return false;
+    }
+    for (int k = 0; k < count && out.size() < cells; ++k) {
+      uint8_t ch = 0, attr = 0;
+      if (kind == 0) ch = data[i + 2 * k], attr = data[i + 2 * k + 1];
+      if (kind == 1) ch = data[i], attr = data[i + 1 + k];
+      if (kind == 2) attr = data[i], ch = data[i + 1 + k];
+      if (kind == 3) ch = data[i], attr = data[i + 1];
+      out.push_back(uint16_t(ch | (attr << 8)));
+    }
+    i += need;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadBin(std::span<const uint8_t> bytes, Canvas& canvas, std::string& error) {
+  size_t cells = bytes.size() / 2;
+  if (cells == 0) {
+    error = "no character cells in the file";
+    return false;
+  }
+  size_t rows = (cells + size_t(canvas.width) - 1) / size_t(canvas.width);
+  if (rows > size_t(kMaxCanvasRows)) {
+    error = "the art is taller than " + std::to_string(kMaxCanvasRows) + " lines";
+    return false;
+  }
+  EnsureRows(canvas, int(rows));
+  for (size_t i = 0; i < cells; ++i) canvas.cells[i] = uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  return true;
+}
+
+XBinReport ReadXBin(std::span<const uint8_t> bytes, Canvas& canvas) {
+  XBinReport r;
+  if (bytes.size() < kXBinHeader || std::memcmp(bytes.data(), "XBIN\x1A", 5) != 0) {
+    r.error = "not an XBin file (no XBIN header)";
+    return r;
+  }
+  int width = bytes[5] | (bytes[6] << 8), height = bytes[7] | (bytes[8] << 8);
+  int fontHeight = bytes[9], flags = bytes[10];
+  if (width == 0 || height == 0 || width > kMaxCanvasWidth || height > kMaxCanvasRows) {
+    r.error = "unusable size " + std::to_string(width) + "x" + std::to_string(height);
+    return r;
+  }
+  size_t at = kXBinHeader;
+  if (flags & kHasPalette) {
+    at += 48;
+    r.notes.push_back("the custom palette is ignored");
+  }
+  if (flags & kHasFont) {
+    if (fontHeight < 1 || fontHeight > 32) {
+      r.error = "font height " + std::to_string(fontHeight) + " out of range 1-32";
+      return r;
+    }
+    at += size_t(fontHeight) * ((flags & kFont512) ? 512 : 256);
+    r.notes.push_back((flags & kFont512) ? "the custom 512-character font is ignored"
+                                         : "the custom font is ignored");
+  }
+  if (at > bytes.size()) {
+    r.error = "the file ends inside its palette or font";
+    return r;
+  }
+  size_t cells = size_t(width) * size_t(height);
+  std::span<const uint8_t> data = bytes.subspan(at);
+  std::vector<uint16_t> out;
+  out.reserve(cells);
+  if (flags & kCompressed) {
+    if (!Uncompress(data, cells, out, r.error)) return r;
+  } else {
+    if (data.size() < cells * 2) {
+      r.error = "the image ends after " + std::to_string(data.size() / 2) + " of " +
+                std::to_string(cells) + " cells";
+      return r;
+    }
+    for (size_t i = 0; i < cells; ++i) out.push_back(uint16_t(data[2 * i] | (data[2 * i + 1] << 8)));
+  }
+  canvas.width = width;
+  canvas.cells = std::move(out);
+  canvas.ice = (flags & kIce) != 0;
+  return r;
+}
+
+}  // namespace pav

@@ -1,0 +1,38 @@
+// Reading binary text: .BIN files (character and attribute bytes, row
+// after row, nothing else; the width comes from the SAUCE record or is
+// given, 160 columns when neither says) and XBin files (.XB).
+//
+// XBin: "XBIN", 1Ah, width and height (16-bit little-endian), font height,
+// flags (bit 0 a palette follows, bit 1 a font follows, bit 2 the image is
+// compressed, bit 3 iCE colours, bit 4 a 512-character font); then the
+// palette (16 x 3 bytes of 6-bit RGB), the font (256 or 512 glyphs of font
+// height bytes) and the image.  A compressed image is a series of runs: a
+// byte whose top two bits give the kind and whose low six bits give the
+// count minus one, then count cells (kind 0), one character and count
+// attributes (1), one attribute and count characters (2), or one cell
+// repeated count times (3).  A custom palette and font are noted and
+// ignored: screens use the display's own.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/conv_canvas.h"
+
+namespace pav {
+
+inline constexpr int kDefaultBinWidth = 160;
+
+// Fills the canvas (width already set) from character/attribute pairs; an
+// odd last byte is ignored.  False with error when there are no cells.
+bool ReadBin(std::span<const uint8_t> bytes, Canvas& canvas, std::string& error);
+
+struct XBinReport {
+  std::string error;               // empty when the file could be read
+  std::vector<std::string> notes;  // what was ignored
+};
+XBinReport ReadXBin(std::span<const uint8_t> bytes, Canvas& canvas);
+
+}  // namespace pav

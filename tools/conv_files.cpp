@@ -1,0 +1,238 @@
+// Reading an input of any kind into a canvas, cutting the screen from it,
+// and writing the screen in the kind asked for.
+#include "tools/conv_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "console/screenfile.h"
+#include "frontends/record_png.h"
+#include "frontends/record_render.h"
+#include "tools/conv_ansi.h"
+#include "tools/conv_bin.h"
+#include "tools/conv_sauce.h"
+#include "tools/conv_write.h"
+
+namespace pav {
+
+namespace {
+
+constexpr size_t kMaxInputBytes = 16u << 20;
+
+struct Named {
+  const char* name;
+  ScreenFormat format;
+};
+constexpr Named kFormatNames[] = {
+    {"ans", ScreenFormat::Ansi},   {"bin", ScreenFormat::Bin},  {"xb", ScreenFormat::XBin},
+    {"utf8", ScreenFormat::Utf8},  {"txt", ScreenFormat::Utf8}, {"scr", ScreenFormat::Screen},
+    {"png", ScreenFormat::Png},    {"dump", ScreenFormat::Dump},
+};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool IsInputFormat(ScreenFormat f) { return f != ScreenFormat::Png && f != ScreenFormat::Dump; }
+
+// What the conversion is working on, and where its messages go.
+struct Job {
+  const ConvertOptions& o;
+  std::ostream& err;
+  Canvas canvas;
+  bool failed = false;
+
+  void Fail(const std::string& file, const std::string& what) {
+    err << "pavconv: " << file << ": " << what << "\n";
+    failed = true;
+  }
+  void Note(const std::string& what) { err << "pavconv: note: " << o.input << ": " << what << "\n"; }
+};
+
+bool ReadInput(Job& job, std::vector<uint8_t>& bytes) {
+  std::ifstream in(job.o.input, std::ios::binary);
+  if (!in) {
+    job.Fail(job.o.input, std::string("cannot read: ") + std::strerror(errno));
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    job.Fail(job.o.input, "cannot read");
+    return false;
+  }
+  if (bytes.size() > kMaxInputBytes) {
+    job.Fail(job.o.input, "larger than 16 MiB; not a screen");
+    return false;
+  }
+  return true;
+}
+
+int TextWidth(Job& job, const Sauce& sauce, int fallback) {
+  if (job.o.width > 0) return job.o.width;
+  int w = SauceWidth(sauce);
+  return w > 0 ? w : fallback;
+}
+
+void ReadScreen(Job& job, std::span<const uint8_t> bytes) {
+  if (bytes.size() < 7 || bytes[0] != 0xFD) {
+    job.Fail(job.o.input, "not a screen file (it does not start with the FDh marker and a header)");
+    return;
+  }
+  std::vector<uint16_t> cells(kScreenCells, 0);
+  DecodeScreenFile(bytes, cells);
+  size_t length = bytes[5] | (bytes[6] << 8), data = bytes.size() - 7;
+  if (std::min(length, data) < 4000) {
+    job.Note("holds only " + std::to_string(std::min(length, data) / 2) +
+             " cells; the rest of the screen is empty");
+  }
+  job.canvas.width = 80;
+  job.canvas.cells = cells;
+}
+
+void ReadSource(Job& job, ScreenFormat from, std::span<const uint8_t> all) {
+  if (from == ScreenFormat::Screen) return ReadScreen(job, all);
+  Sauce sauce = ReadSauce(all);
+  std::span<const uint8_t> body = all.first(sauce.contentBytes);
+  job.canvas.ice = SauceIce(sauce);
+  if (from == ScreenFormat::XBin) {
+    XBinReport r = ReadXBin(body, job.canvas);
+    for (const std::string& n : r.notes) job.Note(n);
+    if (!r.error.empty()) job.Fail(job.o.input, r.error);
+    return;
+  }
+  int width = TextWidth(job, sauce, from == ScreenFormat::Bin ? kDefaultBinWidth : 80);
+  if (width < 1 || width > kMaxCanvasWidth) {
+    job.Fail(job.o.input, "unusable width " + std::to_string(width));
+    return;
+  }
+  job.canvas.width = width;
+  if (from == ScreenFormat::Bin) {
+    std::string error;
+    if (!ReadBin(body, job.canvas, error)) job.Fail(job.o.input, error);
+    return;
+  }
+  TextEncoding enc = from == ScreenFormat::Utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+  AnsiReport r = ReadAnsi(body, enc, job.canvas);
+  if (!r.error.empty()) job.Fail(job.o.input, r.error);
+  if (r.unmapped > 0) {
+    job.Note(std::to_string(r.unmapped) + " characters have no code page 437 form and became '?'");
+  }
+  if (CanvasRows(job.canvas) == 0) EnsureRows(job.canvas, 1);
+}
+
+void NoteCut(Job& job) {
+  int rows = CanvasRows(job.canvas), cols = job.canvas.width;
+  if (rows <= 25 && cols <= 80) return;
+  int r0 = job.o.offset.rows + 1, c0 = job.o.offset.cols + 1;
+  job.Note("the art is " + std::to_string(cols) + "x" + std::to_string(rows) +
+           "; the screen takes rows " + std::to_string(r0) + "-" + std::to_string(r0 + 24) +
+           ", columns " + std::to_string(c0) + "-" + std::to_string(c0 + 79) +
+           " (--offset chooses)");
+}
+
+bool WriteBytes(Job& job, const std::string& path, const void* data, size_t n, std::ostream& out) {
+  if (path == "-") {
+    out.write(static_cast<const char*>(data), std::streamsize(n));
+    return bool(out);
+  }
+  std::ofstream f(path, std::ios::binary);
+  f.write(static_cast<const char*>(data), std::streamsize(n));
+  f.close();
+  if (!f) job.Fail(path, "cannot write");
+  return bool(f);
+}
+
+bool WriteScreen(Job& job, ScreenFormat to, const std::vector<uint16_t>& cells, std::ostream& out) {
+  const std::string& path = job.o.output;
+  bool ice = job.o.ice || job.canvas.ice;
+  switch (to) {
+    case ScreenFormat::Screen: {
+      std::vector<uint8_t> bytes = EncodeScreenFile(cells, 0xB800);
+      return WriteBytes(job, path, bytes.data(), bytes.size(), out);
+    }
+    case ScreenFormat::Ansi: {
+      std::vector<uint8_t> bytes = EncodeAnsiArt(cells, ice);
+      return WriteBytes(job, path, bytes.data(), bytes.size(), out);
+    }
+    case ScreenFormat::Utf8: {
+      ColorDepth depth = ColorDepth::TrueColor;
+      ParseColorDepth(job.o.colors, depth);
+      std::string text = EncodeTerminalText(cells, depth, ice);
+      return WriteBytes(job, path, text.data(), text.size(), out);
+    }
+    case ScreenFormat::Dump: {
+      std::string text = EncodeDump(cells);
+      return WriteBytes(job, path, text.data(), text.size(), out);
+    }
+    case ScreenFormat::Png: {
+      if (path == "-") {
+        job.Fail(path, "a PNG needs a file name");
+        return false;
+      }
+      LookOptions look;
+      look.ice = ice;
+      Picture picture = DrawScreenLook(LookOfCells(cells, look), true);
+      std::string error;
+      if (WritePng(path, picture, PngSettings{job.o.scale, false}, error)) return true;
+      job.err << "pavconv: " << error << "\n";
+      job.failed = true;
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool ParseScreenFormat(const std::string& name, ScreenFormat& out) {
+  std::string n = Lower(name);
+  for (const Named& f : kFormatNames) {
+    if (n == f.name) {
+      out = f.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FormatOfFileName(const std::string& path, ScreenFormat& out) {
+  size_t dot = path.rfind('.');
+  size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  return ParseScreenFormat(path.substr(dot + 1), out);
+}
+
+int ConvertScreen(const ConvertOptions& o, std::ostream& out, std::ostream& err) {
+  ScreenFormat from{}, to{};
+  bool knownFrom = o.from.empty() ? FormatOfFileName(o.input, from) : ParseScreenFormat(o.from, from);
+  if (!knownFrom || !IsInputFormat(from)) {
+    err << "pavconv: " << o.input << ": cannot tell what kind of file it is; use --from=ans|bin|xb|utf8|scr\n";
+    return 2;
+  }
+  bool knownTo = o.to.empty() ? (o.output == "-" ? (to = ScreenFormat::Utf8, true) : FormatOfFileName(o.output, to))
+                              : ParseScreenFormat(o.to, to);
+  if (!knownTo || to == ScreenFormat::Bin || to == ScreenFormat::XBin) {
+    err << "pavconv: " << o.output << ": cannot tell what to write; use --to=scr|png|ans|utf8|dump\n";
+    return 2;
+  }
+  Job job{o, err, {}};
+  std::vector<uint8_t> bytes;
+  if (!ReadInput(job, bytes)) return 1;
+  ReadSource(job, from, bytes);
+  if (job.failed) return 1;
+  NoteCut(job);
+  std::vector<uint16_t> cells = CutScreen(job.canvas, o.offset);
+  if (job.canvas.ice && to == ScreenFormat::Screen &&
+      std::any_of(cells.begin(), cells.end(), [](uint16_t c) { return (c & 0x8000) != 0; })) {
+    job.Note("drawn with iCE colours: the player shows bit 7 as blinking, not as a bright background");
+  }
+  return WriteScreen(job, to, cells, out) ? 0 : 1;
+}
+
+}  // namespace pav

@@ -1,0 +1,46 @@
+// SAUCE records: the 128-byte description that art editors append to
+// ANSI and binary text files, after an end-of-file character (1Ah) and an
+// optional block of comment lines.
+//
+// Layout: "SAUCE", version "00", title (35 bytes), author (20), group
+// (20), date (8, CCYYMMDD), file size (4, little-endian), data type (1),
+// file type (1), four 16-bit type-dependent numbers, the number of comment
+// lines (1), flags (1) and a 22-byte font name.  For character art (data
+// type 1) the first number is the width in columns and the second the
+// height in lines; for binary text (data type 5) the file type is half the
+// width.  Flag bit 0 asks for iCE colours (bit 7 of an attribute is a
+// bright background, not blink).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pav {
+
+inline constexpr int kSauceBytes = 128;
+inline constexpr uint8_t kSauceCharacter = 1, kSauceBinaryText = 5, kSauceXBin = 6;
+
+struct Sauce {
+  bool present = false;
+  std::string title, author, group;
+  uint8_t dataType = 0, fileType = 0;
+  uint16_t info1 = 0, info2 = 0, info3 = 0, info4 = 0;
+  uint8_t comments = 0, flags = 0;
+  size_t contentBytes = 0;  // the file's bytes before the record (and the
+                            // comments and end-of-file character before it)
+};
+
+// Reads the record at the end of a file; without one, present is false and
+// contentBytes is the whole size.
+Sauce ReadSauce(std::span<const uint8_t> bytes);
+
+bool SauceIce(const Sauce& s);
+// The width the record gives a file of this data type, 0 when it gives none.
+int SauceWidth(const Sauce& s);
+
+// The end-of-file character and a record for 80 x 25 character art.
+std::vector<uint8_t> MakeAnsiSauce(const std::string& title, uint32_t contentBytes, bool ice);
+
+}  // namespace pav
