@@ -120,7 +120,8 @@ class TerminalHost : public Host {
   bool dirty_ = false;       // a change waits for its frame slot
   bool blinking_ = false;    // the last frame had blinking cells
   bool pointerSeen_ = false; // the pointer is drawn once the mouse is used
-  uint16_t buttons_ = 0;
+  uint16_t buttons_ = 0;       // held on the terminal
+  uint16_t burstPresses_ = 0;  // went down in the burst being applied
   int pendingStop_ = 0;
 };
 
@@ -274,6 +275,7 @@ void TerminalHost::TakeInput(Machine& m, bool& gotInput) {
       burst.push_back(CharItem(char32_t(wc)));
     }
   }
+  burstPresses_ = 0;
   for (const InputEvent& e : DecodeInput(burst)) Apply(m, e, gotInput);
 }
 
@@ -303,10 +305,22 @@ void TerminalHost::ApplyMouse(Machine& m, const MouseReport& r) {
   int row = Clamp(r.row - 1 - geometry_.top, 0, kScreenRows - 1);
   int col = Clamp(r.col - 1 - geometry_.left, 0, kScreenCols - 1);
   MouseMoved(m, col * 8, row * 8);
-  if (r.press) buttons_ |= r.button;
+  if (r.press) {
+    buttons_ |= r.button;
+    burstPresses_ |= r.button;
+  }
+  if (r.release && (burstPresses_ & r.button)) {
+    // A click that came whole: the button comes up once the program has
+    // read the mouse, so that a program polling the buttons sees it.
+    MouseButtons(m, buttons_);
+    m.mouse.releaseAfterRead |= r.button;
+    buttons_ &= uint16_t(~r.button);
+    pointerSeen_ = true;
+    return;
+  }
   if (r.release) buttons_ &= uint16_t(~r.button);
   if (!r.press && !r.release && r.button == 0) buttons_ = 0;  // moved with none held
-  MouseButtons(m, buttons_);
+  MouseButtons(m, uint16_t(buttons_ | (m.mouse.buttons & m.mouse.releaseAfterRead)));
   pointerSeen_ = true;
 }
 

@@ -1,0 +1,140 @@
+// Running the real player in a tmux server of its own, for the terminal
+// frontend's end-to-end tests: a private socket and a scratch directory
+// per test, commands through the shell, and polling helpers that wait for
+// the pane to show something instead of sleeping fixed times.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace pav::tmuxtest {
+
+// Runs a shell command and returns what it wrote on standard output.
+inline std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+inline std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+inline bool HaveTmux() { return Shell("command -v tmux 2>/dev/null").find("tmux") != std::string::npos; }
+
+inline std::string PlayerPath() {
+  const char* dir = std::getenv("PAV_BINARY_DIR");
+  std::string path = std::string(dir ? dir : PAV_BINARY_DIR) + "/pavply";
+  return access(path.c_str(), X_OK) == 0 ? path : "";
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Polls until the condition holds or the time is up.
+inline bool WaitUntil(const std::function<bool()>& condition, double seconds = 5) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+class Tmux {
+ public:
+  Tmux() {
+    char pattern[] = "/tmp/pavterm-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    dir = made ? made : "/tmp";
+    socket = std::filesystem::path(dir).filename().string();
+    WriteFile(dir + "/tmux.conf", "set -g default-terminal tmux-256color\nset -g status off\n");
+  }
+  ~Tmux() {
+    Tmux::Run("kill-server");
+    std::error_code ec;
+    if (dir != "/tmp") std::filesystem::remove_all(dir, ec);
+  }
+
+  // Starts the player in a pane of cols x rows in the scratch directory;
+  // its exit status goes to the file "status" and the pane stays open.
+  // The player waits for the file "go", so that the pane's output can be
+  // recorded from the first byte.
+  void Start(int cols, int rows, const std::string& playerArgs, const std::string& env = "") {
+    std::string command = "cd " + Quote(dir) + " && while [ ! -e go ]; do sleep 0.02; done; env LANG=C.UTF-8 " +
+                          env + " " + Quote(PlayerPath()) + " --no-title " + playerArgs +
+                          "; echo $? > status; sleep 600";
+    Run("-f " + Quote(dir + "/tmux.conf") + " new-session -d -s show -x " + std::to_string(cols) +
+        " -y " + std::to_string(rows) + " " + Quote(command));
+  }
+  void Record() { Run("pipe-pane -t show -O " + Quote("cat > " + Quote(dir + "/out.bin"))); }
+  void Go() { WriteFile(dir + "/go", ""); }
+
+  std::string Run(const std::string& args) const {
+    return Shell("tmux -L " + socket + " " + args + " 2>/dev/null");
+  }
+  std::string Capture(bool escapes = false) const {
+    return Run(std::string("capture-pane -t show -p") + (escapes ? " -e" : ""));
+  }
+  // A line of the pane, from 0.
+  std::string Line(int n, bool escapes = false) const {
+    std::istringstream s(Capture(escapes));
+    std::string line;
+    for (int i = 0; i <= n && std::getline(s, line); ++i) {
+    }
+    return line;
+  }
+  std::string Format(const std::string& format) const {
+    std::string out = Run("display -t show -p " + Quote(format));
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+  void Keys(const std::string& keys) const { Run("send-keys -t show " + keys); }
+  bool Shows(const std::string& text, double seconds = 5) const {
+    return WaitUntil([&] { return Capture().find(text) != std::string::npos; }, seconds);
+  }
+  // The exit status of the player, or -1 while it runs.
+  int Status() const {
+    std::string s = ReadFile(dir + "/status");
+    return s.empty() ? -1 : std::atoi(s.c_str());
+  }
+  int WaitForStatus(double seconds = 5) const {
+    WaitUntil([&] { return Status() >= 0; }, seconds);
+    return Status();
+  }
+  // The player's process: the child of the pane's shell.
+  int PlayerPid() const {
+    std::string shell = Format("#{pane_pid}");
+    std::string children = ReadFile("/proc/" + shell + "/task/" + shell + "/children");
+    return std::atoi(children.c_str());
+  }
+
+  std::string dir, socket;
+};
+
+}  // namespace pav::tmuxtest
