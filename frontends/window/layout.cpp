@@ -1,0 +1,115 @@
+// Placing and scaling the picture.
+#include "frontends/window/layout.h"
+
+#include <algorithm>
+
+namespace pav {
+
+namespace {
+
+// The picture's height on the screen at a scale.
+int PictureHeight(int sourceWidth, int sourceHeight, int scale, bool aspect43) {
+  return aspect43 ? sourceWidth * 3 / 4 * scale : sourceHeight * scale;
+}
+
+void Fill(uint32_t* dst, int pitch, const Rect& r, uint32_t colour) {
+  for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(dst + size_t(y) * size_t(pitch) + size_t(r.x), r.w, colour);
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, int wb) {
+  int wa = 256 - wb;
+  uint32_t rb = ((a & 0xFF00FF) * uint32_t(wa) + (b & 0xFF00FF) * uint32_t(wb)) >> 8 & 0xFF00FF;
+  uint32_t g = ((a & 0x00FF00) * uint32_t(wa) + (b & 0x00FF00) * uint32_t(wb)) >> 8 & 0x00FF00;
+  return 0xFF000000u | rb | g;
+}
+
+}  // namespace
+
+void FrameSize(int sourceWidth, int sourceHeight, int scale, bool aspect43, int& w, int& h) {
+  int ph = PictureHeight(sourceWidth, sourceHeight, scale, aspect43);
+  w = (sourceWidth + 2 * kBorderX) * scale;
+  h = ph + 2 * (kBorderY * ph / sourceHeight);
+}
+
+int LargestScale(int sourceWidth, int sourceHeight, bool aspect43, int availWidth, int availHeight) {
+  int best = 1;
+  for (int s = 2; s <= 16; ++s) {
+    int w = 0, h = 0;
+    FrameSize(sourceWidth, sourceHeight, s, aspect43, w, h);
+    if (w > availWidth || h > availHeight) break;
+    best = s;
+  }
+  return best;
+}
+
+Layout MakeLayout(int sourceWidth, int sourceHeight, int scale, bool aspect43, int outWidth,
+                  int outHeight) {
+  Layout l;
+  l.sourceWidth = sourceWidth;
+  l.sourceHeight = sourceHeight;
+  l.scale = std::max(1, scale);
+  l.aspect43 = aspect43;
+  l.outWidth = outWidth;
+  l.outHeight = outHeight;
+  int ph = PictureHeight(sourceWidth, sourceHeight, l.scale, aspect43);
+  FrameSize(sourceWidth, sourceHeight, l.scale, aspect43, l.frame.w, l.frame.h);
+  l.frame.x = (outWidth - l.frame.w) / 2;
+  l.frame.y = (outHeight - l.frame.h) / 2;
+  l.picture = {l.frame.x + kBorderX * l.scale, l.frame.y + (l.frame.h - ph) / 2, sourceWidth * l.scale, ph};
+  l.rows.resize(size_t(ph));
+  // Output row y covers source rows [y * sh / ph, (y + 1) * sh / ph).
+  for (int y = 0; y < ph; ++y) {
+    Layout::RowSource& r = l.rows[size_t(y)];
+    int64_t start = int64_t(y) * sourceHeight, end = start + sourceHeight;
+    r.first = int(start / ph);
+    int64_t boundary = int64_t(r.first + 1) * ph;
+    r.second = r.first;
+    if (end > boundary && r.first + 1 < sourceHeight) {
+      r.second = r.first + 1;
+      r.weight = int((end - boundary) * 256 / sourceHeight);
+    }
+  }
+  return l;
+}
+
+void OutputRowsFor(const Layout& l, int y0, int y1, int& first, int& last) {
+  int ph = l.picture.h;
+  first = int(int64_t(y0) * ph / l.sourceHeight);
+  last = int((int64_t(y1) * ph + l.sourceHeight - 1) / l.sourceHeight);
+  first = std::clamp(first, 0, ph);
+  last = std::clamp(last, first, ph);
+}
+
+Rect OutputRectFor(const Layout& l, const Rect& source) {
+  int first = 0, last = 0;
+  OutputRowsFor(l, source.y, source.y + source.h, first, last);
+  return {l.picture.x + source.x * l.scale, l.picture.y + first, source.w * l.scale, last - first};
+}
+
+void ScaleInto(const Picture& src, const Layout& l, const Rect& out, uint32_t* dst, int pitch) {
+  // The visible part of the rectangle (the window may be smaller than the frame).
+  int x0 = std::max({out.x, l.picture.x, 0}), x1 = std::min({out.x + out.w, l.picture.x + l.picture.w, l.outWidth});
+  int y0 = std::max({out.y, l.picture.y, 0}), y1 = std::min({out.y + out.h, l.picture.y + l.picture.h, l.outHeight});
+  for (int y = y0; y < y1; ++y) {
+    const Layout::RowSource& r = l.rows[size_t(y - l.picture.y)];
+    const uint32_t* a = &src.pixels[size_t(r.first) * size_t(src.width)];
+    const uint32_t* b = &src.pixels[size_t(r.second) * size_t(src.width)];
+    uint32_t* line = dst + size_t(y) * size_t(pitch);
+    for (int x = x0; x < x1; ++x) {
+      int sx = (x - l.picture.x) / l.scale;
+      line[x] = r.weight == 0 ? a[sx] : Mix(a[sx], b[sx], r.weight);
+    }
+  }
+}
+
+void DrawWindow(const Picture& src, const Layout& l, uint32_t border, uint32_t* dst, int pitch) {
+  Rect all{0, 0, l.outWidth, l.outHeight};
+  Fill(dst, pitch, all, 0xFF000000u);
+  Rect f{std::max(0, l.frame.x), std::max(0, l.frame.y), 0, 0};
+  f.w = std::min(l.outWidth, l.frame.x + l.frame.w) - f.x;
+  f.h = std::min(l.outHeight, l.frame.y + l.frame.h) - f.y;
+  if (f.w > 0 && f.h > 0) Fill(dst, pitch, f, border);
+  ScaleInto(src, l, l.picture, dst, pitch);
+}
+
+}  // namespace pav

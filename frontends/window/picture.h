@@ -1,0 +1,80 @@
+// The window's picture: the text screen as the adapter's pixels.
+//
+// A colour adapter shows 80 x 25 cells of 9 x 16 pixels (720 x 400) from
+// the VGA 8x16 font, a monochrome one 9 x 14 (720 x 350) from the 8x14 font;
+// the ninth column of a cell repeats the eighth for the line-drawing
+// characters C0h-DFh and is background otherwise.  Composing reads the
+// machine only and reduces every cell to its look: the character, two
+// palette indexes, underline, and the cursor's scan lines drawn over it.
+// Blink and cursor phases are inputs (the frontend's clock decides them),
+// so two equal looks always draw the same pixels and a frontend redraws
+// only the cells whose look changed.  Pixels are 0xAARRGGBB words.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/machine.h"
+
+namespace pav {
+
+inline constexpr int kPictureRows = 25, kPictureCols = 80, kCellWidth = 9;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // row after row
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+struct CellLook {
+  uint8_t ch = ' ';
+  uint8_t fg = 7, bg = 0;  // palette indexes
+  bool underline = false;
+  // Scan lines of the cursor over the cell, drawn in cursorColor; none
+  // when cursorTop > cursorBottom.
+  uint8_t cursorTop = 1, cursorBottom = 0, cursorColor = 0;
+  friend bool operator==(const CellLook&, const CellLook&) = default;
+};
+
+struct ScreenLooks {
+  int cellHeight = 16;
+  std::array<CellLook, kPictureRows * kPictureCols> cells{};
+  uint8_t border = 0;       // palette index
+  bool anyBlink = false;    // some cell looks different in the other blink phase
+  bool cursorShown = false; // the cursor is on the screen (it blinks)
+};
+
+struct ScreenPhase {
+  bool blinkOn = true;   // blinking characters are shown
+  bool cursorOn = true;  // the blinking cursor is shown
+};
+
+// 16 palette entries: the VGA colours, or for a monochrome adapter black
+// (0), normal (7) and bright (15) in the monitor's colour ("green",
+// "amber" or "white").
+std::array<uint32_t, 16> PaletteFor(AdapterKind adapter, const std::string& monoColor);
+
+// Scan lines of the cursor in a cell of `height` lines from the BIOS shape
+// (start, end); false when it is switched off.  Colour adapters keep the
+// shape in the lines of an 8-line cell and the VGA moves it into its
+// 16-line cell; a monochrome adapter's shape is already in its 14 lines.
+bool CursorLines(uint8_t start, uint8_t end, int height, bool mono, int& top, int& bottom);
+
+// The looks of the displayed page (from the display start address), with
+// the cursor and, when the driver shows it, the mouse pointer.
+ScreenLooks ComposeLooks(const Machine& m, const ScreenPhase& phase);
+
+// Draws one cell of the picture.
+void DrawCell(Picture& p, int row, int col, const CellLook& look, int cellHeight,
+              const std::array<uint32_t, 16>& palette);
+Picture RenderPicture(const ScreenLooks& looks, const std::array<uint32_t, 16>& palette);
+
+// The phases at a time in seconds: characters blink 16 frames on and 16
+// off, the cursor 8 and 8, at 70 frames a second.
+ScreenPhase PhaseAt(double seconds);
+// Seconds until the blink (or, with cursor, the cursor) phase next changes.
+double SecondsToPhaseChange(double seconds, bool cursor);
+
+}  // namespace pav
