@@ -1,0 +1,33 @@
+// The screen converter's readers on any bytes: ANSI art, UTF-8 text with
+// colours, binary text, XBin and screen files, each with its SAUCE record,
+// through the converter's own conversion to a screen file (written to a
+// string, so nothing touches the disk but the input file).
+//
+// Input layout: byte 0 the reader (mod 5), byte 1 the width (0 = from the
+// SAUCE record, else the value), byte 2 the rows skipped from the top, byte
+// 3 bit 0 iCE colours; the rest is the file.
+#include <sstream>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "tools/conv_files.h"
+
+using namespace pav;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::EnterScratchDir();
+  if (size < 4) return 0;
+  static const char* const kinds[] = {"ans", "utf8", "bin", "xb", "scr"};
+  ConvertOptions o;
+  o.from = kinds[data[0] % 5];
+  o.to = "scr";
+  o.width = data[1];
+  o.offset.rows = data[2];
+  o.ice = data[3] & 1;
+  o.input = "INPUT.DAT";
+  o.output = "-";
+  fuzz::WriteFile(o.input, std::string_view(reinterpret_cast<const char*>(data + 4), size - 4));
+  std::ostringstream out, err;
+  ConvertScreen(o, out, err);
+  return 0;
+}

@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target into DIR/<target>/.
+
+Every seed is made here from readable text and small rules, so no binary
+of unknown origin is ever committed.  Usage: make_corpus.py DIR
+"""
+import os
+import struct
+import sys
+
+
+def screen_file(cells, segment=0xB800, length=None):
+    body = b"".join(struct.pack("<BB", ch, attr) for ch, attr in cells)
+    if length is None:
+        length = len(body)
+    return struct.pack("<BHHH", 0xFD, segment, 0, length) + body
+
+
+def pattern(attr, count=2000):
+    return [(ord("A") + i % 26, attr) for i in range(count)]
+
+
+def pack_window(top, left, bottom, right, cells):
+    out = bytes([top, left, bottom, right])
+    i = 0
+    while i < len(cells):
+        run = 1
+        while i + run < len(cells) and cells[i + run] == cells[i] and run < 256:
+            run += 1
+        ch, attr = cells[i]
+        if run > 1 or ch == 7:
+            out += bytes([7, run - 1])
+        out += bytes([ch, attr])
+        i += run
+    return out
+
+
+def library(entries):
+    """entries: (name, (top, left, bottom, right), cells)."""
+    n = len(entries)
+    words = [n, 26, 0, 0, 0, 0, 0]
+    packed = []
+    p = 7 * (n + 1)
+    for name, (t, l, b, r), cells in entries:
+        data = pack_window(t, l, b, r, cells)
+        if len(data) % 2:
+            data += b"\0"
+        nb = name.encode().ljust(8, b"\0")
+        words += [p, len(data), 25 << 8] + list(struct.unpack("<4H", nb))
+        packed.append(data)
+        p += len(data) // 2
+    body = struct.pack("<%dH" % len(words), *words) + b"".join(packed)
+    return struct.pack("<BHHH", 0xFD, 0xB800, 0, len(body)) + body
+
+
+def controls(*values):
+    return bytes(values)
+
+
+def screen_seeds():
+    full = screen_file(pattern(0x1E))
+    seeds = {
+        "full": full,
+        "mono": full[:7] + bytes(x for c in pattern(0x70) for x in c),
+        "short": full[:500],
+        "header_only": full[:7],
+        "tiny": full[:3],
+        "empty": b"",
+        "long_field": screen_file(pattern(0x2F, 4000), length=8000),
+        "lying_length": screen_file(pattern(0x2F, 100), length=65535),
+        "zero_length": screen_file(pattern(0x2F, 10), length=0),
+    }
+    # The controls (effect, adapter) are read from the end of the input.
+    out = {}
+    for name, data in seeds.items():
+        for effect in range(0, 34, 3):
+            out["%s_e%d" % (name, effect)] = data + controls(effect % 2, effect)
+    return out
+
+
+def library_seeds():
+    lib = library([
+        ("TITLE", (1, 1, 25, 80), pattern(0x1F)),
+        ("BOX", (5, 20, 10, 60), [(0xB0, 0x4E)] * (6 * 41)),
+        ("SEVEN", (2, 2, 3, 9), [(7, 0x07)] * 16),
+    ])
+    bad = {
+        "good": lib,
+        "no_signature": lib[:9] + b"\x19\x00" + lib[11:],
+        "cut": lib[:60],
+        "cut_cells": lib[:len(lib) // 2],
+        "huge_count": lib[:7] + b"\xff\xff" + lib[9:],
+        "bad_pointer": lib[:7 + 14] + b"\xff\x7f" + lib[7 + 16:],
+        "inverted": library([("INV", (20, 60, 5, 10), [(65, 7)] * 10)]),
+        "wide": library([("WIDE", (1, 70, 2, 90), [(66, 7)] * 42)]),
+        "tall": library([("TALL", (20, 1, 40, 2), [(67, 7)] * 42)]),
+        "tiny": lib[:12],
+        "empty": b"",
+    }
+    # Controls in front: flags (mono, SHOW lines less one), then per SHOW
+    # line the effect + 2 and a choice (0-3 entry 1-4, 4 a name that
+    # follows with its length first, 6 SHOW alone).
+    out = {}
+    for name, data in bad.items():
+        for effect in range(-2, 32):
+            mono = 1 if effect % 5 == 0 else 0
+            shows = [bytes([effect + 2, effect % 3]),
+                     bytes([(effect + 7) % 34, 4, 5]) + b"TITLE",
+                     bytes([effect + 2, 6])]
+            out["%s_e%d" % (name, effect)] = bytes([mono | (2 << 1)]) + b"".join(shows) + data
+    return out
+
+
+SCRIPTS = {
+    "title": ["LOAD A.SCR 5", "WAIT", "CLR 3", "STOP"],
+    "effects": ["LOAD A.SCR %d" % e for e in range(0, 31)],
+    "library": ["OPEN LIB", "SHOW TITLE 14", "SHOW BOX 21", "SHOW", "SHOW NONE 3", "OPEN LIB.LBR"],
+    "badfiles": ["LOAD SHORT.SCR 2", "LOAD LONG.SCR 18", "LOAD EMPTY.SCR 14", "LOAD NONE.SCR 1"],
+    "text": ["COLOR 14,1", "AT 5,10", 'PRINT "Hello"', "BOX 02,02,10,40,2", "PAINT 03,03,05,30",
+             "BORDER 4", 'CRAWL "moving text"', 'TYPE "typed"', "CLS"],
+    "bigfont": ["BAT 3,4", "BCHR 219", "BWID 2", "BCOL 12", 'BPRNT "BIG LETTERS"',
+                'BPRNT "A MESSAGE THAT IS FAR TOO LONG FOR THE SCREEN"'],
+    "waits": [":START", "INPUT", "IF A GOTO :ONE", "IF B GOTO :TWO", ":ONE", "PAUSE", "DELAY 18",
+              "RETURN :START", ":TWO", "WAIT", "MOUSE ON", "MOUSE OFF", "LOOP"],
+    "sounds": ["SOUND 1", "SOUND 7", "SHAKE 5", "RUN PAVTUN1", "DELAY 99"],
+    "edges": ["AT 99,99", 'PRINT "off the screen"', "COLOR 300", "BOX 25,80,1,1,9", "PAINT 00,00,99,99",
+              "DELAY", "SHAKE 99", "CLR 99999999", "AT -5,-5", 'TYPE "x"', "PRINT", 'PRINT "',
+              "BWID 999", 'BPRNT "W"', "LOAD  A.SCR 3", "LOAD A.SCR"],
+    "loop": ["CLS", "LOOP"],
+}
+
+FEEDS = {
+    "title": "Enter",
+    "waits": "A +2 Enter mouse:5,5 mouse:left B NPage PPage Home Escape",
+    "loop": "+5 Escape",
+}
+
+
+def script_seeds():
+    out = {}
+    for name, lines in SCRIPTS.items():
+        text = "\r\n".join(lines) + "\r\n"
+        out[name] = text.encode()
+        if name in FEEDS:
+            out[name + "_feed"] = text.encode() + b"\0" + FEEDS[name].encode()
+    out["lf_only"] = b"LOAD A.SCR 1\nWAIT\nSTOP"
+    out["long_line"] = b'PRINT "' + b"x" * 600 + b'"\r\n'
+    return out
+
+
+def feed_seeds():
+    return {
+        "keys": b"Enter Escape Tab BTab BSpace Space Up Down Left Right Home End PPage NPage IC DC",
+        "fkeys": b"F1 F12 C-F9 M-F1 S-Right C-M-S-Up KP0 KP9 KP.",
+        "text": b'hello "two words" M-s C-a',
+        "mouse": b"mouse:1,1 mouse:25,80 mouse:left mouse:right mouse:middle mouse:left-down mouse:left-up",
+        "timed": b"+1 a +2.5 b +0 c +100 Enter",
+        "snap": b"snap:X.SCR a",
+        "odd": b"mouse:99999,-1 +1e9 x +-3 y mouse: \"",
+    }
+
+
+def sauce(width, height, data_type=1, file_type=1, flags=0):
+    rec = b"SAUCE00" + b"Seed".ljust(35) + b"fuzz".ljust(20) + b"".ljust(20) + b"20260101"
+    rec += struct.pack("<IBBHHHHBB", 0, data_type, file_type, width, height, 0, 0, 0, flags)
+    return b"\x1a" + rec + b"\0" * 22
+
+
+def xbin(width, height, cells, compressed=False, palette=False, font_height=16):
+    flags = (1 if palette else 0) | (4 if compressed else 0)
+    out = b"XBIN\x1a" + struct.pack("<HHBB", width, height, font_height, flags)
+    if palette:
+        out += bytes(range(48))
+    if compressed:
+        i = 0
+        while i < len(cells):
+            run = min(64, len(cells) - i)
+            out += bytes([0xC0 | (run - 1)]) + bytes(cells[i])
+            i += run
+    else:
+        out += b"".join(bytes(c) for c in cells)
+    return out
+
+
+def conv_seeds():
+    ansi = (b"\x1b[0;1;33;44mHello\x1b[0m \x1b[5;31mblink\x1b[2J\x1b[10;20Hthere\x1b[s\x1b[3A"
+            b"\x1b[u\x1b[38;5;208m256\x1b[48;2;10;200;30mtrue\x1b[K\r\nline two\tTab\x01\x02\x1a")
+    utf8 = "caf\u00e9 \u2500\u2502\u250c \x1b[32mgreen\x1b[0m \u4e2d\n".encode()
+    binary = bytes(x for i in range(160 * 3) for x in (65 + i % 26, i % 256))
+    screen = screen_file(pattern(0x1E))
+    files = {
+        "ans": (0, ansi),
+        "ans_sauce": (0, ansi + sauce(80, 25)),
+        "ans_wide": (0, ansi + sauce(160, 50, flags=1)),
+        "utf8": (1, utf8),
+        "bin": (2, binary),
+        "bin_sauce": (2, binary + sauce(0, 0, 5, 40)),
+        "xb": (3, xbin(80, 2, [(66, 0x1F)] * 160)),
+        "xb_packed": (3, xbin(40, 3, [(67, 0x2E)] * 120, compressed=True, palette=True)),
+        "xb_lying": (3, xbin(1000, 60000, [(68, 7)] * 10, compressed=True)),
+        "scr": (4, screen),
+        "scr_short": (4, screen[:99]),
+    }
+    out = {}
+    for name, (kind, data) in files.items():
+        for width in (0, 80, 7):
+            out["%s_w%d" % (name, width)] = bytes([kind, width, 0 if width else 3, width & 1]) + data
+    return out
+
+
+def main():
+    root = sys.argv[1]
+    for target, seeds in (("screenfile", screen_seeds()), ("library", library_seeds()),
+                          ("script", script_seeds()), ("feed", feed_seeds()), ("conv", conv_seeds())):
+        d = os.path.join(root, target)
+        os.makedirs(d, exist_ok=True)
+        for name, data in seeds.items():
+            with open(os.path.join(d, name), "wb") as f:
+                f.write(data)
+
+
+if __name__ == "__main__":
+    main()
