@@ -64,7 +64,7 @@ constexpr NamedKey kNamedKeys[] = {
 };
 
 bool FunctionKey(const std::string& name, int& n) {
-  if (name.size() < 2 || name[0] != 'F') return false;
+  if (name.size() < 2 || name.size() > 3 || name[0] != 'F') return false;  // F1..F10
   n = 0;
   for (size_t i = 1; i < name.size(); ++i) {
     if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
