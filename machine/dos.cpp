@@ -115,6 +115,9 @@ bool FillRecord(const std::string& path, const std::string& name, uint8_t mask,
                 DosFindRecord& out) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return false;
+  // Pipes, sockets and devices are not files of a disk; opening one could
+  // block the program for ever.
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return false;
   uint8_t attr = kAttrArchive;
   if (S_ISDIR(st.st_mode)) attr = kAttrDirectory;
   if (access(path.c_str(), W_OK) != 0) attr |= kAttrReadOnly;
@@ -146,7 +149,7 @@ int OpenWith(Dos& dos, const std::string& name, const char* mode, bool mustExist
   std::string path = ResolveDosName(name);
   struct stat st;
   if (stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return -1;
+    if (S_ISDIR(st.st_mode) || (mustExist && !S_ISREG(st.st_mode))) return -1;
   } else if (mustExist) {
     return -1;
   }
