@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "console/console.h"
 #include "console/screenfile.h"
 #include "machine/dos.h"
 #include "tools/library_file.h"
@@ -190,6 +191,20 @@ std::string LibraryUsage() {
          "NAME: up to 8 characters, stored in capitals.  T,L,B,R: the window\n"
          "(top, left, bottom, right) of the screen to store; without it the\n"
          "whole screen is stored.\n";
+}
+
+int ShowLibraryUsage(Machine& m) {
+  Console con = MakeConsole(m);
+  SetTextColors(con, 7, 0);
+  ClearScreen(con);
+  std::istringstream lines(LibraryUsage() + "\nPress any key.");
+  std::string line;
+  for (int row = 2; std::getline(lines, line); ++row) {
+    LocateCursor(con, row, 3);
+    WriteText(con, line);
+  }
+  while (ReadKey(con).empty()) WaitForInput(con, -1);
+  return 0;
 }
 
 int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out,

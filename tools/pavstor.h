@@ -5,6 +5,8 @@
 #pragma once
 
 #include <ostream>
+
+#include "machine/machine.h"
 #include <string>
 #include <vector>
 
@@ -12,6 +14,10 @@ namespace pav {
 
 // The usage text, one line per command.
 std::string LibraryUsage();
+
+// The program started without arguments: the usage on the screen, then a
+// wait for any key.  Returns 0.
+int ShowLibraryUsage(Machine& m);
 
 // Performs one command line (the arguments after the program name):
 // create, add, delete, list or extract.  Messages go to out, errors to err
