@@ -208,10 +208,26 @@ def conv_seeds():
     return out
 
 
+TUNES = {
+    "one": ["mfl16t155", "o2mnb4p8msbbmnb4p8msbbb8g#8", "e8g#8b8g#8b8o3e8o2b8g#8e8g#8",
+            "b8g#8b8o3e8o2mnb4p8msbbmnb4", "p8msbbmnb4p8msbbmnb4p8msbb", "b8bbb8b8b8bbb8b8b8bb",
+            "b8b8b8bbb8b8mlb2b2b8p8p4p4"],
+    "three": ["mfl16t155", "o1b8o2e8o1b8o2g#8e8b8", "g#8o3e8o2b8o3e8o2b8o3g#8e8b8g#8o4e4",
+              "p8eee8e8e8e8e4p8p16", "ee4p8p16o2ee2"],
+    "edges": ["t31 t999 l0 l65 l64 o7 o6 o0 c-c+b#b+ p0 p p64 c64 c99 c0", "T32L1O0C1", "ML a MS b MN c MF",
+              "t 155 l 16 \x01\x7f b", "o6b+ o0c- o0c"],
+}
+
+
+def tune_seeds():
+    return {name: "\n".join(lines).encode() for name, lines in TUNES.items()}
+
+
 def main():
     root = sys.argv[1]
     for target, seeds in (("screenfile", screen_seeds()), ("library", library_seeds()),
-                          ("script", script_seeds()), ("feed", feed_seeds()), ("conv", conv_seeds())):
+                          ("script", script_seeds()), ("feed", feed_seeds()), ("conv", conv_seeds()),
+                          ("tune", tune_seeds())):
         d = os.path.join(root, target)
         os.makedirs(d, exist_ok=True)
         for name, data in seeds.items():
