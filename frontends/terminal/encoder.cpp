@@ -193,8 +193,9 @@ void ForgetShown(TermShown& shown) {
   shown = TermShown{};
 }
 
-std::string ColorParams(int pcColor, bool background, ColorDepth depth) {
-  pcColor &= 15;
+namespace {
+
+std::string MakeColorParams(int pcColor, bool background, ColorDepth depth) {
   std::string s;
   switch (depth) {
     case ColorDepth::TrueColor: {
@@ -215,6 +216,26 @@ std::string ColorParams(int pcColor, bool background, ColorDepth depth) {
     }
   }
   return s;
+}
+
+// Every colour's parameters, worked out once: depth, then background,
+// then colour.
+using ParamTable = std::array<std::array<std::array<std::string, 16>, 2>, 3>;
+ParamTable MakeParamTable() {
+  ParamTable t;
+  for (int d = 0; d < 3; ++d) {
+    for (int b = 0; b < 2; ++b) {
+      for (int c = 0; c < 16; ++c) t[d][b][c] = MakeColorParams(c, b == 1, ColorDepth(d));
+    }
+  }
+  return t;
+}
+
+}  // namespace
+
+std::string ColorParams(int pcColor, bool background, ColorDepth depth) {
+  static const ParamTable kTable = MakeParamTable();
+  return kTable[int(depth)][background ? 1 : 0][pcColor & 15];
 }
 
 std::string EncodeFrame(TermShown& shown, const TermFrame& frame,
