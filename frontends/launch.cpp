@@ -12,7 +12,9 @@
 #include <sstream>
 
 #include "console/screenfile.h"
+#include "frontends/child.h"
 #include "frontends/headless/headless.h"
+#include "frontends/record.h"
 #include "frontends/wav.h"
 #include "machine/pace.h"
 #ifdef PAV_HAVE_TERMINAL
@@ -36,6 +38,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
   app.add_option("--trace", o.trace, "write the effect trace");
   app.add_option("--sound-log", o.soundLog, "write one line per speaker change");
   app.add_option("--wav", o.wav, "write what the speaker played as a WAV file");
+  app.add_option("--record", o.record, "record the run: FILE.gif, FILE.cast or a folder of PNG frames");
   app.add_option("--clock", o.clock, "headless: HH:MM:SS[.hh] start time, or real");
   app.add_option("--max-ticks", o.maxTicks, "headless: end the run after N virtual ticks")
       ->check(CLI::NonNegativeNumber);
@@ -157,6 +160,7 @@ int RunProgram(const CommonOptions& o, const std::string& argv0, const ProgramBo
   m->mouse.installed = !o.noMouse;
   m->int33Vector = !o.noMouse;
   m->dos.selfDir = SelfDirectory(argv0);
+  TakeOverParentScreen(*m);
 
   std::string error;
   if (!ParsePace(o.pace, *m, error)) {
@@ -192,6 +196,11 @@ int RunProgram(const CommonOptions& o, const std::string& argv0, const ProgramBo
     std::cerr << error << "\n";
     return 2;
   }
+  RecordSettings recordTo;
+  if (!o.record.empty() && !ParseRecordTarget(o.record, recordTo, error)) {
+    std::cerr << error << "\n";
+    return 2;
+  }
 
   std::string display = ChooseDisplay(o);
   bool realClock = false;
@@ -204,6 +213,14 @@ int RunProgram(const CommonOptions& o, const std::string& argv0, const ProgramBo
   }
   SetTimeOfDay(*m, realClock ? LocalSecondsOfDay() : seconds);
   m->startCycles = m->cycles;
+  if (!o.record.empty()) {
+    recordTo.ice = o.ice;
+    recordTo.progress = !realClock;  // headless on the virtual clock
+    if (!(host = MakeRecordingHost(recordTo, std::move(host), *m, error))) {
+      std::cerr << error << "\n";
+      return 2;
+    }
+  }
   m->host = host.get();
 
   int status = 0;

@@ -3,14 +3,12 @@
 // untimed token is acted on when the program waits for input.
 #include "frontends/headless/headless.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <thread>
 
+#include "frontends/child.h"
 #include "machine/dos.h"
 
 namespace pav {
@@ -68,21 +66,7 @@ void HeadlessHost::Stall(Machine& m, uint64_t cycles) {
 }
 
 int HeadlessHost::RunChild(Machine& m, const std::string& commandLine) {
-  std::fflush(nullptr);
-  std::string shell = CommandInterpreter();
-  std::string line = PrepareCommandLine(m.dos, commandLine);
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    execl(shell.c_str(), shell.c_str(), "-c", line.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return RunCommandInterpreter(m, commandLine);
 }
 
 bool ParseClock(const std::string& text, double& seconds) {
