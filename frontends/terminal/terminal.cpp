@@ -116,7 +116,7 @@ class TerminalHost : public Host {
   uint64_t baseCycles_ = 0;
   Clock::time_point base_;
   Clock::duration held_{};  // time the show waited for a larger terminal
-  double nextFrameAt_ = 0, nextInputPoll_ = 0;
+  double nextFrameAt_ = 0, nextInputPoll_ = 0, nextSyncLook_ = 0;
   bool dirty_ = false;       // a change waits for its frame slot
   bool blinking_ = false;    // the last frame had blinking cells
   bool pointerSeen_ = false; // the pointer is drawn once the mouse is used
@@ -389,7 +389,7 @@ void TerminalHost::Wait(Machine& m, const WaitRequest& request) {
   Begin(m);
   bool got = false;
   Service(m, got);
-  if (request.forInput && (KeyWaiting(m) || feed_->ActOnUntimed(m))) {
+  if (request.forInput && (got || KeyWaiting(m) || feed_->ActOnUntimed(m))) {
     Present(m, false);
     return;
   }
@@ -417,7 +417,12 @@ void TerminalHost::Sync(Machine& m) {
   } else {
     feed_->ActOnDue(m);
   }
-  if (Seconds() >= nextFrameAt_) Present(m, false);
+  // A program that polls without waiting is looked at once a frame.
+  double now = Seconds();
+  if (now >= nextFrameAt_ && now >= nextSyncLook_) {
+    Present(m, false);
+    nextSyncLook_ = now + kFrameSeconds;
+  }
 }
 
 int TerminalHost::RunChild(Machine& m, const std::string& commandLine) {
