@@ -135,6 +135,10 @@ bool TerminalHost::Start(std::string& error) {
     error = "TERM names no terminal type that can show the screen";
     return false;
   }
+  if (!KnownTerminalType(out_)) {
+    error = std::string("curses does not know the terminal type ") + term;
+    return false;
+  }
   if (tcgetattr(in_, &saved_) != 0) {
     error = "the terminal's settings cannot be read";
     return false;

@@ -1,7 +1,9 @@
 // The static restore record, the signal handlers and the exit handler.
 #include "frontends/terminal/tty.h"
 
+#include <curses.h>
 #include <signal.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -107,6 +109,13 @@ void DisarmTerminalRestore() {
     sigaction(kFaultSignals[i], &gRestore.previousFault[i], nullptr);
   }
   gRestore.fd = -1;
+}
+
+bool KnownTerminalType(int fd) {
+  int answer = 0;
+  if (setupterm(nullptr, fd, &answer) != OK) return false;
+  del_curterm(set_curterm(nullptr));
+  return true;
 }
 
 int TakeStopSignal() {

@@ -31,6 +31,10 @@ void RestoreTerminalNow();
 // Disarms the restore and puts the previous signal handlers back.
 void DisarmTerminalRestore();
 
+// Whether curses knows the terminal type in TERM.  Asked before curses
+// starts, because a start that fails leaves memory behind.
+bool KnownTerminalType(int fd);
+
 // The stop signal received since the last call (SIGINT, SIGTERM, SIGHUP),
 // or 0; taking it clears it.
 int TakeStopSignal();
