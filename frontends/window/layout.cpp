@@ -74,6 +74,10 @@ Layout MakeLayout(int sourceWidth, int sourceHeight, int scale, bool aspect43, i
 
 void OutputRowsFor(const Layout& l, int y0, int y1, int& first, int& last) {
   int ph = l.picture.h;
+  if (l.sourceHeight <= 0) {
+    first = last = 0;
+    return;
+  }
   first = int(int64_t(y0) * ph / l.sourceHeight);
   last = int((int64_t(y1) * ph + l.sourceHeight - 1) / l.sourceHeight);
   first = std::clamp(first, 0, ph);

@@ -44,6 +44,7 @@ struct ScreenLooks {
   uint8_t border = 0;       // palette index
   bool anyBlink = false;    // some cell looks different in the other blink phase
   bool cursorShown = false; // the cursor is on the screen (it blinks)
+  friend bool operator==(const ScreenLooks&, const ScreenLooks&) = default;
 };
 
 struct ScreenPhase {

@@ -1,0 +1,160 @@
+// Drawing the picture on the window's surface.
+#include "frontends/window/screen.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace pav {
+
+namespace {
+
+// Room left for the window's title bar and frame when choosing the scale.
+constexpr int kDecorationHeight = 48;
+
+bool DirectFormat(const SDL_Surface* surface) {
+  Uint32 f = surface->format->format;
+  return f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
+}
+
+int ChooseScale(const WindowScreen& s, int pictureHeight, int width, int height) {
+  int fits = LargestScale(kPictureCols * kCellWidth, pictureHeight, s.aspect43, width, height);
+  if (s.fullScreen || s.requestedScale <= 0) return fits;
+  return std::min(fits, s.requestedScale);
+}
+
+// Lays the picture out in a window surface of this size.
+void Relayout(WindowScreen& s, int cellHeight, int width, int height) {
+  int ph = kPictureRows * cellHeight;
+  int scale = ChooseScale(s, ph, width, height);
+  s.layout = MakeLayout(kPictureCols * kCellWidth, ph, scale, s.aspect43, width, height);
+  if (s.shadow) SDL_FreeSurface(s.shadow);
+  s.shadow = nullptr;
+  s.valid = false;
+}
+
+// The pixels to draw into (the window's own, or the shadow) and their pitch.
+uint32_t* Target(WindowScreen& s, SDL_Surface* surface, int& pitch) {
+  if (DirectFormat(surface)) {
+    pitch = surface->pitch / 4;
+    return static_cast<uint32_t*>(surface->pixels);
+  }
+  if (!s.shadow) {
+    s.shadow = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  }
+  if (!s.shadow) return nullptr;
+  pitch = s.shadow->pitch / 4;
+  return static_cast<uint32_t*>(s.shadow->pixels);
+}
+
+void Publish(WindowScreen& s, SDL_Surface* surface, std::vector<SDL_Rect>& rects) {
+  if (s.shadow) {
+    for (SDL_Rect& r : rects) {
+      SDL_Rect to = r;
+      SDL_BlitSurface(s.shadow, &r, surface, &to);
+    }
+  }
+  SDL_UpdateWindowSurfaceRects(s.window, rects.data(), int(rects.size()));
+}
+
+void DrawAll(WindowScreen& s, SDL_Surface* surface, const ScreenLooks& looks) {
+  s.picture = RenderPicture(looks, s.palette);
+  int pitch = 0;
+  uint32_t* target = Target(s, surface, pitch);
+  if (!target) return;
+  DrawWindow(s.picture, s.layout, s.palette[looks.border & 15], target, pitch);
+  std::vector<SDL_Rect> all = {{0, 0, surface->w, surface->h}};
+  Publish(s, surface, all);
+}
+
+// Redraws the cells whose look changed, one rectangle per row of cells.
+void DrawChanges(WindowScreen& s, SDL_Surface* surface, const ScreenLooks& looks) {
+  int pitch = 0;
+  uint32_t* target = Target(s, surface, pitch);
+  if (!target) return;
+  std::vector<SDL_Rect> rects;
+  int h = looks.cellHeight;
+  for (int r = 0; r < kPictureRows; ++r) {
+    int first = kPictureCols, last = -1;
+    for (int c = 0; c < kPictureCols; ++c) {
+      size_t i = size_t(r * kPictureCols + c);
+      if (looks.cells[i] == s.shown.cells[i]) continue;
+      DrawCell(s.picture, r, c, looks.cells[i], h, s.palette);
+      first = std::min(first, c);
+      last = c;
+    }
+    if (last < 0) continue;
+    Rect out = OutputRectFor(s.layout, {first * kCellWidth, r * h, (last - first + 1) * kCellWidth, h});
+    ScaleInto(s.picture, s.layout, out, target, pitch);
+    SDL_Rect rect{out.x, out.y, out.w, out.h}, bounds{0, 0, surface->w, surface->h}, shown{};
+    if (SDL_IntersectRect(&rect, &bounds, &shown)) rects.push_back(shown);
+  }
+  if (!rects.empty()) Publish(s, surface, rects);
+}
+
+}  // namespace
+
+bool OpenWindowScreen(WindowScreen& s, int cellHeight, const std::string& title, std::string& error) {
+  int ph = kPictureRows * cellHeight;
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  int scale = s.requestedScale > 0 ? s.requestedScale
+                                   : LargestScale(kPictureCols * kCellWidth, ph, s.aspect43, usable.w,
+                                                  usable.h - kDecorationHeight);
+  int w = 0, h = 0;
+  FrameSize(kPictureCols * kCellWidth, ph, scale, s.aspect43, w, h);
+  s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE);
+  if (!s.window) {
+    error = SDL_GetError();
+    return false;
+  }
+  Relayout(s, cellHeight, w, h);
+  return true;
+}
+
+void CloseWindowScreen(WindowScreen& s) {
+  if (s.shadow) SDL_FreeSurface(s.shadow);
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.shadow = nullptr;
+  s.window = nullptr;
+}
+
+bool PresentLooks(WindowScreen& s, const ScreenLooks& looks) {
+  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+  if (!surface) return false;
+  if (surface->w != s.layout.outWidth || surface->h != s.layout.outHeight ||
+      s.layout.sourceHeight != kPictureRows * looks.cellHeight) {
+    Relayout(s, looks.cellHeight, surface->w, surface->h);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  bool whole = !s.valid || looks.border != s.shown.border || looks.cellHeight != s.shown.cellHeight;
+  if (whole) {
+    DrawAll(s, surface, looks);
+  } else {
+    DrawChanges(s, surface, looks);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  s.shown = looks;
+  s.valid = true;
+  return true;
+}
+
+void ToggleFullScreen(WindowScreen& s) {
+  s.fullScreen = !s.fullScreen;
+  SDL_SetWindowFullscreen(s.window, s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  s.valid = false;
+}
+
+void CellAt(const WindowScreen& s, int x, int y, int& row, int& col) {
+  const Layout& l = s.layout;
+  int cellHeight = l.sourceHeight / kPictureRows;
+  col = (x - l.picture.x) / std::max(1, kCellWidth * l.scale);
+  int sy = l.picture.h > 0 ? int(int64_t(y - l.picture.y) * l.sourceHeight / l.picture.h) : 0;
+  row = sy / std::max(1, cellHeight);
+  if (x < l.picture.x) col = 0;
+  if (y < l.picture.y) row = 0;
+  col = std::clamp(col, 0, kPictureCols - 1);
+  row = std::clamp(row, 0, kPictureRows - 1);
+}
+
+}  // namespace pav

@@ -1,0 +1,48 @@
+// The speaker on the computer's audio device (SDL audio only, no window),
+// for the window frontend and for any other real-time frontend.
+//
+// The program thread reports each speaker change as it happens; SDL's
+// audio thread renders the square wave a block behind, each change at its
+// place in the block (see frontends/audio.h).  The device is opened paused
+// and runs only while there is something to play: after a second of
+// silence it is paused again, so a silent show costs no audio wake-ups.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "frontends/audio.h"
+#include "machine/machine.h"
+
+namespace pav {
+
+class SpeakerSound {
+ public:
+  // Opens the default audio device; null, with one line on stderr saying
+  // the show runs silently, when none can be opened.
+  static std::unique_ptr<SpeakerSound> Open();
+  ~SpeakerSound();
+  SpeakerSound(const SpeakerSound&) = delete;
+  SpeakerSound& operator=(const SpeakerSound&) = delete;
+
+  // Call after every speaker change (Host::SpeakerChanged).
+  void Follow(const Speaker& speaker);
+  // Call from the wait loop: pauses the device once it has been silent for
+  // a second.  Returns the seconds until it wants to be called again
+  // (infinity when the device is paused).
+  double Tend();
+
+ private:
+  SpeakerSound() = default;
+  bool OpenDevice(std::string& error);
+  uint32_t device_ = 0;
+  bool paused_ = true;
+  double silentSince_ = -1;
+  LiveSpeaker live_;
+};
+
+// Seconds on the steady clock, the time base of the sound's changes.
+double SteadySeconds();
+
+}  // namespace pav
