@@ -30,6 +30,7 @@
 
 #include "console/screenfile.h"
 #include "frontends/cp437.h"
+#include "frontends/terminal/cursesinput.h"
 #include "frontends/terminal/encoder.h"
 #include "frontends/terminal/keymap.h"
 #include "frontends/terminal/tty.h"
@@ -43,7 +44,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kInputPollSeconds = 0.001;  // how often Sync looks at the terminal
 constexpr double kForever = std::numeric_limits<double>::infinity();
-constexpr int kEscDelayMs = 25;
 constexpr const char* kMouseOn = "\x1b[?1003h\x1b[?1006h";
 constexpr const char* kModesOff = "\x1b[?1003l\x1b[?1006l\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h";
 
@@ -152,13 +152,7 @@ bool TerminalHost::Start(std::string& error) {
     error = std::string("curses does not know the terminal type ") + term;
     return false;
   }
-  raw();
-  noecho();
-  nonl();
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  leaveok(stdscr, TRUE);
-  set_escdelay(kEscDelayMs);
+  TakeCursesInputModes(stdscr);
   refresh();  // curses takes the screen (alternate screen, cleared)
   if (!ParseColorDepth(options_.colors, config_.depth)) config_.depth = AutoColorDepth();
   config_.bce = tigetflag("bce") > 0;
@@ -269,18 +263,8 @@ void TerminalHost::Service(Machine& m, bool& gotInput) {
 }
 
 void TerminalHost::TakeInput(Machine& m, bool& gotInput) {
-  std::vector<InputItem> burst;
-  wint_t wc = 0;
-  for (int r; burst.size() < 4096 && (r = wget_wch(stdscr, &wc)) != ERR;) {
-    if (r == KEY_CODE_YES) {
-      const char* name = keyname(int(wc));
-      burst.push_back(CodeItem(name ? name : ""));
-    } else {
-      burst.push_back(CharItem(char32_t(wc)));
-    }
-  }
   burstPresses_ = 0;
-  for (const InputEvent& e : DecodeInput(burst)) Apply(m, e, gotInput);
+  for (const InputEvent& e : DecodeInput(ReadCursesBurst(stdscr))) Apply(m, e, gotInput);
 }
 
 void TerminalHost::Apply(Machine& m, const InputEvent& e, bool& gotInput) {
