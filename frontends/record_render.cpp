@@ -11,7 +11,6 @@ namespace pav {
 
 namespace {
 
-constexpr double kBlinkHalfPeriod = 16.0 / 70.0;  // seconds
 constexpr int kUnderlineLine = 14;                // scan line of the underline
 
 // A monochrome adapter shows four looks: nothing (foreground and background
@@ -103,13 +102,10 @@ ScreenLook LookOfMachine(const Machine& m, const LookOptions& o) {
 }
 
 bool BlinkOnAt(double seconds) {
-  return std::fmod(seconds, 2 * kBlinkHalfPeriod) < kBlinkHalfPeriod;
+  return long(std::floor(seconds / kBlinkHalfPeriod)) % 2 == 0;
 }
 
-double NextBlinkChange(double seconds) {
-  double n = std::floor(seconds / kBlinkHalfPeriod) + 1;
-  return n * kBlinkHalfPeriod;
-}
+long NextBlinkChange(double seconds) { return long(std::floor(seconds / kBlinkHalfPeriod)) + 1; }
 
 void DrawCellLook(Picture& p, int row, int col, const CellLook& look) {
   std::span<const uint8_t> font = RomFont8x16();

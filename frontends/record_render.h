@@ -57,11 +57,13 @@ ScreenLook LookOfCells(std::span<const uint16_t> cells, const LookOptions& o);
 // The look of what the machine displays now, pointer and cursor included.
 ScreenLook LookOfMachine(const Machine& m, const LookOptions& o);
 
-// The blink phase t seconds into a run: 16 frames on, 16 off, at 70 frames
-// a second, as the VGA blinks.
+// The VGA blinks 16 frames on, 16 off, at 70 frames a second: the phase
+// changes every kBlinkHalfPeriod seconds from the start of the run.
+inline constexpr double kBlinkHalfPeriod = 16.0 / 70.0;
 bool BlinkOnAt(double seconds);
-// The next moment after t at which the blink phase changes.
-double NextBlinkChange(double seconds);
+// The number of the first phase change after t (change k is at
+// k x kBlinkHalfPeriod).
+long NextBlinkChange(double seconds);
 
 struct Picture {
   int width = kPictureWidth, height = kPictureHeight;

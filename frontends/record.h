@@ -1,0 +1,39 @@
+// Recording a run as it plays (--record=FILE): FILE.gif an animated GIF,
+// FILE.cast an asciicast for terminal players, and a folder (a name ending
+// in '/' or without an extension) numbered PNG frames.
+//
+// The recorder is a host wrapped around the frontend's own: it passes
+// every call on and, each time the program waits (where a frontend shows
+// the screen), looks at what the machine displays; when that changed, the
+// screen becomes a frame starting at the machine's clock.  So a recording
+// has the show's own timing in any frontend, and with the headless
+// frontend's virtual clock it is made far faster than the show plays.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "machine/machine.h"
+
+namespace pav {
+
+enum class RecordKind { Gif, Cast, Frames };
+
+struct RecordSettings {
+  std::string path;
+  RecordKind kind = RecordKind::Gif;
+  bool ice = false;       // bit 7 shown as a bright background
+  bool progress = false;  // a progress line on stderr (headless, virtual clock)
+};
+
+// Tells the kind from the name; false with a message when it names none.
+bool ParseRecordTarget(const std::string& path, RecordSettings& out, std::string& error);
+
+// Wraps the host; null with a message when the recording cannot be made.
+// The returned host finishes the recording when it is destroyed, after it
+// has destroyed the wrapped host (so a terminal is given back first).
+std::unique_ptr<Host> MakeRecordingHost(const RecordSettings& settings,
+                                        std::unique_ptr<Host> inner, Machine& m,
+                                        std::string& error);
+
+}  // namespace pav

@@ -1,0 +1,83 @@
+// Recordings as a folder of PNG frames: frame00001.png, frame00002.png ...
+// one per frame at 720 x 400, and frames.ffconcat, which lists them with
+// their durations so that ffmpeg's concat reader can make a video of them
+// at the show's own pace:
+//
+//   ffmpeg -f concat -i frames.ffconcat -vsync vfr -pix_fmt yuv420p show.mp4
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "frontends/record_png.h"
+#include "frontends/record_writers.h"
+
+namespace pav {
+
+namespace {
+
+class FrameFolderWriter : public RecordWriter {
+ public:
+  explicit FrameFolderWriter(std::filesystem::path folder)
+      : folder_(std::move(folder)), list_(folder_ / "frames.ffconcat") {}
+  bool Opened() const { return bool(list_); }
+  bool DrawsBlink() const override { return true; }
+  double MinGap() const override { return 0.02; }
+
+  void Begin() { list_ << "ffconcat version 1.0\n"; }
+
+  void Write(const ScreenLook& look, bool blinkOn, double, double duration) override {
+    if (frames == 0) {
+      picture_ = DrawScreenLook(look, blinkOn);
+    } else {
+      RedrawChanged(picture_, shown_, shownBlink_, look, blinkOn);
+    }
+    shown_ = look;
+    shownBlink_ = blinkOn;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%05d.png", frames + 1);
+    if (error_.empty()) WritePng((folder_ / name).string(), picture_, PngSettings{1, true}, error_);
+    char entry[96];
+    std::snprintf(entry, sizeof entry, "file '%s'\nduration %.3f\n", name, duration);
+    list_ << entry;
+    last_ = name;
+    ++frames;
+  }
+
+  bool Close(std::string& error) override {
+    // The concat reader takes the last file's duration only when it is
+    // listed once more.
+    if (frames > 0) list_ << "file '" << last_ << "'\n";
+    list_.close();
+    if (!error_.empty()) {
+      error = error_;
+      return false;
+    }
+    if (list_) return true;
+    error = "cannot write " + (folder_ / "frames.ffconcat").string();
+    return false;
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::ofstream list_;
+  Picture picture_;
+  ScreenLook shown_;
+  bool shownBlink_ = true;
+  std::string last_, error_;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordWriter> MakeFrameFolderWriter(const std::string& folder, std::string& error) {
+  std::error_code code;
+  std::filesystem::create_directories(folder, code);
+  auto writer = std::make_unique<FrameFolderWriter>(folder);
+  if (code || !writer->Opened()) {
+    error = "cannot write frames into " + folder;
+    return nullptr;
+  }
+  writer->Begin();
+  return writer;
+}
+
+}  // namespace pav

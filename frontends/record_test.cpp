@@ -1,0 +1,251 @@
+// Recording runs with --record: programs and a short show are run through
+// the launcher on the headless frontend and the files are read back: the
+// GIF with giflib (frames, delays, the picture they add up to), the
+// asciicast replayed in pyte (header, events, final screen against the
+// --dump snapshot).
+#include "frontends/record.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "console/console.h"
+#include "console/screenfile.h"
+#include "frontends/cp437.h"
+#include "frontends/launch.h"
+#include "frontends/record_render.h"
+#include "player/player.h"
+
+namespace pav {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Recording : public ::testing::Test {
+ protected:
+  fs::path dir = fs::path(::testing::TempDir()) / ("pavrec_" + std::to_string(::getpid()));
+  fs::path home;
+  void SetUp() override {
+    fs::create_directories(dir);
+    home = fs::current_path();
+    fs::current_path(dir);  // the show's files are found in the working directory
+  }
+  void TearDown() override {
+    fs::current_path(home);
+    fs::remove_all(dir);
+  }
+  std::string Path(const std::string& name) { return (dir / name).string(); }
+
+  int Run(const std::string& record, const ProgramBody& body) {
+    CommonOptions o;
+    o.display = "headless";
+    o.pace = "0";
+    o.noMouse = true;  // the pointer is no part of the --dump snapshot
+    o.record = record;
+    o.dump = Path("final.scr");
+    return RunProgram(o, "pavply", body);
+  }
+};
+
+// A program that shows three screens for 1, 2 and 0.5 seconds.
+int ThreeScreens(Machine& m) {
+  Console con = MakeConsole(m);
+  for (auto [ch, seconds] : {std::pair{'A', 1.0}, {'B', 2.0}, {'C', 0.5}}) {
+    PutCell(con, 1, 1, uint8_t(ch), 0x1F);
+    HostWaitUntil(m, m.cycles + uint64_t(seconds * kPitHz));
+  }
+  return 0;
+}
+
+// A program that shows a blinking star for a second.
+int BlinkingStar(Machine& m) {
+  Console con = MakeConsole(m);
+  PutCell(con, 1, 1, '*', 0x8F);
+  HostWaitUntil(m, m.cycles + kPitHz);
+  return 0;
+}
+
+struct GifFrames {
+  std::vector<int> delays;
+  std::vector<Picture> composed;  // the picture after each frame
+};
+
+GifFrames ReadGif(const std::string& path) {
+  GifFrames out;
+  int code = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
+  if (!gif) return out;
+  if (DGifSlurp(gif) == GIF_OK && gif->SWidth == kPictureWidth && gif->SHeight == kPictureHeight) {
+    Picture p;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+      GraphicsControlBlock gcb{};
+      DGifSavedExtensionToGCB(gif, i, &gcb);
+      out.delays.push_back(gcb.DelayTime);
+      const SavedImage& img = gif->SavedImages[i];
+      const GifImageDesc& d = img.ImageDesc;
+      for (int y = 0; y < d.Height; ++y) {
+        for (int x = 0; x < d.Width; ++x) p.at(d.Left + x, d.Top + y) = img.RasterBits[y * d.Width + x];
+      }
+      out.composed.push_back(p);
+    }
+  }
+  DGifCloseFile(gif, &code);
+  return out;
+}
+
+std::vector<uint16_t> ReadScreen(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<uint16_t> cells(2000, 0);
+  DecodeScreenFile(bytes, cells);
+  return cells;
+}
+
+TEST_F(Recording, GifFramesCarryTheMachinesTimesInHundredths) {
+  ASSERT_EQ(Run(Path("three.gif"), ThreeScreens), 0);
+  GifFrames g = ReadGif(Path("three.gif"));
+  EXPECT_EQ(g.delays, (std::vector<int>{100, 200, 50}));
+  ASSERT_EQ(g.composed.size(), 3u);
+  // The frames add up to the screen the program left.
+  LookOptions o;
+  Picture want = DrawScreenLook(LookOfCells(ReadScreen(Path("final.scr")), o), true);
+  EXPECT_TRUE(g.composed.back().dots == want.dots);
+}
+
+TEST_F(Recording, GifShowsBlinkingAsFramesOfBothPhases) {
+  ASSERT_EQ(Run(Path("blink.gif"), BlinkingStar), 0);
+  GifFrames g = ReadGif(Path("blink.gif"));
+  // Phase changes every 16/70 s: at 0.23, 0.46, 0.69 and 0.91 s.
+  EXPECT_EQ(g.delays, (std::vector<int>{23, 23, 23, 22, 9}));
+  for (size_t i = 0; i < g.composed.size(); ++i) {
+    bool starShown = g.composed[i].at(3, 7) == 15;  // the star's centre, white
+    EXPECT_EQ(starShown, i % 2 == 0) << i;
+  }
+}
+
+TEST_F(Recording, PngFramesAndTheirListGoIntoAFolder) {
+  ASSERT_EQ(Run(Path("frames/"), ThreeScreens), 0);
+  std::ifstream list(Path("frames/frames.ffconcat"));
+  std::string text((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text,
+            "ffconcat version 1.0\n"
+            "file 'frame00001.png'\nduration 1.000\n"
+            "file 'frame00002.png'\nduration 2.000\n"
+            "file 'frame00003.png'\nduration 0.500\n"
+            "file 'frame00003.png'\n");
+  for (const char* name : {"frame00001.png", "frame00002.png", "frame00003.png"}) {
+    EXPECT_GT(fs::file_size(dir / "frames" / name), 100u) << name;
+  }
+}
+
+// A python3 on PATH that has pyte, or "" when there is none.
+std::string PythonWithPyte() {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  std::string d;
+  while (std::getline(dirs, d, ':')) {
+    fs::path python = fs::path(d) / "python3";
+    if (!fs::exists(python)) continue;
+    std::string probe = python.string() + " -c 'import pyte' >/dev/null 2>&1";
+    if (std::system(probe.c_str()) == 0) return python.string();
+  }
+  return "";
+}
+
+// Replays an asciicast in pyte and prints each cell as "code-point fg bg
+// bold" (pyte 0.8 keeps no blink), then the number of events; fails on a
+// malformed file.
+constexpr const char* kReplay = R"(import json, sys, pyte
+lines = open(sys.argv[1], encoding='utf-8').read().splitlines()
+head = json.loads(lines[0])
+assert head['version'] == 2 and head['width'] == 80 and head['height'] == 25, head
+assert len(head['theme']['palette'].split(':')) == 16
+screen = pyte.Screen(80, 25)
+stream = pyte.Stream(screen)
+last = 0.0
+for line in lines[1:]:
+    t, kind, data = json.loads(line)
+    assert kind == 'o' and t >= last, line
+    last = t
+    stream.feed(data)
+for row in range(25):
+    for col in range(80):
+        c = screen.buffer[row][col]
+        print('%04X %s %s %d' % (ord(c.data), c.fg, c.bg, c.bold))
+print('events', len(lines) - 1)
+)";
+
+// The same listing for the cells of a screen, as the cast should show them.
+std::string ExpectedListing(const std::vector<uint16_t>& cells) {
+  static const char* kNames[8] = {"black", "blue", "green", "cyan", "red", "magenta", "brown", "white"};
+  std::string out;
+  for (uint16_t cell : cells) {
+    CellLook look = LookOfCell(uint8_t(cell & 0xFF), uint8_t(cell >> 8), LookOptions{});
+    char line[64];
+    std::snprintf(line, sizeof line, "%04X %s %s %d\n", unsigned(Cp437ToUnicode(look.ch)),
+                  kNames[look.fg & 7], kNames[look.bg & 7], look.fg >= 8);
+    out += line;
+  }
+  return out;
+}
+
+TEST_F(Recording, AsciicastReplaysToTheFinalScreen) {
+  std::string python = PythonWithPyte();
+  if (python.empty()) GTEST_SKIP() << "no python3 with pyte";
+  std::vector<uint16_t> screen(2000);
+  for (int i = 0; i < 2000; ++i) screen[size_t(i)] = uint16_t((1 + i % 254) | (i * 7 % 256) << 8);
+  ASSERT_TRUE(WriteScreenFile(Path("A.SCR"), screen, 0xB800));
+  std::ofstream(Path("S.SPT")) << "LOAD A.SCR 5\r\nCOLOR 14,1\r\nAT 12,30\r\nPRINT \"Recorded\"\r\n"
+                                  "BOX 3,5,8,40,2\r\nWAIT\r\n";
+  PlayerOptions options;
+  options.showTitle = false;
+  int status = Run(Path("show.cast"), [&](Machine& m) { return PlayShow(m, "S.SPT", options); });
+  EXPECT_EQ(status, 3);  // the WAIT found the feed empty, the screen stays
+  std::ofstream(Path("replay.py")) << kReplay;
+  std::string command = python + " " + Path("replay.py") + " " + Path("show.cast") + " > " + Path("replayed.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(Path("replayed.txt"));
+  std::string replayed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t events = replayed.rfind("events ");
+  ASSERT_NE(events, std::string::npos);
+  EXPECT_GT(std::stoi(replayed.substr(events + 7)), 20);  // Slide Down's steps are events
+  std::istringstream got(replayed.substr(0, events));
+  std::istringstream want(ExpectedListing(ReadScreen(Path("final.scr"))));
+  std::string g, w;
+  for (int cell = 0; std::getline(want, w); ++cell) {
+    std::getline(got, g);
+    ASSERT_EQ(g, w) << "row " << cell / 80 + 1 << ", column " << cell % 80 + 1;
+  }
+}
+
+TEST(RecordTarget, TheNameTellsTheKind) {
+  struct Case {
+    const char* path;
+    bool ok;
+    RecordKind kind;
+  };
+  const Case cases[] = {{"show.gif", true, RecordKind::Gif},   {"SHOW.GIF", true, RecordKind::Gif},
+                        {"a/show.cast", true, RecordKind::Cast}, {"frames/", true, RecordKind::Frames},
+                        {"frames", true, RecordKind::Frames},  {"out.d/frames", true, RecordKind::Frames},
+                        {"show.mp4", false, RecordKind::Gif},  {"", false, RecordKind::Gif}};
+  for (const Case& c : cases) {
+    RecordSettings s;
+    std::string error;
+    EXPECT_EQ(ParseRecordTarget(c.path, s, error), c.ok) << c.path;
+    if (c.ok) {
+      EXPECT_EQ(s.kind, c.kind) << c.path;
+    } else {
+      EXPECT_NE(error, "") << c.path;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pav

@@ -1,0 +1,33 @@
+// The three kinds of recording file, behind one small interface: an
+// animated GIF, an asciicast (version 2) for terminal players, and a
+// folder of numbered PNG frames with an ffconcat list of their durations.
+// Each is given finished frames by the timeline (record_timeline.h).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "frontends/record_render.h"
+
+namespace pav {
+
+class RecordWriter {
+ public:
+  virtual ~RecordWriter() = default;
+  // Pictures show blinking as frames; a terminal blinks by itself.
+  virtual bool DrawsBlink() const = 0;
+  // The smallest time between two frames, in seconds.
+  virtual double MinGap() const = 0;
+  virtual void Write(const ScreenLook& look, bool blinkOn, double start, double duration) = 0;
+  // Completes the file; false with a message when anything could not be
+  // written.
+  virtual bool Close(std::string& error) = 0;
+  int frames = 0;
+};
+
+// Each is null, with a message in error, when the file cannot be made.
+std::unique_ptr<RecordWriter> MakeGifWriter(const std::string& path, std::string& error);
+std::unique_ptr<RecordWriter> MakeCastWriter(const std::string& path, std::string& error);
+std::unique_ptr<RecordWriter> MakeFrameFolderWriter(const std::string& folder, std::string& error);
+
+}  // namespace pav
