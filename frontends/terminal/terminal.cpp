@@ -83,7 +83,8 @@ bool TerminalHost::Start(std::string& error) {
   refresh();  // curses takes the screen (alternate screen, cleared)
   if (!ParseColorDepth(options_.colors, config_.depth)) config_.depth = AutoColorDepth();
   config_.bce = tigetflag("bce") > 0;
-  SetTerminalUndo(UndoBytes());
+  SetTerminalModes(UndoBytes(), TermString("smcup") + TermString("smkx") +
+                                    (options_.noMouse ? "" : kMouseOn));
   EnterModes();
   Measure();
   return true;
@@ -170,16 +171,20 @@ int TerminalHost::RunChild(Machine& m, const std::string& commandLine) {
     _exit(127);
   }
   if (pid > 0) {
-    // Ctrl+C in the child is the child's; the show goes on.
-    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    // Ctrl+C in the child is the child's; the show goes on.  Ctrl+Z stops
+    // the two together, the terminal as the child has it.
+    struct sigaction ignore {}, usual {}, oldInt {}, oldQuit {}, oldSuspend {};
     ignore.sa_handler = SIG_IGN;
+    usual.sa_handler = SIG_DFL;
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
+    sigaction(SIGTSTP, &usual, &oldSuspend);
     int ws = 0;
     while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
     }
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
+    sigaction(SIGTSTP, &oldSuspend, nullptr);
     if (WIFEXITED(ws) && WEXITSTATUS(ws) != 127) status = WEXITSTATUS(ws);
   }
   int sig = TakeStopSignal();

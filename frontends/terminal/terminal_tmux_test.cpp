@@ -149,6 +149,24 @@ TEST_F(TerminalTmux, EveryWayOutGivesTheTerminalBack) {
   }
 }
 
+TEST_F(TerminalTmux, AStopFromOutsideGivesTheTerminalBackUntilTheShowGoesOn) {
+  // A job of an interactive shell, as stops work only there.
+  Script("COLOR 15,1\nCLS\nAT 1,1\nPRINT \"waiting\"\nWAIT\n");
+  tmux.StartShell(80, 25);
+  tmux.TypeLine("sh -c " + tmuxtest::Quote(tmux.PlayerCommand("SHOW.SPT")));
+  ASSERT_TRUE(tmux.Shows("waiting"));
+  int pid = tmux.PlayerPid();
+  ASSERT_EQ(kill(pid, SIGTSTP), 0);
+  EXPECT_TRUE(tmuxtest::WaitUntil([&] { return tmux.Format("#{alternate_on}#{mouse_any_flag}") == "00"; }));
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  EXPECT_TRUE(tmuxtest::WaitUntil([&] { return tmux.Format("#{alternate_on}#{mouse_any_flag}") == "11"; }));
+  ASSERT_TRUE(tmux.Shows("waiting"));  // repainted
+  tmux.Keys("Escape");
+  EXPECT_EQ(tmux.WaitForStatus(), 0);
+  ExpectGivenBack();
+}
+
 TEST_F(TerminalTmux, AnErrorStopLeavesItsMessage) {
   Script("LOAD NOPE.SCR 1\n");
   Play(80, 25);

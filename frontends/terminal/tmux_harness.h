@@ -86,11 +86,23 @@ class Tmux {
   // The player waits for the file "go", so that the pane's output can be
   // recorded from the first byte.
   void Start(int cols, int rows, const std::string& playerArgs, const std::string& env = "") {
-    std::string command = "cd " + Quote(dir) + " && while [ ! -e go ]; do sleep 0.02; done; env LANG=C.UTF-8 " +
-                          env + " " + Quote(PlayerPath()) + " --no-title " + playerArgs +
-                          "; echo $? > status; sleep 600";
+    std::string command = "cd " + Quote(dir) + " && while [ ! -e go ]; do sleep 0.02; done; " + env +
+                          " " + PlayerCommand(playerArgs) + "; sleep 600";
     Run("-f " + Quote(dir + "/tmux.conf") + " new-session -d -s show -x " + std::to_string(cols) +
         " -y " + std::to_string(rows) + " " + Quote(command));
+  }
+  // An interactive shell with job control in the scratch directory; the
+  // player is then started by typing its command line.
+  void StartShell(int cols, int rows) {
+    Run("-f " + Quote(dir + "/tmux.conf") + " new-session -d -s show -x " + std::to_string(cols) +
+        " -y " + std::to_string(rows) + " " + Quote("cd " + Quote(dir) + " && PS1='$ ' exec sh -i"));
+  }
+  void TypeLine(const std::string& line) const {
+    Keys("-l " + Quote(line));
+    Keys("Enter");
+  }
+  std::string PlayerCommand(const std::string& playerArgs) const {
+    return "env LANG=C.UTF-8 " + Quote(PlayerPath()) + " --no-title " + playerArgs + "; echo $? > status";
   }
   void Record() { Run("pipe-pane -t show -O " + Quote("cat > " + Quote(dir + "/out.bin"))); }
   void Go() { WriteFile(dir + "/go", ""); }
@@ -127,14 +139,22 @@ class Tmux {
     WaitUntil([&] { return Status() >= 0; }, seconds);
     return Status();
   }
-  // The player's process: the child of the pane's shell.
-  int PlayerPid() const {
-    std::string shell = Format("#{pane_pid}");
-    std::string children = ReadFile("/proc/" + shell + "/task/" + shell + "/children");
-    return std::atoi(children.c_str());
-  }
+  // The player's process: the first "pavply" below the pane's shell.
+  int PlayerPid() const { return FindPlayer(std::atoi(Format("#{pane_pid}").c_str()), 0); }
 
   std::string dir, socket;
+
+ private:
+  static int FindPlayer(int pid, int depth) {
+    if (pid <= 0 || depth > 4) return 0;
+    std::string proc = "/proc/" + std::to_string(pid);
+    if (ReadFile(proc + "/comm") == "pavply\n") return pid;
+    std::istringstream children(ReadFile(proc + "/task/" + std::to_string(pid) + "/children"));
+    for (int child; children >> child;) {
+      if (int found = FindPlayer(child, depth + 1)) return found;
+    }
+    return 0;
+  }
 };
 
 }  // namespace pav::tmuxtest

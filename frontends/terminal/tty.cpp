@@ -6,6 +6,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +27,11 @@ struct RestoreRecord {
   termios saved{};
   char undo[kUndoBytes] = {};
   size_t undoSize = 0;
+  char resume[kUndoBytes] = {};
+  size_t resumeSize = 0;
+  volatile sig_atomic_t resumed = 0;
   struct sigaction previousStop[3] = {};
+  struct sigaction previousSuspend = {};
   struct sigaction previousFault[5] = {};
   bool exitHandlerSet = false;
 };
@@ -56,6 +61,39 @@ void OnFault(int sig) {
   raise(sig);
 }
 
+// Ctrl+Z from outside (the keyboard's is a key): the terminal is given
+// back while the program is stopped and taken again when it goes on.
+void OnSuspend(int) {
+  int savedErrno = errno;
+  termios programModes{};
+  bool modesKnown = tcgetattr(gRestore.fd, &programModes) == 0;
+  bool armed = gRestore.armed;
+  if (armed) {
+    WriteAll(gRestore.fd, gRestore.undo, gRestore.undoSize);
+    tcsetattr(gRestore.fd, TCSADRAIN, &gRestore.saved);
+  }
+  struct sigaction usual {};
+  usual.sa_handler = SIG_DFL;
+  sigemptyset(&usual.sa_mask);
+  sigaction(SIGTSTP, &usual, nullptr);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+  raise(SIGTSTP);  // stopped here until continued
+  sigprocmask(SIG_BLOCK, &suspend, nullptr);
+  struct sigaction again {};
+  again.sa_handler = OnSuspend;
+  sigemptyset(&again.sa_mask);
+  sigaction(SIGTSTP, &again, nullptr);
+  if (armed) {
+    if (modesKnown) tcsetattr(gRestore.fd, TCSADRAIN, &programModes);
+    WriteAll(gRestore.fd, gRestore.resume, gRestore.resumeSize);
+    gRestore.resumed = 1;
+  }
+  errno = savedErrno;
+}
+
 void OnExit() { RestoreTerminalNow(); }
 
 void Install(int sig, void (*handler)(int), struct sigaction* previous) {
@@ -70,7 +108,7 @@ void Install(int sig, void (*handler)(int), struct sigaction* previous) {
 void ArmTerminalRestore(int fd, const termios& saved, const std::string& undo) {
   gRestore.fd = fd;
   gRestore.saved = saved;
-  SetTerminalUndo(undo);
+  SetTerminalModes(undo, "");
   gRestore.stopSignal = 0;
   for (size_t i = 0; i < std::size(kStopSignals); ++i) {
     Install(kStopSignals[i], OnStopSignal, &gRestore.previousStop[i]);
@@ -78,6 +116,7 @@ void ArmTerminalRestore(int fd, const termios& saved, const std::string& undo) {
   for (size_t i = 0; i < std::size(kFaultSignals); ++i) {
     Install(kFaultSignals[i], OnFault, &gRestore.previousFault[i]);
   }
+  Install(SIGTSTP, OnSuspend, &gRestore.previousSuspend);
   if (!gRestore.exitHandlerSet) {
     std::atexit(OnExit);
     gRestore.exitHandlerSet = true;
@@ -85,12 +124,19 @@ void ArmTerminalRestore(int fd, const termios& saved, const std::string& undo) {
   gRestore.armed = 1;
 }
 
-void SetTerminalUndo(const std::string& undo) {
-  size_t n = undo.size() < kUndoBytes ? undo.size() : kUndoBytes;
+void SetTerminalModes(const std::string& undo, const std::string& resume) {
   gRestore.armed = 0;  // no handler reads a half-written text
-  std::memcpy(gRestore.undo, undo.data(), n);
-  gRestore.undoSize = n;
+  gRestore.undoSize = std::min(undo.size(), kUndoBytes);
+  std::memcpy(gRestore.undo, undo.data(), gRestore.undoSize);
+  gRestore.resumeSize = std::min(resume.size(), kUndoBytes);
+  std::memcpy(gRestore.resume, resume.data(), gRestore.resumeSize);
   gRestore.armed = gRestore.fd >= 0 ? 1 : 0;
+}
+
+bool TakeResumed() {
+  bool resumed = gRestore.resumed != 0;
+  gRestore.resumed = 0;
+  return resumed;
 }
 
 void RestoreTerminalNow() {
@@ -108,6 +154,7 @@ void DisarmTerminalRestore() {
   for (size_t i = 0; i < std::size(kFaultSignals); ++i) {
     sigaction(kFaultSignals[i], &gRestore.previousFault[i], nullptr);
   }
+  sigaction(SIGTSTP, &gRestore.previousSuspend, nullptr);
   gRestore.fd = -1;
 }
 

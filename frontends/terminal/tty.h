@@ -9,7 +9,8 @@
 // frontend arms it on start and disarms it once it has given the terminal
 // back itself.
 //
-// Ctrl+C, SIGTERM and SIGHUP only note the signal: the frontend ends the
+// A stop from outside (SIGTSTP) gives the terminal back while stopped and
+// takes it again on going on.  Ctrl+C, SIGTERM and SIGHUP only note the signal: the frontend ends the
 // program cleanly at its next call (a second one ends it at once).  Faults
 // (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) give the terminal back and
 // then take their usual course.
@@ -24,8 +25,11 @@ namespace pav {
 // Arms the restore with the terminal's settings from before and the bytes
 // that undo the frontend's modes; installs the signal handlers.
 void ArmTerminalRestore(int fd, const termios& saved, const std::string& undo);
-// Changes the bytes that undo the frontend's modes.
-void SetTerminalUndo(const std::string& undo);
+// The bytes that undo the frontend's modes, and those that take them again
+// when the program goes on after being stopped.
+void SetTerminalModes(const std::string& undo, const std::string& resume);
+// The program went on after being stopped since the last call.
+bool TakeResumed();
 // Gives the terminal back now if armed (safe inside a signal handler).
 void RestoreTerminalNow();
 // Disarms the restore and puts the previous signal handlers back.

@@ -53,6 +53,10 @@ void TerminalHost::CheckSignals() {
 void TerminalHost::Service(Machine& m, bool& gotInput) {
   UpdateClock(m);
   CheckSignals();
+  if (TakeResumed()) {  // stopped and gone on: repaint, the size may be new
+    Measure();
+    ForgetShown(shown_);
+  }
   TakeInput(m, gotInput);
   nextInputPoll_ = Seconds() + kInputPollSeconds;
   feed_->ActOnDue(m);
