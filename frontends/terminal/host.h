@@ -78,6 +78,7 @@ class TerminalHost : public Host {
   uint16_t buttons_ = 0;       // held on the terminal
   uint16_t burstPresses_ = 0;  // went down in the burst being applied
   int pendingStop_ = 0;
+  bool leaveText_ = true;  // not when a program on this frontend is the parent
 };
 
 }  // namespace pav

@@ -6,7 +6,6 @@
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,17 +14,18 @@
 #include <iostream>
 
 #include "console/screenfile.h"
+#include "frontends/child.h"
 #include "frontends/cp437.h"
 #include "frontends/terminal/cursesinput.h"
 #include "frontends/terminal/host.h"
 #include "frontends/terminal/tty.h"
-#include "machine/dos.h"
 
 namespace pav {
 
 namespace {
 
 constexpr const char* kMouseOn = "\x1b[?1003h\x1b[?1006h";
+constexpr const char* kChildVariable = "PAVOLIN_TERMINAL_CHILD";
 constexpr const char* kModesOff = "\x1b[?1003l\x1b[?1006l\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h";
 
 std::string TermString(const char* capability) {
@@ -69,6 +69,10 @@ bool TerminalHost::Start(std::string& error) {
   if (tcgetattr(in_, &saved_) != 0) {
     error = "the terminal's settings cannot be read";
     return false;
+  }
+  if (const char* child = std::getenv(kChildVariable)) {
+    leaveText_ = std::strcmp(child, "1") != 0;
+    unsetenv(kChildVariable);  // its own children are its children
   }
   UseUtf8Input();
   // The handlers go in before curses starts, so that curses keeps them.
@@ -114,7 +118,7 @@ void TerminalHost::GiveBack() {
 // stayed on the PC's screen when a program ended (an error stop's message
 // among them).
 void TerminalHost::LeaveText() {
-  if (!machine_) return;
+  if (!machine_ || !leaveText_) return;
   std::vector<uint16_t> cells = DisplayedCells(*machine_);
   int lastRow = Clamp(machine_->cursorPos[machine_->activePage & 7] >> 8, 0, kScreenRows - 1);
   std::vector<std::string> lines;
@@ -159,34 +163,18 @@ void TerminalHost::Write(const std::string& bytes) {
 
 int TerminalHost::RunChild(Machine& m, const std::string& commandLine) {
   Begin(m);
-  std::string shell = CommandInterpreter();
-  std::string line = PrepareCommandLine(m.dos, commandLine);
   Write(kModesOff);
   endwin();
-  std::fflush(nullptr);
-  int status = -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    execl(shell.c_str(), shell.c_str(), "-c", line.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (pid > 0) {
-    // Ctrl+C in the child is the child's; the show goes on.  Ctrl+Z stops
-    // the two together, the terminal as the child has it.
-    struct sigaction ignore {}, usual {}, oldInt {}, oldQuit {}, oldSuspend {};
-    ignore.sa_handler = SIG_IGN;
-    usual.sa_handler = SIG_DFL;
-    sigaction(SIGINT, &ignore, &oldInt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
-    sigaction(SIGTSTP, &usual, &oldSuspend);
-    int ws = 0;
-    while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
-    }
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-    sigaction(SIGTSTP, &oldSuspend, nullptr);
-    if (WIFEXITED(ws) && WEXITSTATUS(ws) != 127) status = WEXITSTATUS(ws);
-  }
+  // A child on this frontend leaves no text behind: this screen comes back.
+  setenv(kChildVariable, "1", 1);
+  // Ctrl+Z stops the child and the frontend together, the terminal as the
+  // child has it.
+  struct sigaction usual {}, oldSuspend {};
+  usual.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &usual, &oldSuspend);
+  int status = RunCommandInterpreter(m, commandLine);
+  sigaction(SIGTSTP, &oldSuspend, nullptr);
+  unsetenv(kChildVariable);
   int sig = TakeStopSignal();
   if (sig != 0 && sig != SIGINT) pendingStop_ = sig;
   refresh();  // curses takes the terminal back
