@@ -49,21 +49,25 @@ const char* const kBlinkShow = "COLOR 30,1\nCLS\nAT 1,1\nPRINT \"Blinking\"\nWAI
 
 struct DepthCase {
   const char* option;
+  const char* env;
   const char* yellow;  // foreground 14
   const char* blue;    // background 1
 };
 
 TEST_F(TerminalTmux, ShowsTheScreenCentredInItsColours) {
   const DepthCase cases[] = {
-      {"--colors=truecolor", "38;2;255;255;85", "48;2;0;0;170"},
-      {"--colors=256", "38;5;227", "48;5;19"},
-      {"--colors=16", "93", "44"},
+      {"--colors=truecolor", "", "38;2;255;255;85", "48;2;0;0;170"},
+      {"--colors=256", "", "38;5;227", "48;5;19"},
+      {"--colors=16", "", "93", "44"},
+      {"", "COLORTERM=truecolor", "38;2;255;255;85", "48;2;0;0;170"},  // auto
+      {"", "COLORTERM=", "38;5;227", "48;5;19"},
+      {"", "COLORTERM= TERM=screen", "93", "44"},
   };
   for (const DepthCase& c : cases) {
-    SCOPED_TRACE(c.option);
+    SCOPED_TRACE(std::string(c.option) + c.env);
     Tmux t;
     WriteScript(t, kColourShow);
-    t.Start(100, 30, std::string(c.option) + " SHOW.SPT");
+    t.Start(100, 30, std::string(c.option) + " SHOW.SPT", c.env);
     t.Go();
     ASSERT_TRUE(t.Shows("Hello"));
     // 100x30 puts the screen at row 2, column 10; AT 3,5 is two rows and
