@@ -69,16 +69,17 @@ inline bool WaitUntil(const std::function<bool()>& condition, double seconds = 5
 class Tmux {
  public:
   Tmux() {
-    char pattern[] = "/tmp/pavterm-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    dir = made ? made : "/tmp";
+    // A short name: tmux keeps its socket under a name of it.
+    std::string pattern = (std::filesystem::temp_directory_path() / "pavterm-XXXXXX").string();
+    made_ = mkdtemp(pattern.data()) != nullptr;
+    dir = made_ ? pattern : std::filesystem::temp_directory_path().string();
     socket = std::filesystem::path(dir).filename().string();
     WriteFile(dir + "/tmux.conf", "set -g default-terminal tmux-256color\nset -g status off\n");
   }
   ~Tmux() {
     Tmux::Run("kill-server");
     std::error_code ec;
-    if (dir != "/tmp") std::filesystem::remove_all(dir, ec);
+    if (made_) std::filesystem::remove_all(dir, ec);
   }
 
   // Starts the player in a pane of cols x rows in the scratch directory;
@@ -145,6 +146,7 @@ class Tmux {
   std::string dir, socket;
 
  private:
+  bool made_ = false;
   static int FindPlayer(int pid, int depth) {
     if (pid <= 0 || depth > 4) return 0;
     std::string proc = "/proc/" + std::to_string(pid);
