@@ -38,6 +38,7 @@ class RecordingHost : public Host {
   ~RecordingHost() override {
     inner_.reset();
     Sample(m_);
+    Flush();
     FinishTimeline(timeline_, Seconds(m_), Sink());
     std::string error;
     if (!writer_->Close(error)) std::cerr << "pavply: " << error << "\n";
@@ -68,12 +69,49 @@ class RecordingHost : public Host {
     };
   }
 
-  void Sample(Machine& m) {
+  // A screen that came within the smallest gap of the pending frame's start
+  // would only replace the pending frame's look; it is kept unlooked-at
+  // until the next screen shows whether a later one replaces it too (most
+  // screens of an effect do), so that only the screens that count are
+  // composed.
+  bool Merges(double t) const {
+    const FrameTimeline& tl = timeline_;
+    if (!tl.pending || t - tl.start >= tl.minGap) return false;
+    bool blinkEnds = tl.blinkFrames && tl.look.anyBlink &&
+                     double(NextBlinkChange(tl.start)) * kBlinkHalfPeriod <= t;
+    return !blinkEnds;
+  }
+
+  void Offer(const ShownState& s, double t) {
+    if (deferred_ && !Merges(t)) AddScreen(timeline_, LookOfShown(deferredState_, Look()), deferredAt_, Sink());
+    deferred_ = false;
+    if (Merges(t)) {
+      deferred_ = true;
+      deferredState_ = s;
+      deferredAt_ = t;
+      return;
+    }
+    AddScreen(timeline_, LookOfShown(s, Look()), t, Sink());
+  }
+
+  void Flush() {
+    if (deferred_) AddScreen(timeline_, LookOfShown(deferredState_, Look()), deferredAt_, Sink());
+    deferred_ = false;
+  }
+
+  LookOptions Look() const {
     LookOptions o;
-    o.mono = IsMonochromeAdapter(m.adapter);
+    o.mono = IsMonochromeAdapter(m_.adapter);
     o.ice = settings_.ice;
-    ScreenLook look = LookOfMachine(m, o);
-    AddScreen(timeline_, look, Seconds(m), Sink());
+    return o;
+  }
+
+  void Sample(Machine& m) {
+    ShownState now = ShownStateOf(m);
+    if (now != last_) {
+      last_ = std::move(now);
+      Offer(last_, Seconds(m));
+    }
     if (settings_.progress && tty_ && Clock::now() - shownProgress_ > std::chrono::milliseconds(250)) {
       Report(false);
     }
@@ -101,6 +139,10 @@ class RecordingHost : public Host {
   std::unique_ptr<RecordWriter> writer_;
   Machine& m_;
   FrameTimeline timeline_;
+  ShownState last_;
+  bool deferred_ = false;
+  ShownState deferredState_;
+  double deferredAt_ = 0;
   Clock::time_point began_, shownProgress_;
   bool tty_;
 };

@@ -46,16 +46,16 @@ int PointerCell(const Machine& m) {
   return row * kLookCols + col;
 }
 
-void SetCursor(const Machine& m, ScreenLook& look) {
+void SetCursor(const Machine& m, ShownState& s) {
   uint8_t start = m.cursorStart, end = m.cursorEnd & 0x1F;
   if ((start & 0x20) || (start & 0x1F) > end) return;  // switched off
   int page = m.activePage & 7;
   int col = m.cursorPos[page] & 0xFF, row = m.cursorPos[page] >> 8;
   int shown = row * kLookCols + col - m.crtStart;
   if (col >= kLookCols || shown < 0 || shown >= kLookRows * kLookCols) return;
-  look.cursorVisible = true;
-  look.cursorRow = shown / kLookCols;
-  look.cursorCol = shown % kLookCols;
+  s.cursorVisible = true;
+  s.cursorRow = shown / kLookCols;
+  s.cursorCol = shown % kLookCols;
 }
 
 }  // namespace
@@ -91,15 +91,31 @@ ScreenLook LookOfCells(std::span<const uint16_t> cells, const LookOptions& o) {
   return look;
 }
 
-ScreenLook LookOfMachine(const Machine& m, const LookOptions& o) {
-  std::vector<uint16_t> cells = DisplayedCells(m);
-  int pointer = PointerCell(m);
-  // The text-mode pointer: screen mask 77FFh, cursor mask 7700h.
-  if (pointer >= 0) cells[pointer] = uint16_t((cells[pointer] & 0x77FF) ^ 0x7700);
-  ScreenLook look = LookOfCells(cells, o);
-  SetCursor(m, look);
+ShownState ShownStateOf(const Machine& m) {
+  ShownState s;
+  s.cells = DisplayedCells(m);
+  s.pointer = PointerCell(m);
+  SetCursor(m, s);
+  return s;
+}
+
+ScreenLook LookOfShown(const ShownState& s, const LookOptions& o) {
+  ScreenLook look;
+  if (s.pointer >= 0 && size_t(s.pointer) < s.cells.size()) {
+    // The text-mode pointer: screen mask 77FFh, cursor mask 7700h.
+    std::vector<uint16_t> cells = s.cells;
+    cells[size_t(s.pointer)] = uint16_t((cells[size_t(s.pointer)] & 0x77FF) ^ 0x7700);
+    look = LookOfCells(cells, o);
+  } else {
+    look = LookOfCells(s.cells, o);
+  }
+  look.cursorVisible = s.cursorVisible;
+  look.cursorRow = s.cursorRow;
+  look.cursorCol = s.cursorCol;
   return look;
 }
+
+ScreenLook LookOfMachine(const Machine& m, const LookOptions& o) { return LookOfShown(ShownStateOf(m), o); }
 
 bool BlinkOnAt(double seconds) {
   return long(std::floor(seconds / kBlinkHalfPeriod)) % 2 == 0;

@@ -54,6 +54,18 @@ struct ScreenLook {
 
 // The look of 2000 cells (missing cells are blank).
 ScreenLook LookOfCells(std::span<const uint16_t> cells, const LookOptions& o);
+
+// What the machine displays, as read from it: the cells of the displayed
+// page, the cell under the mouse pointer and the cursor.
+struct ShownState {
+  std::vector<uint16_t> cells;
+  int pointer = -1;  // cell index, -1 when the pointer is hidden
+  bool cursorVisible = false;
+  int cursorRow = 0, cursorCol = 0;
+  friend bool operator==(const ShownState&, const ShownState&) = default;
+};
+ShownState ShownStateOf(const Machine& m);
+ScreenLook LookOfShown(const ShownState& s, const LookOptions& o);
 // The look of what the machine displays now, pointer and cursor included.
 ScreenLook LookOfMachine(const Machine& m, const LookOptions& o);
 
