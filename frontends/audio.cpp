@@ -34,14 +34,14 @@ double Blep(double t, double dt) {
 
 }  // namespace
 
-Tone ToneOf(const Speaker& s) {
-  Tone t;
+ToneState ToneOf(const Speaker& s) {
+  ToneState t;
   t.on = SpeakerSounding(s);
   t.hz = double(kPitHz) / double(s.divisor == 0 ? 65536 : s.divisor);
   return t;
 }
 
-void SetVoiceTone(SquareVoice& v, Tone tone) {
+void SetVoiceTone(SquareVoice& v, ToneState tone) {
   v.tone = tone;
   if (Audible(v)) v.hz = tone.hz;
 }
@@ -83,7 +83,7 @@ void RenderWithChanges(SquareVoice& v, int64_t first, std::span<int16_t> out,
   RenderVoice(v, out.subspan(size_t(done)));
 }
 
-void NoteTone(LiveSpeaker& s, double now, Tone tone) {
+void NoteTone(LiveSpeaker& s, double now, ToneState tone) {
   std::lock_guard<std::mutex> lock(s.mutex);
   if (tone == s.latest) return;
   s.latest = tone;

@@ -24,19 +24,19 @@ namespace pav {
 
 inline constexpr int kAudioRate = 44100;
 
-struct Tone {
+struct ToneState {
   bool on = false;
   double hz = 0;
-  friend bool operator==(const Tone&, const Tone&) = default;
+  friend bool operator==(const ToneState&, const ToneState&) = default;
 };
 
 // What the speaker sounds like now: on while both low bits of port 61h are
 // set, at 1193182 / divisor Hz (a divisor of 0 counts 65536).
-Tone ToneOf(const Speaker& s);
+ToneState ToneOf(const Speaker& s);
 
 struct SquareVoice {
   int rate = kAudioRate;
-  Tone tone;
+  ToneState tone;
   double hz = 0;     // what the oscillator runs at (kept through a release)
   double phase = 0;  // 0..1, the wave is high in the first half
   float level = 0;   // envelope, 0..1
@@ -45,14 +45,14 @@ struct SquareVoice {
 // The voice's peak sample value.
 inline constexpr int16_t kVoicePeak = 8000;
 
-void SetVoiceTone(SquareVoice& v, Tone tone);
+void SetVoiceTone(SquareVoice& v, ToneState tone);
 // Renders samples with the voice's current tone.
 void RenderVoice(SquareVoice& v, std::span<int16_t> out);
 
 // A tone change at a sample of the voice's clock.
 struct ToneAt {
   int64_t sample = 0;
-  Tone tone;
+  ToneState tone;
 };
 
 // Renders out.size() samples starting at sample `first`, applying the
@@ -71,14 +71,14 @@ struct LiveSpeaker {
   SquareVoice voice;
   struct Change {
     double at;  // seconds on the caller's steady clock
-    Tone tone;
+    ToneState tone;
   };
   std::deque<Change> pending;
-  Tone latest;      // the last tone noted
+  ToneState latest;      // the last tone noted
   double blockStart = -1;  // the time the next block begins at; <0 unset
 };
 
-void NoteTone(LiveSpeaker& s, double now, Tone tone);
+void NoteTone(LiveSpeaker& s, double now, ToneState tone);
 // Renders the most recent out.size() samples' worth of time up to `now`
 // (so each change lands one block after it happened, at its place within
 // the block); the block clock follows `now` smoothly and jumps only after

@@ -29,7 +29,7 @@ TEST(ToneTest, SoundsOnlyWithBothGateBits) {
     Speaker s;
     s.port61 = c.port61;
     s.divisor = c.divisor;
-    Tone t = ToneOf(s);
+    ToneState t = ToneOf(s);
     EXPECT_EQ(t.on, c.on) << int(c.port61);
     EXPECT_NEAR(t.hz, c.hz, 0.01) << c.divisor;
   }

@@ -3,7 +3,7 @@
 
 #include "frontends/cp437.h"
 
-namespace pav {
+namespace pav::window {
 
 namespace {
 
@@ -178,4 +178,4 @@ uint8_t ShiftFlagsFor(uint16_t mod, uint8_t flags) {
   return f;
 }
 
-}  // namespace pav
+}  // namespace pav::window

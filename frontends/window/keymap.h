@@ -22,7 +22,7 @@
 #include "machine/keys.h"
 #include "machine/machine.h"
 
-namespace pav {
+namespace pav::window {
 
 struct KeyAction {
   enum Kind {
@@ -50,4 +50,4 @@ std::vector<PcKey> KeysForText(const std::string& utf8, uint8_t scan);
 // right, Ctrl, Alt, Num Lock, Caps Lock); other bits kept.
 uint8_t ShiftFlagsFor(uint16_t mod, uint8_t flags);
 
-}  // namespace pav
+}  // namespace pav::window

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pav {
+namespace pav::window {
 namespace {
 
 TEST(KeymapTest, PressesBecomeBiosKeys) {
@@ -101,4 +101,4 @@ TEST(KeymapTest, ShiftFlagsFollowTheModifiersAndKeepOtherBits) {
 }
 
 }  // namespace
-}  // namespace pav
+}  // namespace pav::window

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace pav {
+namespace pav::window {
 
 namespace {
 
@@ -116,4 +116,4 @@ void DrawWindow(const Picture& src, const Layout& l, uint32_t border, uint32_t* 
   ScaleInto(src, l, l.picture, dst, pitch);
 }
 
-}  // namespace pav
+}  // namespace pav::window

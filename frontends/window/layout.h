@@ -15,7 +15,7 @@
 
 #include "frontends/window/picture.h"
 
-namespace pav {
+namespace pav::window {
 
 // The border band around the picture, in picture pixels.
 inline constexpr int kBorderX = 9, kBorderY = 7;
@@ -58,4 +58,4 @@ void ScaleInto(const Picture& src, const Layout& l, const Rect& out, uint32_t* d
 // Fills the whole window: black, the border band, and the picture.
 void DrawWindow(const Picture& src, const Layout& l, uint32_t border, uint32_t* dst, int pitch);
 
-}  // namespace pav
+}  // namespace pav::window

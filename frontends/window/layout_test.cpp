@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pav {
+namespace pav::window {
 namespace {
 
 TEST(LayoutTest, FrameSizesAndTheLargestScaleThatFits) {
@@ -116,4 +116,4 @@ TEST(LayoutTest, DirtyCellsMapToTheRowsThatShowThem) {
 }
 
 }  // namespace
-}  // namespace pav
+}  // namespace pav::window

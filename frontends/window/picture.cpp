@@ -8,7 +8,7 @@
 #include "frontends/palette.h"
 #include "machine/romfont.h"
 
-namespace pav {
+namespace pav::window {
 
 namespace {
 
@@ -201,4 +201,4 @@ double SecondsToPhaseChange(double seconds, bool cursor) {
   return half - std::fmod(seconds, half);
 }
 
-}  // namespace pav
+}  // namespace pav::window

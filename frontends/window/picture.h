@@ -18,7 +18,7 @@
 
 #include "machine/machine.h"
 
-namespace pav {
+namespace pav::window {
 
 inline constexpr int kPictureRows = 25, kPictureCols = 80, kCellWidth = 9;
 
@@ -78,4 +78,4 @@ ScreenPhase PhaseAt(double seconds);
 // Seconds until the blink (or, with cursor, the cursor) phase next changes.
 double SecondsToPhaseChange(double seconds, bool cursor);
 
-}  // namespace pav
+}  // namespace pav::window

@@ -7,7 +7,7 @@
 
 #include "machine/romfont.h"
 
-namespace pav {
+namespace pav::window {
 namespace {
 
 struct PictureFixture : ::testing::Test {
@@ -184,4 +184,4 @@ TEST(PhaseTest, CharactersBlinkEverySixteenFramesAndTheCursorEveryEight) {
 }
 
 }  // namespace
-}  // namespace pav
+}  // namespace pav::window

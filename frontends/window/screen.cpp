@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace pav {
+namespace pav::window {
 
 namespace {
 
@@ -157,4 +157,4 @@ void CellAt(const WindowScreen& s, int x, int y, int& row, int& col) {
   row = std::clamp(row, 0, kPictureRows - 1);
 }
 
-}  // namespace pav
+}  // namespace pav::window

@@ -16,7 +16,7 @@
 #include "frontends/window/layout.h"
 #include "frontends/window/picture.h"
 
-namespace pav {
+namespace pav::window {
 
 struct WindowScreen {
   SDL_Window* window = nullptr;
@@ -41,4 +41,4 @@ void ToggleFullScreen(WindowScreen& s);
 // The cell (row, column from 0) under a window position, clamped to the screen.
 void CellAt(const WindowScreen& s, int x, int y, int& row, int& col);
 
-}  // namespace pav
+}  // namespace pav::window

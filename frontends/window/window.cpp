@@ -29,6 +29,7 @@ namespace pav {
 
 namespace {
 
+using namespace window;
 using Clock = std::chrono::steady_clock;
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kInputPollSeconds = 0.001;  // how often Sync looks for events
@@ -85,6 +86,9 @@ class WindowHost : public Host {
 };
 
 bool WindowHost::Start(std::string& error) {
+  // The window's own pixels, updated rectangle by rectangle, rather than a
+  // texture that is uploaded and drawn whole for every change.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;

@@ -16,6 +16,7 @@
 namespace pav {
 namespace {
 
+using namespace window;
 using testing::FindWindow;
 using testing::Screenshot;
 using testing::TakeScreenshot;
@@ -237,3 +238,7 @@ TEST_F(WindowTest, MousePositionIsInDriverUnitsAndClicksAreCounted) {
 
 }  // namespace
 }  // namespace pav
+
+// SDL asks the desktop's input method over D-Bus, whose library keeps a
+// buffer for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
