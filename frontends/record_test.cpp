@@ -119,6 +119,25 @@ TEST_F(Recording, GifFramesCarryTheMachinesTimesInHundredths) {
   EXPECT_TRUE(g.composed.back().dots == want.dots);
 }
 
+TEST_F(Recording, AShortShowToGifHasAFrameForEachScreenWithItsDelay) {
+  std::vector<uint16_t> a(2000, 0x1F41), b(2000, 0x4E42);
+  ASSERT_TRUE(WriteScreenFile(Path("A.SCR"), a, 0xB800));
+  ASSERT_TRUE(WriteScreenFile(Path("B.SCR"), b, 0xB800));
+  std::ofstream(Path("S.SPT")) << "LOAD A.SCR 1\r\nDELAY 1\r\nLOAD B.SCR 1\r\nDELAY 2\r\n";
+  PlayerOptions options;
+  options.showTitle = false;
+  ASSERT_EQ(Run(Path("show.gif"), [&](Machine& m) { return PlayShow(m, "S.SPT", options); }), 0);
+  GifFrames g = ReadGif(Path("show.gif"));
+  // The empty screen of the start, A for 18 ticks, B for 36, and the
+  // cleared screen the show ends on.
+  ASSERT_EQ(g.delays.size(), 4u);
+  EXPECT_NEAR(g.delays[1], 18 / 0.182065, 1);
+  EXPECT_NEAR(g.delays[2], 36 / 0.182065, 1);
+  EXPECT_EQ(g.composed[1].at(0, 0), 1);   // A's blue background
+  EXPECT_EQ(g.composed[2].at(0, 0), 4);   // B's red one
+  EXPECT_EQ(g.composed[3].at(0, 0), 0);   // cleared
+}
+
 TEST_F(Recording, GifShowsBlinkingAsFramesOfBothPhases) {
   ASSERT_EQ(Run(Path("blink.gif"), BlinkingStar), 0);
   GifFrames g = ReadGif(Path("blink.gif"));
