@@ -47,7 +47,6 @@ class WindowTest : public ::testing::Test {
 
   void Open(const std::string& aspect = "square", const std::string& adapter = "vga",
             const std::string& mono = "green") {
-    options.scale = 1;
     options.aspect = aspect;
     options.adapter = adapter;
     options.monoColor = mono;
@@ -111,7 +110,11 @@ class WindowTest : public ::testing::Test {
   static inline XDisplay x_;
   static inline bool ready_ = false;
   Machine m;
-  CommonOptions options;
+  CommonOptions options = [] {
+    CommonOptions o;
+    o.scale = 1;
+    return o;
+  }();
   std::unique_ptr<Host> host;
   WindowPlace place;
 };
@@ -234,6 +237,38 @@ TEST_F(WindowTest, MousePositionIsInDriverUnitsAndClicksAreCounted) {
   EXPECT_EQ(m.mouse.counts[0].presses, 1);
   EXPECT_EQ(m.mouse.counts[0].pressX, 160);
   EXPECT_EQ(m.mouse.buttons, 0);
+}
+
+// Full screen needs a window manager, which the virtual display lacks; a
+// window made larger by hand takes the same way (a new size, the largest
+// whole scale that fits it, centred, black around the frame).
+TEST_F(WindowTest, LargerWindowCentresTheLargestWholeScale) {
+  Put(12, 40, 'F', 0x1F);
+  options.scale = 0;
+  Open("square");
+  testing::Xdotool(x_, "windowsize " + place.id + " 1000 760");
+  WindowPlace larger;
+  ASSERT_TRUE(PumpUntil([&] { return FindWindow(x_, "Pavolin", larger) && larger.width == 1000; }));
+  Pump(0.2);
+  place = larger;
+  Layout l;
+  ScreenLooks looks = ComposeLooks(m, {});
+  Picture p = RenderPicture(looks, PaletteFor(m.adapter, ""));
+  l = MakeLayout(720, 400, 1, false, place.width, place.height);
+  std::vector<uint32_t> want(size_t(place.width) * size_t(place.height));
+  DrawWindow(p, l, 0xFF000000u, want.data(), place.width);
+  EXPECT_EQ(l.picture, (Rect{140, 180, 720, 400}));
+  Screenshot shot = Shot();
+  EXPECT_TRUE(Shows(shot, want, CellRect(l, 12, 40)));
+  EXPECT_TRUE(Shows(shot, want, Rect{0, 0, 1000, 20}));  // black above
+}
+
+TEST_F(WindowTest, ChildProgramsRunWhileTheWindowStays) {
+  Open();
+  EXPECT_EQ(host->RunChild(m, "exit 3"), 3);
+  EXPECT_EQ(host->RunChild(m, "no-such-program-anywhere"), -1);
+  WindowPlace still;
+  EXPECT_TRUE(FindWindow(x_, "Pavolin", still));
 }
 
 }  // namespace
