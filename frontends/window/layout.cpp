@@ -16,6 +16,24 @@ void Fill(uint32_t* dst, int pitch, const Rect& r, uint32_t colour) {
   for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(dst + size_t(y) * size_t(pitch) + size_t(r.x), r.w, colour);
 }
 
+Rect Clip(const Rect& r, const Rect& to) {
+  int x0 = std::max(r.x, to.x), y0 = std::max(r.y, to.y);
+  int x1 = std::min(r.x + r.w, to.x + to.w), y1 = std::min(r.y + r.h, to.y + to.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Fills the part of `outer` that is not in `inner` (which lies inside it).
+void FillAround(uint32_t* dst, int pitch, const Rect& outer, const Rect& inner, uint32_t colour) {
+  if (inner.w == 0 || inner.h == 0) {
+    Fill(dst, pitch, outer, colour);
+    return;
+  }
+  Fill(dst, pitch, {outer.x, outer.y, outer.w, inner.y - outer.y}, colour);
+  Fill(dst, pitch, {outer.x, inner.y + inner.h, outer.w, outer.y + outer.h - inner.y - inner.h}, colour);
+  Fill(dst, pitch, {outer.x, inner.y, inner.x - outer.x, inner.h}, colour);
+  Fill(dst, pitch, {inner.x + inner.w, inner.y, outer.x + outer.w - inner.x - inner.w, inner.h}, colour);
+}
+
 uint32_t Mix(uint32_t a, uint32_t b, int wb) {
   int wa = 256 - wb;
   uint32_t rb = ((a & 0xFF00FF) * uint32_t(wa) + (b & 0xFF00FF) * uint32_t(wb)) >> 8 & 0xFF00FF;
@@ -94,25 +112,43 @@ void ScaleInto(const Picture& src, const Layout& l, const Rect& out, uint32_t* d
   // The visible part of the rectangle (the window may be smaller than the frame).
   int x0 = std::max({out.x, l.picture.x, 0}), x1 = std::min({out.x + out.w, l.picture.x + l.picture.w, l.outWidth});
   int y0 = std::max({out.y, l.picture.y, 0}), y1 = std::min({out.y + out.h, l.picture.y + l.picture.h, l.outHeight});
+  if (x0 >= x1) return;
+  int sx0 = (x0 - l.picture.x) / l.scale, sx1 = (x1 - 1 - l.picture.x) / l.scale + 1;
+  std::vector<uint32_t> mixed(size_t(src.width));
+  const uint32_t* previous = nullptr;
+  const Layout::RowSource* previousSource = nullptr;
   for (int y = y0; y < y1; ++y) {
     const Layout::RowSource& r = l.rows[size_t(y - l.picture.y)];
-    const uint32_t* a = &src.pixels[size_t(r.first) * size_t(src.width)];
-    const uint32_t* b = &src.pixels[size_t(r.second) * size_t(src.width)];
     uint32_t* line = dst + size_t(y) * size_t(pitch);
-    for (int x = x0; x < x1; ++x) {
-      int sx = (x - l.picture.x) / l.scale;
-      line[x] = r.weight == 0 ? a[sx] : Mix(a[sx], b[sx], r.weight);
+    if (previous && r.first == previousSource->first && r.second == previousSource->second &&
+        r.weight == previousSource->weight) {
+      std::copy(previous + x0, previous + x1, line + x0);  // a repeated row
+      continue;
     }
+    const uint32_t* row = &src.pixels[size_t(r.first) * size_t(src.width)];
+    if (r.weight != 0) {
+      const uint32_t* second = &src.pixels[size_t(r.second) * size_t(src.width)];
+      for (int sx = sx0; sx < sx1; ++sx) mixed[size_t(sx)] = Mix(row[sx], second[sx], r.weight);
+      row = mixed.data();
+    }
+    int sx = sx0, k = (x0 - l.picture.x) % l.scale;
+    for (int x = x0; x < x1; ++x) {
+      line[x] = row[sx];
+      if (++k == l.scale) {
+        k = 0;
+        ++sx;
+      }
+    }
+    previous = line;
+    previousSource = &r;
   }
 }
 
 void DrawWindow(const Picture& src, const Layout& l, uint32_t border, uint32_t* dst, int pitch) {
   Rect all{0, 0, l.outWidth, l.outHeight};
-  Fill(dst, pitch, all, 0xFF000000u);
-  Rect f{std::max(0, l.frame.x), std::max(0, l.frame.y), 0, 0};
-  f.w = std::min(l.outWidth, l.frame.x + l.frame.w) - f.x;
-  f.h = std::min(l.outHeight, l.frame.y + l.frame.h) - f.y;
-  if (f.w > 0 && f.h > 0) Fill(dst, pitch, f, border);
+  Rect f = Clip(l.frame, all), p = Clip(l.picture, all);
+  FillAround(dst, pitch, all, f, 0xFF000000u);
+  FillAround(dst, pitch, f, p, border);
   ScaleInto(src, l, l.picture, dst, pitch);
 }
 

@@ -2,13 +2,16 @@
 # Measures the CPU the window frontend uses: a still screen (blinking text,
 # the blinking cursor, the mouse pointer) and a show of effects running in a
 # loop, each for SECONDS after a two-second start, on a virtual X display.
-# Usage: frontends/window/measure-cpu.sh BUILD_DIR [SECONDS]
+# Usage: frontends/window/measure-cpu.sh BUILD_DIR [SECONDS [SCREEN]]
+# (SCREEN as WxH, default 1280x1024: the window takes the largest scale
+# that fits it).
 set -eu
 build=$(cd "$1" && pwd)
 seconds=${2:-10}
+screen=${3:-1280x1024}
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb :97 -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
 cd "$work"
