@@ -1,9 +1,18 @@
 #!/bin/sh
-# Sets everything up and plays the bundled demo show: in the terminal when
-# there is one, else headless (extra arguments go to the player).
+# Sets everything up and plays the bundled demo show (extra arguments go to
+# the player).  In a terminal it plays there, driven by the keys; without
+# one it plays headless by itself, driven by the recorded feed, and leaves
+# its last screen in demo-end.scr.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 scripts/setup.sh
-if [ -d build/examples/demo ]; then cd build/examples/demo; else cd examples/demo; fi
-exec "$root/build/pavply" "$@" PAVOLINA.SPT
+cd build/examples/demo
+if [ -t 0 ] && [ -t 1 ]; then
+  exec "$root/build/pavply" "$@" PAVOLINA.SPT
+fi
+echo "No terminal here: playing the demo headless with its recorded feed."
+status=0
+"$root/build/pavply" --display=headless --keys-file=RECORD.KEYS --dump=demo-end.scr "$@" PAVOLINA.SPT || status=$?
+echo "The demo ended with status $status; its last screen is in build/examples/demo/demo-end.scr."
+exit $status
