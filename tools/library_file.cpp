@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "player/library.h"
+
 namespace pav {
 
 namespace {
@@ -62,16 +64,7 @@ size_t WalkCells(std::span<const uint8_t> packed, Put put) {
 
 }  // namespace
 
-std::string LibraryEntryName(std::string_view name) {
-  size_t first = name.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  size_t last = name.find_last_not_of(' ');
-  std::string out(name.substr(first, last - first + 1));
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  }
-  return out.substr(0, 8);
-}
+std::string LibraryEntryName(std::string_view name) { return WantedEntryName(name).substr(0, 8); }
 
 bool UsableEntryName(const std::string& stored) {
   if (stored.empty() || stored.size() > 8) return false;
