@@ -12,8 +12,11 @@ constexpr double kRampSeconds = 0.002;
 // Tones this close to the Nyquist limit (or above it) are not played: the
 // speaker's cone could not follow them either.
 constexpr double kHighestFraction = 0.45;
-// How fast the block clock follows the caller's clock (per block).
-constexpr double kClockSlew = 0.05;
+// How fast the block clock follows the caller's clock while a tone plays
+// (per block); in silence it simply goes to where it should be.
+constexpr double kClockSlew = 0.01;
+// The most the block clock may lag: changes older than this are late.
+constexpr double kMostLag = 0.25;
 
 bool Audible(const SquareVoice& v) {
   return v.tone.on && v.tone.hz > 0 && v.tone.hz < v.rate * kHighestFraction;
@@ -95,7 +98,12 @@ void FillBlock(LiveSpeaker& s, double now, std::span<int16_t> out) {
   int rate = s.voice.rate;
   double length = double(out.size()) / rate;
   double target = now - length;
-  if (s.blockStart < 0 || std::fabs(s.blockStart - target) > length) {
+  bool quiet = VoiceSilent(s.voice) && (s.pending.empty() || s.pending.front().at >= target);
+  if (s.blockStart < 0 && !s.pending.empty()) {
+    // A device that has just started plays what was noted while it started,
+    // from its first change on.
+    s.blockStart = std::clamp(s.pending.front().at, target - kMostLag, target);
+  } else if (s.blockStart < 0 || quiet || std::fabs(s.blockStart - target) > kMostLag) {
     s.blockStart = target;
   } else {
     s.blockStart += (target - s.blockStart) * kClockSlew;

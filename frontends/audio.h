@@ -81,8 +81,10 @@ struct LiveSpeaker {
 void NoteTone(LiveSpeaker& s, double now, ToneState tone);
 // Renders the most recent out.size() samples' worth of time up to `now`
 // (so each change lands one block after it happened, at its place within
-// the block); the block clock follows `now` smoothly and jumps only after
-// a gap of more than a block (a paused device, a stalled callback).
+// the block).  While a tone plays the block clock follows `now` slowly, so
+// that notes keep their lengths; in silence it goes straight to `now`.  A
+// fresh clock (a device just opened) starts at the first change waiting,
+// so the opening's delay does not shorten the first note.
 void FillBlock(LiveSpeaker& s, double now, std::span<int16_t> out);
 // True when nothing is sounding and nothing waits to be played.
 bool LiveSpeakerIdle(LiveSpeaker& s);

@@ -134,5 +134,22 @@ TEST(LiveSpeakerTest, LateChangesPlayAtOnceAndTheClockJumpsAfterAGap) {
   EXPECT_TRUE(live.pending.empty());
 }
 
+TEST(LiveSpeakerTest, AFreshClockStartsAtTheFirstChangeSoNotesKeepTheirLength) {
+  LiveSpeaker live;
+  NoteTone(live, 5.000, {true, 1000});
+  NoteTone(live, 5.030, {false, 1000});
+  std::vector<int16_t> all, block(441);
+  for (double now = 5.100; now < 5.16; now += 0.010) {
+    FillBlock(live, now, block);
+    all.insert(all.end(), block.begin(), block.end());
+  }
+  EXPECT_NE(all[10], 0);  // the device opened late, the note still starts the sound
+  auto tones = FindTones(all, kAudioRate);
+  ASSERT_EQ(tones.size(), 1u);
+  EXPECT_NEAR(tones[0].end - tones[0].start, 0.030, 0.003);
+  FillBlock(live, 7.0, block);  // in silence the clock goes straight to now
+  EXPECT_NEAR(live.blockStart, 7.0, 1e-9);
+}
+
 }  // namespace
 }  // namespace pav

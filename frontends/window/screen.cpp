@@ -10,6 +10,8 @@ namespace {
 
 // Room left for the window's title bar and frame when choosing the scale.
 constexpr int kDecorationHeight = 48;
+// Changed cells this close in a row are sent to the window together.
+constexpr int kJoinGap = 4;
 
 bool DirectFormat(const SDL_Surface* surface) {
   Uint32 f = surface->format->format;
@@ -66,27 +68,35 @@ void DrawAll(WindowScreen& s, SDL_Surface* surface, const ScreenLooks& looks) {
   Publish(s, surface, all);
 }
 
-// Redraws the cells whose look changed, one rectangle per row of cells.
+// Redraws the cells whose look changed: each row's runs of changed cells
+// (runs a few cells apart joined) become one rectangle each.
 void DrawChanges(WindowScreen& s, SDL_Surface* surface, const ScreenLooks& looks) {
   int pitch = 0;
   uint32_t* target = Target(s, surface, pitch);
   if (!target) return;
   std::vector<SDL_Rect> rects;
   int h = looks.cellHeight;
+  SDL_Rect bounds{0, 0, surface->w, surface->h};
+  auto flush = [&](int r, int first, int last) {
+    Rect out = OutputRectFor(s.layout, {first * kCellWidth, r * h, (last - first + 1) * kCellWidth, h});
+    ScaleInto(s.picture, s.layout, out, target, pitch);
+    SDL_Rect rect{out.x, out.y, out.w, out.h}, shown{};
+    if (SDL_IntersectRect(&rect, &bounds, &shown)) rects.push_back(shown);
+  };
   for (int r = 0; r < kPictureRows; ++r) {
-    int first = kPictureCols, last = -1;
+    int first = -1, last = -1;
     for (int c = 0; c < kPictureCols; ++c) {
       size_t i = size_t(r * kPictureCols + c);
       if (looks.cells[i] == s.shown.cells[i]) continue;
       DrawCell(s.picture, r, c, looks.cells[i], h, s.palette);
-      first = std::min(first, c);
+      if (first >= 0 && c - last > kJoinGap) {
+        flush(r, first, last);
+        first = -1;
+      }
+      if (first < 0) first = c;
       last = c;
     }
-    if (last < 0) continue;
-    Rect out = OutputRectFor(s.layout, {first * kCellWidth, r * h, (last - first + 1) * kCellWidth, h});
-    ScaleInto(s.picture, s.layout, out, target, pitch);
-    SDL_Rect rect{out.x, out.y, out.w, out.h}, bounds{0, 0, surface->w, surface->h}, shown{};
-    if (SDL_IntersectRect(&rect, &bounds, &shown)) rects.push_back(shown);
+    if (first >= 0) flush(r, first, last);
   }
   if (!rects.empty()) Publish(s, surface, rects);
 }

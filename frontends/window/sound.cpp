@@ -15,7 +15,7 @@ namespace pav {
 namespace {
 
 constexpr int kBlockSamples = 512;  // about 12 ms at 44.1 kHz
-constexpr double kPauseAfterSeconds = 1.0;
+constexpr double kCloseAfterSeconds = 1.0;
 
 // Audio libraries print their own complaints about missing devices on
 // stderr; while a device is sought they go nowhere, so that a machine
@@ -51,21 +51,29 @@ double SteadySeconds() {
 std::unique_ptr<SpeakerSound> SpeakerSound::Open() {
   // Alone (under a terminal frontend), SDL must leave the signals alone.
   if (SDL_WasInit(0) == 0) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  std::unique_ptr<SpeakerSound> sound(new SpeakerSound());
   std::string error;
-  if (!sound->OpenDevice(error)) {
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) error = SDL_GetError();
+  }
+  if (!error.empty()) {
     std::cerr << "no audio device (" << error << "): the speaker is silent\n";
     return nullptr;
   }
+  // The device is tried once now, so that a machine without one says so
+  // at the start; it is then closed until there is something to play.
+  std::unique_ptr<SpeakerSound> sound(new SpeakerSound());
+  if (!sound->OpenDevice(error)) {
+    std::cerr << "no audio device (" << error << "): the speaker is silent\n";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  sound->CloseDevice();
   return sound;
 }
 
 bool SpeakerSound::OpenDevice(std::string& error) {
   QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return false;
-  }
   SDL_AudioSpec want{}, have{};
   want.freq = kAudioRate;
   want.format = AUDIO_S16SYS;
@@ -76,39 +84,53 @@ bool SpeakerSound::OpenDevice(std::string& error) {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
     error = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  live_.voice.rate = have.freq;
+  {
+    std::lock_guard<std::mutex> lock(live_.mutex);
+    live_.voice.rate = have.freq;
+    live_.blockStart = -1;
+  }
+  SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
+void SpeakerSound::CloseDevice() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+}
+
 SpeakerSound::~SpeakerSound() {
-  if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
+  CloseDevice();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SpeakerSound::Follow(const Speaker& speaker) {
-  NoteTone(live_, SteadySeconds(), ToneOf(speaker));
-  if (paused_ && SpeakerSounding(speaker)) {
-    SDL_PauseAudioDevice(device_, 0);
-    paused_ = false;
-  }
   silentSince_ = -1;
+  if (device_ == 0 && !SpeakerSounding(speaker)) {
+    // Nothing plays and nothing will be heard: no change to keep.
+    std::lock_guard<std::mutex> lock(live_.mutex);
+    live_.pending.clear();
+    live_.latest = ToneOf(speaker);
+    return;
+  }
+  NoteTone(live_, SteadySeconds(), ToneOf(speaker));
+  if (device_ == 0) {
+    std::string ignored;  // a device that went away: the show goes on silently
+    OpenDevice(ignored);
+  }
 }
 
 double SpeakerSound::Tend() {
-  if (paused_) return std::numeric_limits<double>::infinity();
+  if (device_ == 0) return std::numeric_limits<double>::infinity();
   double now = SteadySeconds();
   if (!LiveSpeakerIdle(live_)) {
     silentSince_ = -1;
-    return kPauseAfterSeconds;
+    return kCloseAfterSeconds;
   }
   if (silentSince_ < 0) silentSince_ = now;
-  if (now - silentSince_ < kPauseAfterSeconds) return silentSince_ + kPauseAfterSeconds - now;
-  SDL_PauseAudioDevice(device_, 1);
-  paused_ = true;
+  if (now - silentSince_ < kCloseAfterSeconds) return silentSince_ + kCloseAfterSeconds - now;
+  CloseDevice();
   return std::numeric_limits<double>::infinity();
 }
 

@@ -3,9 +3,10 @@
 //
 // The program thread reports each speaker change as it happens; SDL's
 // audio thread renders the square wave a block behind, each change at its
-// place in the block (see frontends/audio.h).  The device is opened paused
-// and runs only while there is something to play: after a second of
-// silence it is paused again, so a silent show costs no audio wake-ups.
+// place in the block (see frontends/audio.h).  The device is open only
+// while there is something to play: after a second of silence it is
+// closed (SDL's audio thread would go on waking to play silence), and the
+// next sound opens it again, its first note played from its start.
 #pragma once
 
 #include <cstdint>
@@ -28,16 +29,16 @@ class SpeakerSound {
 
   // Call after every speaker change (Host::SpeakerChanged).
   void Follow(const Speaker& speaker);
-  // Call from the wait loop: pauses the device once it has been silent for
+  // Call from the wait loop: closes the device once it has been silent for
   // a second.  Returns the seconds until it wants to be called again
-  // (infinity when the device is paused).
+  // (infinity when the device is closed).
   double Tend();
 
  private:
   SpeakerSound() = default;
   bool OpenDevice(std::string& error);
-  uint32_t device_ = 0;
-  bool paused_ = true;
+  void CloseDevice();
+  uint32_t device_ = 0;  // 0 while closed
   double silentSince_ = -1;
   LiveSpeaker live_;
 };

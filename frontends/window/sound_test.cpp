@@ -1,7 +1,8 @@
 // The speaker on an audio device: SDL's disk driver records what the
 // device was given, which must hold the tone the speaker played; without a
 // device the show goes on silently with one line on stderr; the device is
-// paused once the speaker has been quiet for a while.
+// closed once the speaker has been quiet for a while and opened again for
+// the next sound.
 #include "frontends/window/sound.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ TEST_F(SoundTest, DevicePlaysTheSpeakersTone) {
   Sleep(0.3);
   sound->Follow(Tone(1190, false));
   Sleep(0.15);
-  sound.reset();
+  sound.reset();  // the disk driver's file holds what the device was given
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
   std::vector<int16_t> samples(bytes.size() / 2);
@@ -75,20 +76,20 @@ TEST_F(SoundTest, WithoutADeviceTheShowIsSilentWithOneLineOnStderr) {
   EXPECT_NE(said.find("silent"), std::string::npos) << said;
 }
 
-TEST_F(SoundTest, DevicePausesAfterTheSpeakerHasBeenQuiet) {
+TEST_F(SoundTest, DeviceClosesAfterTheSpeakerHasBeenQuiet) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto sound = SpeakerSound::Open();
   ASSERT_TRUE(sound);
-  EXPECT_TRUE(std::isinf(sound->Tend()));  // opened paused
+  EXPECT_TRUE(std::isinf(sound->Tend()));  // closed until there is a sound
   sound->Follow(Tone(2000, true));
   EXPECT_FALSE(std::isinf(sound->Tend()));
   sound->Follow(Tone(2000, false));
-  bool paused = false;
-  for (int i = 0; i < 40 && !paused; ++i) {
+  bool closed = false;
+  for (int i = 0; i < 40 && !closed; ++i) {
     Sleep(0.1);
-    paused = std::isinf(sound->Tend());
+    closed = std::isinf(sound->Tend());
   }
-  EXPECT_TRUE(paused);
+  EXPECT_TRUE(closed);
   sound->Follow(Tone(2000, true));  // and it wakes for the next sound
   EXPECT_FALSE(std::isinf(sound->Tend()));
 }
