@@ -11,9 +11,10 @@ seconds=${2:-10}
 screen=${3:-1280x1024}
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-Xvfb :97 -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-sleep 1
+display=:$(head -n1 "$work/display")
 cd "$work"
 python3 - <<'PY'
 import struct
@@ -24,7 +25,7 @@ PY
 printf 'COLOR 14,1\r\nCLS\r\nAT 5,10\r\nPRINT "A still screen"\r\nCOLOR 30,1\r\nAT 7,10\r\nPRINT "blinking"\r\nWAIT\r\n' > STILL.SPT
 printf 'LOAD A.SCR 20\r\nLOAD B.SCR 21\r\nLOAD A.SCR 2\r\nLOAD B.SCR 14\r\nLOAD A.SCR 25\r\nLOOP\r\n' > EFFECTS.SPT
 measure() {
-  DISPLAY=:97 SDL_AUDIODRIVER=dummy "$build/pavply" --display=window --no-title "$1" >/dev/null 2>&1 &
+  DISPLAY=$display SDL_AUDIODRIVER=dummy "$build/pavply" --display=window --no-title "$1" >/dev/null 2>&1 &
   pid=$!
   sleep 2
   a=$(awk '{print $14 + $15}' /proc/$pid/stat)
