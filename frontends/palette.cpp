@@ -73,4 +73,22 @@ int AnsiColorFor(int pcColor) {
   return kAnsi[pcColor & 7] + (pcColor & 8);
 }
 
+MonoColours MonoLookOf(uint8_t attr) {
+  MonoColours c;
+  switch (attr & 0x77) {
+    case 0x00:
+      c.fg = 0;
+      break;
+    case 0x70:
+      c.fg = 0;
+      c.bg = 7;
+      break;
+    default:
+      c.fg = (attr & 0x08) ? 15 : 7;
+      c.underline = (attr & 0x07) == 0x01;
+      break;
+  }
+  return c;
+}
+
 }  // namespace pav

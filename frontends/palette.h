@@ -34,4 +34,13 @@ int Nearest256(Rgb c);
 // The ANSI colour number 0-15 that stands for PC colour 0-15.
 int AnsiColorFor(int pcColor);
 
+// A monochrome adapter's four looks of an attribute: nothing shown (both
+// colours black), reverse (black on the normal colour), underline
+// (foreground 1) and normal; bit 3 makes the character bright.
+struct MonoColours {
+  uint8_t fg = 7, bg = 0;
+  bool underline = false;
+};
+MonoColours MonoLookOf(uint8_t attr);
+
 }  // namespace pav

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "console/screenfile.h"
+#include "frontends/palette.h"
 #include "machine/romfont.h"
 
 namespace pav {
@@ -13,27 +14,13 @@ namespace {
 
 constexpr int kUnderlineLine = 14;                // scan line of the underline
 
-// A monochrome adapter shows four looks: nothing (foreground and background
-// both black), reverse (black on the normal colour), underline (foreground
-// 1) and normal; bit 3 makes the character bright.
 CellLook MonoLook(uint8_t ch, uint8_t attr) {
+  MonoColours mono = MonoLookOf(attr);
   CellLook c;
   c.ch = ch;
-  switch (attr & 0x77) {
-    case 0x00:
-      c.fg = 0;
-      c.bg = 0;
-      break;
-    case 0x70:
-      c.fg = 0;
-      c.bg = 7;
-      break;
-    default:
-      c.fg = (attr & 0x08) ? 15 : 7;
-      c.bg = 0;
-      c.underline = (attr & 0x07) == 0x01;
-      break;
-  }
+  c.fg = mono.fg;
+  c.bg = mono.bg;
+  c.underline = mono.underline;
   return c;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/screenfile.h"
+#include "frontends/palette.h"
 
 namespace pav {
 
@@ -12,28 +13,13 @@ namespace {
 
 constexpr double kBlinkHalfPeriod = 16.0 / 70.0;  // seconds
 
-// The monochrome adapter's four looks: nothing shown (foreground and
-// background both black), reverse (black on the normal colour), underline
-// (foreground 1) and normal, each bright with bit 3.
 TermCell MonoLook(uint8_t ch, uint8_t attr) {
+  MonoColours mono = MonoLookOf(attr);
   TermCell c;
   c.ch = ch;
-  uint8_t bright = attr & 0x08;
-  switch (attr & 0x77) {
-    case 0x00:
-      c.fg = 0;
-      c.bg = 0;
-      break;
-    case 0x70:
-      c.fg = 0;
-      c.bg = 7;
-      break;
-    default:
-      c.fg = bright ? 15 : 7;
-      c.bg = 0;
-      c.underline = (attr & 0x07) == 0x01;
-      break;
-  }
+  c.fg = mono.fg;
+  c.bg = mono.bg;
+  c.underline = mono.underline;
   return c;
 }
 

@@ -31,26 +31,13 @@ bool GlyphBlank(uint8_t ch, int cellHeight) {
   return true;
 }
 
-// The monochrome adapter's looks: nothing shown (both colours black),
-// reverse (black on normal), underline (foreground 1) and normal, bright
-// with bit 3.
 CellLook MonoLook(uint8_t ch, uint8_t attr) {
+  MonoColours mono = MonoLookOf(attr);
   CellLook c;
   c.ch = ch;
-  switch (attr & 0x77) {
-    case 0x00:
-      c.fg = c.bg = 0;
-      break;
-    case 0x70:
-      c.fg = 0;
-      c.bg = 7;
-      break;
-    default:
-      c.fg = (attr & 0x08) ? 15 : 7;
-      c.bg = 0;
-      c.underline = (attr & 0x07) == 0x01;
-      break;
-  }
+  c.fg = mono.fg;
+  c.bg = mono.bg;
+  c.underline = mono.underline;
   return c;
 }
 
