@@ -21,6 +21,7 @@ namespace pav {
 namespace {
 
 constexpr const char* kScreenVariable = "PAVOLIN_SCREEN";
+constexpr const char* kDisplayVariable = "PAVOLIN_DISPLAY";
 
 // Writes the displayed screen to a fresh temporary file; its path or "".
 std::string ShareScreen(const Machine& m) {
@@ -41,35 +42,51 @@ std::string ShareScreen(const Machine& m) {
 
 }  // namespace
 
-int RunCommandInterpreter(Machine& m, const std::string& commandLine) {
+ChildProgram StartChild(Machine& m, const std::string& commandLine, const std::string& display) {
+  ChildProgram child;
   std::string shell = CommandInterpreter();
   std::string line = PrepareCommandLine(m.dos, commandLine);
-  std::string screen = ShareScreen(m);
+  child.screenFile = ShareScreen(m);
   std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) {
-    if (!screen.empty()) unlink(screen.c_str());
-    return -1;
-  }
-  if (pid == 0) {
-    if (!screen.empty()) setenv(kScreenVariable, screen.c_str(), 1);
+  child.pid = fork();
+  if (child.pid == 0) {
+    if (!child.screenFile.empty()) setenv(kScreenVariable, child.screenFile.c_str(), 1);
+    if (!display.empty()) setenv(kDisplayVariable, display.c_str(), 1);
     execl(shell.c_str(), shell.c_str(), "-c", line.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Ctrl+C while the child runs is the child's; the show goes on.
+  if (child.pid < 0 && !child.screenFile.empty()) unlink(child.screenFile.c_str());
+  return child;
+}
+
+int EndChild(ChildProgram& child, int rawStatus) {
+  if (!child.screenFile.empty()) unlink(child.screenFile.c_str());
+  child.screenFile.clear();
+  if (child.pid < 0 || !WIFEXITED(rawStatus) || WEXITSTATUS(rawStatus) == 127) return -1;
+  return WEXITSTATUS(rawStatus);
+}
+
+int RunCommandInterpreter(Machine& m, const std::string& commandLine, const std::string& display) {
+  ChildProgram child = StartChild(m, commandLine, display);
+  if (child.pid < 0) return EndChild(child, 0);
   struct sigaction ignore {}, oldInt {}, oldQuit {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
   int status = 0;
   pid_t done;
-  while ((done = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  while ((done = waitpid(child.pid, &status, 0)) < 0 && errno == EINTR) {
   }
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
-  if (!screen.empty()) unlink(screen.c_str());
-  if (done < 0 || !WIFEXITED(status) || WEXITSTATUS(status) == 127) return -1;
-  return WEXITSTATUS(status);
+  if (done < 0) child.pid = -1;
+  return EndChild(child, status);
+}
+
+std::string InheritedDisplay() {
+  const char* d = std::getenv(kDisplayVariable);
+  std::string s = d ? d : "";
+  return s == "terminal" || s == "window" || s == "headless" ? s : "";
 }
 
 void TakeOverParentScreen(Machine& m) {

@@ -11,10 +11,27 @@
 
 namespace pav {
 
-// Runs the command line and waits for it; the exit status, or -1 when the
-// interpreter could not run it.  The frontend gives the terminal away
-// before and takes it back after.
-int RunCommandInterpreter(Machine& m, const std::string& commandLine);
+// A started child: its process and the screen file handed to it.
+struct ChildProgram {
+  int pid = -1;
+  std::string screenFile;
+};
+
+// Starts the command line through the command interpreter.  The child
+// gets the parent's screen and, in PAVOLIN_DISPLAY, the display the parent
+// runs on, which this system's programs take when no --display is given.
+ChildProgram StartChild(Machine& m, const std::string& commandLine, const std::string& display);
+// After waitpid gave the child's raw status: the exit status, or -1 when
+// the interpreter could not run the line; the screen file is removed.
+int EndChild(ChildProgram& child, int rawStatus);
+
+// Starts the command line and waits for it (Ctrl+C while it runs is the
+// child's).  The frontend gives the terminal away before and takes it back
+// after.
+int RunCommandInterpreter(Machine& m, const std::string& commandLine, const std::string& display);
+
+// The display a parent program handed down, or "".
+std::string InheritedDisplay();
 
 // At start-up: lays the screen a parent handed over onto page 0 of the
 // video memory (nothing when there is none).

@@ -20,9 +20,9 @@ TEST(ChildProgram, GetsTheParentsScreenAndGivesItsStatus) {
   ResetMachine(parent, AdapterKind::Vga);
   Console con = MakeConsole(parent);
   PutCell(con, 1, 1, 'Q', 0x4E);
-  EXPECT_EQ(RunCommandInterpreter(parent, " cp \"$PAVOLIN_SCREEN\" " + out + "; exit 3"), 3);
-  EXPECT_EQ(RunCommandInterpreter(parent, " exit 0"), 0);
-  EXPECT_EQ(RunCommandInterpreter(parent, " no-such-program-here"), -1);
+  EXPECT_EQ(RunCommandInterpreter(parent, " cp \"$PAVOLIN_SCREEN\" " + out + "; test \"$PAVOLIN_DISPLAY\" = headless || exit 9; exit 3", "headless"), 3);
+  EXPECT_EQ(RunCommandInterpreter(parent, " exit 0", ""), 0);
+  EXPECT_EQ(RunCommandInterpreter(parent, " no-such-program-here", ""), -1);
 
   setenv("PAVOLIN_SCREEN", out.c_str(), 1);
   Machine child;

@@ -21,6 +21,7 @@
 #include "frontends/terminal/terminal.h"
 #endif
 #ifdef PAV_HAVE_WINDOW
+#include "frontends/window/sound.h"
 #include "frontends/window/window.h"
 #endif
 
@@ -108,6 +109,7 @@ std::string SelfDirectory(const std::string& argv0) {
 
 std::string ChooseDisplay(const CommonOptions& o) {
   if (!o.display.empty()) return o.display;
+  if (std::string inherited = InheritedDisplay(); !inherited.empty()) return inherited;
   return isatty(0) && isatty(1) ? "terminal" : "headless";
 }
 
@@ -203,6 +205,15 @@ int RunProgram(const CommonOptions& o, const std::string& argv0, const ProgramBo
   }
 
   std::string display = ChooseDisplay(o);
+#ifdef PAV_HAVE_WINDOW
+  // In a terminal the speaker is heard through the audio device too, when
+  // there is one (quietly: a line on stderr would land on the show's
+  // screen); the window host opens its own.
+  std::shared_ptr<SpeakerSound> terminalSound;
+  if (display == "terminal" && (terminalSound = SpeakerSound::Open(true))) {
+    m->speakerListeners.push_back([terminalSound](const Machine& mm) { terminalSound->Follow(mm.speaker); });
+  }
+#endif
   bool realClock = false;
   auto feed = std::make_unique<FeedPlayer>(tokens);
   std::unique_ptr<Host> host;

@@ -66,7 +66,7 @@ void HeadlessHost::Stall(Machine& m, uint64_t cycles) {
 }
 
 int HeadlessHost::RunChild(Machine& m, const std::string& commandLine) {
-  return RunCommandInterpreter(m, commandLine);
+  return RunCommandInterpreter(m, commandLine, "headless");
 }
 
 bool ParseClock(const std::string& text, double& seconds) {

@@ -172,7 +172,7 @@ int TerminalHost::RunChild(Machine& m, const std::string& commandLine) {
   struct sigaction usual {}, oldSuspend {};
   usual.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &usual, &oldSuspend);
-  int status = RunCommandInterpreter(m, commandLine);
+  int status = RunCommandInterpreter(m, commandLine, "terminal");
   sigaction(SIGTSTP, &oldSuspend, nullptr);
   unsetenv(kChildVariable);
   int sig = TakeStopSignal();

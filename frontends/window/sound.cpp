@@ -48,7 +48,7 @@ double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::unique_ptr<SpeakerSound> SpeakerSound::Open() {
+std::unique_ptr<SpeakerSound> SpeakerSound::Open(bool quiet) {
   // Alone (under a terminal frontend), SDL must leave the signals alone.
   if (SDL_WasInit(0) == 0) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   std::string error;
@@ -57,14 +57,14 @@ std::unique_ptr<SpeakerSound> SpeakerSound::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) error = SDL_GetError();
   }
   if (!error.empty()) {
-    std::cerr << "no audio device (" << error << "): the speaker is silent\n";
+    if (!quiet) std::cerr << "no audio device (" << error << "): the speaker is silent\n";
     return nullptr;
   }
   // The device is tried once now, so that a machine without one says so
   // at the start; it is then closed until there is something to play.
   std::unique_ptr<SpeakerSound> sound(new SpeakerSound());
   if (!sound->OpenDevice(error)) {
-    std::cerr << "no audio device (" << error << "): the speaker is silent\n";
+    if (!quiet) std::cerr << "no audio device (" << error << "): the speaker is silent\n";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

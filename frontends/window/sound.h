@@ -21,8 +21,8 @@ namespace pav {
 class SpeakerSound {
  public:
   // Opens the default audio device; null, with one line on stderr saying
-  // the show runs silently, when none can be opened.
-  static std::unique_ptr<SpeakerSound> Open();
+  // the show runs silently (unless quiet), when none can be opened.
+  static std::unique_ptr<SpeakerSound> Open(bool quiet = false);
   ~SpeakerSound();
   SpeakerSound(const SpeakerSound&) = delete;
   SpeakerSound& operator=(const SpeakerSound&) = delete;

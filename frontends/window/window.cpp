@@ -9,6 +9,8 @@
 // Closing the window ends the run like Ctrl+Break.
 #include "frontends/window/window.h"
 
+#include "frontends/child.h"
+
 #include <SDL.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -308,15 +310,9 @@ void WindowHost::Sync(Machine& m) {
 int WindowHost::RunChild(Machine& m, const std::string& commandLine) {
   Begin(m);
   Present(m, true);
-  std::string shell = CommandInterpreter();
-  std::string line = PrepareCommandLine(m.dos, commandLine);
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    execl(shell.c_str(), shell.c_str(), "-c", line.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  ChildProgram child = StartChild(m, commandLine, "window");
+  if (child.pid < 0) return EndChild(child, 0);
+  pid_t pid = child.pid;
   int status = 0;
   bool quit = false;
   for (;;) {
@@ -334,9 +330,9 @@ int WindowHost::RunChild(Machine& m, const std::string& commandLine) {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   UpdateClock(m);
   Present(m, true);
+  int result = EndChild(child, status);
   if (quit) throw RunEnded{0};
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
 }
 
 }  // namespace
