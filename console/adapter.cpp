@@ -8,12 +8,8 @@ namespace {
 
 constexpr uint16_t kCrtPortLow = 0x63, kRowsMinus1 = 0x84, kPageSize = 0x4C;
 
-Regs Video(Console& con, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-  Regs r;
-  r.ax = ax;
-  r.bx = bx;
-  r.cx = cx;
-  r.dx = dx;
+Regs Video(Console& con, uint16_t ax, uint16_t bx = 0) {
+  Regs r = MakeRegs(ax, bx);
   VideoBios(*con.m, r);
   return r;
 }

@@ -8,11 +8,7 @@ namespace pav {
 namespace {
 
 Regs Mouse(Console& con, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-  Regs r;
-  r.ax = ax;
-  r.bx = bx;
-  r.cx = cx;
-  r.dx = dx;
+  Regs r = MakeRegs(ax, bx, cx, dx);
   MouseDriverCall(*con.m, r);
   return r;
 }

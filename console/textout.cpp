@@ -7,10 +7,7 @@ namespace pav {
 namespace {
 
 void SetCursor(Console& con, int row, int col) {
-  Regs r;
-  r.ax = 0x0200;
-  r.bx = uint16_t(con.m->activePage << 8);
-  r.dx = uint16_t(((row - 1) << 8) | (col - 1));
+  Regs r = MakeRegs(0x0200, uint16_t(con.m->activePage << 8), 0, uint16_t(((row - 1) << 8) | (col - 1)));
   VideoBios(*con.m, r);
 }
 
@@ -62,16 +59,12 @@ void WriteText(Console& con, std::string_view text) {
 void SetCursorVisible(Console& con, bool visible) {
   Machine& m = *con.m;
   bool mono = IsMonochromeAdapter(m.adapter);
-  Regs r;
-  r.ax = 0x0100;
-  r.cx = visible ? uint16_t(mono ? 0x0B0C : 0x0607) : 0x2000;
+  Regs r = MakeRegs(0x0100, 0, visible ? uint16_t(mono ? 0x0B0C : 0x0607) : 0x2000);
   VideoBios(m, r);
 }
 
 void SetBorder(Console& con, int colour) {
-  Regs r;
-  r.ax = 0x0B00;
-  r.bx = uint16_t(colour & 0x0F);
+  Regs r = MakeRegs(0x0B00, uint16_t(colour & 0x0F));
   VideoBios(*con.m, r);
 }
 

@@ -187,6 +187,14 @@ struct Regs {
   uint8_t dl() const { return dx & 0xFF; }
   uint8_t dh() const { return dx >> 8; }
 };
+inline Regs MakeRegs(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+  Regs r;
+  r.ax = ax;
+  r.bx = bx;
+  r.cx = cx;
+  r.dx = dx;
+  return r;
+}
 void VideoBios(Machine& m, Regs& r);
 
 // --- keyboard BIOS (interrupt 16h) and the ring buffer -------------------

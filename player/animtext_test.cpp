@@ -147,7 +147,9 @@ TEST(Type, ClicksForCharactersAndBlanks) {
     const SpeakerEvent& e = run.sounds[i];
     EXPECT_NEAR(e.ticks, at, 1e-3) << i;
     EXPECT_EQ(e.on, want[i].hz != 0) << i;
-    if (want[i].hz) EXPECT_EQ(e.divisor, unsigned(kPitHz / unsigned(want[i].hz))) << i;
+    if (want[i].hz) {
+      EXPECT_EQ(e.divisor, unsigned(kPitHz / unsigned(want[i].hz))) << i;
+    }
     at += want[i].ticks;
   }
   EXPECT_NEAR(run.sounds.back().ticks - run.sounds.front().ticks, 2.8, 1e-3);

@@ -95,7 +95,9 @@ TEST_F(LibraryTest, EntriesAreFoundByTheirTrimmedUpperCasedName) {
   for (const Case& c : cases) {
     CommandRun run = Show({c.line});
     EXPECT_EQ(run.screen == ScreenOf(Title), c.titleShown) << c.line;
-    if (!c.titleShown) EXPECT_EQ(run.screen, ScreenOf(Shown)) << c.line;
+    if (!c.titleShown) {
+      EXPECT_EQ(run.screen, ScreenOf(Shown)) << c.line;
+    }
   }
 }
 

@@ -111,7 +111,9 @@ TEST(Shake, MovesTheDisplayOneRowNPlusOneTimes) {
     EXPECT_EQ(ShakePasses(c.line, lastMoved, startAfter), c.passes) << c.line;
     EXPECT_EQ(startAfter, 0) << c.line;
     // Each pass is two ticks, the last one moved half of it.
-    if (c.passes > 0) EXPECT_NEAR(lastMoved, 2 * c.passes - 1, 1.0) << c.line;
+    if (c.passes > 0) {
+      EXPECT_NEAR(lastMoved, 2 * c.passes - 1, 1.0) << c.line;
+    }
   }
 }
 

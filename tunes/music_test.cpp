@@ -88,7 +88,9 @@ TEST(Music, TheOctaveCarriesAcrossStrings) {
   for (size_t i = 0; i < 4; ++i) fourth = ParseMusic(TuneThree()[i], state);
   ASSERT_FALSE(fourth.empty());
   for (const MusicEvent& e : fourth) {
-    if (e.hz) EXPECT_EQ(e.hz, 1318);
+    if (e.hz) {
+      EXPECT_EQ(e.hz, 1318);
+    }
   }
 }
 

@@ -42,7 +42,9 @@ TEST(TerminalFrame, AttributeLooks) {
     EXPECT_EQ(cell.bg, c.bg);
     EXPECT_EQ(cell.underline, c.underline);
     EXPECT_EQ(cell.ch, c.shown ? 'A' : ' ');
-    if (c.shown) EXPECT_EQ(cell.fg, c.fg);
+    if (c.shown) {
+      EXPECT_EQ(cell.fg, c.fg);
+    }
   }
 }
 

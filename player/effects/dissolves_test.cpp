@@ -105,7 +105,9 @@ TEST(Dissolves, RectanglesAreClippedToTheScreenAndEmptyOnesDrawNothing) {
     for (const auto& c : kCases) {
       EffectRecording rec = RecordOnRect(number, c.given);
       EXPECT_TRUE(ShowsNewWithin(rec.final, c.used)) << number;
-      if (c.used.top > c.used.bottom) EXPECT_EQ(rec.lines.size(), 2u) << number;
+      if (c.used.top > c.used.bottom) {
+        EXPECT_EQ(rec.lines.size(), 2u) << number;
+      }
     }
   }
 }
