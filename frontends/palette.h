@@ -42,5 +42,16 @@ struct MonoColours {
   bool underline = false;
 };
 MonoColours MonoLookOf(uint8_t attr);
+// The same as any look record with ch, fg, bg and underline fields.
+template <class Look>
+Look MonoLookAs(uint8_t ch, uint8_t attr) {
+  MonoColours mono = MonoLookOf(attr);
+  Look look;
+  look.ch = ch;
+  look.fg = mono.fg;
+  look.bg = mono.bg;
+  look.underline = mono.underline;
+  return look;
+}
 
 }  // namespace pav

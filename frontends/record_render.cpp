@@ -14,16 +14,6 @@ namespace {
 
 constexpr int kUnderlineLine = 14;                // scan line of the underline
 
-CellLook MonoLook(uint8_t ch, uint8_t attr) {
-  MonoColours mono = MonoLookOf(attr);
-  CellLook c;
-  c.ch = ch;
-  c.fg = mono.fg;
-  c.bg = mono.bg;
-  c.underline = mono.underline;
-  return c;
-}
-
 bool BlankGlyph(uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
 
 int PointerCell(const Machine& m) {
@@ -50,7 +40,7 @@ void SetCursor(const Machine& m, ShownState& s) {
 CellLook LookOfCell(uint8_t ch, uint8_t attr, const LookOptions& o) {
   CellLook c;
   if (o.mono) {
-    c = MonoLook(ch, attr);
+    c = MonoLookAs<CellLook>(ch, attr);
   } else {
     c.ch = ch;
     c.fg = attr & 0x0F;

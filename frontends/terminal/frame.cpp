@@ -13,16 +13,6 @@ namespace {
 
 constexpr double kBlinkHalfPeriod = 16.0 / 70.0;  // seconds
 
-TermCell MonoLook(uint8_t ch, uint8_t attr) {
-  MonoColours mono = MonoLookOf(attr);
-  TermCell c;
-  c.ch = ch;
-  c.fg = mono.fg;
-  c.bg = mono.bg;
-  c.underline = mono.underline;
-  return c;
-}
-
 }  // namespace
 
 bool IsBlankGlyph(uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
@@ -39,7 +29,7 @@ TermCell TermLook(uint8_t ch, uint8_t attr, bool mono, const ComposeOptions& o) 
   bool blinking = (attr & 0x80) && !o.ice;
   TermCell c;
   if (mono) {
-    c = MonoLook(ch, attr);
+    c = MonoLookAs<TermCell>(ch, attr);
   } else {
     c.ch = ch;
     c.fg = attr & 0x0F;

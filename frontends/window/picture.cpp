@@ -31,16 +31,6 @@ bool GlyphBlank(uint8_t ch, int cellHeight) {
   return true;
 }
 
-CellLook MonoLook(uint8_t ch, uint8_t attr) {
-  MonoColours mono = MonoLookOf(attr);
-  CellLook c;
-  c.ch = ch;
-  c.fg = mono.fg;
-  c.bg = mono.bg;
-  c.underline = mono.underline;
-  return c;
-}
-
 // The cell of the displayed page under the cursor, or -1.
 int CursorCell(const Machine& m) {
   uint8_t page = m.activePage & 7;
@@ -116,7 +106,7 @@ ScreenLooks ComposeLooks(const Machine& m, const ScreenPhase& phase) {
     if (i == pointer) attr = uint8_t((attr & 0x77) ^ 0x77);
     CellLook look;
     if (mono) {
-      look = MonoLook(ch, attr);
+      look = MonoLookAs<CellLook>(ch, attr);
     } else {
       look.ch = ch;
       look.fg = attr & 0x0F;
