@@ -4,6 +4,7 @@
 // the array ends.
 #include <algorithm>
 
+#include "console/authoring.h"
 #include "console/console.h"
 
 namespace pav {
@@ -243,6 +244,35 @@ void ShiftRect(Console& con, int top, int left, int bottom, int right, int n, in
   PaceDraw(*con.m, (c.bottom - c.top + 1) * c.width());
 }
 
+// Scrolling by whole rows: the rows that stay move first, from the end they
+// move towards, then the rows left behind get blanks with their attributes.
+void ScrollRect(Console& con, int top, int left, int bottom, int right, int n, int page,
+                bool down) {
+  Ready(con);
+  Clip c = ClipRect(top, left, bottom, right);
+  if (c.empty() || n <= 0) return;
+  n = std::min(n, c.bottom - c.top + 1);
+  if (page == 255) page = ActivePage(con);
+  page &= 7;
+  auto move = [&](int to, int from) {
+    for (int col = c.left; col <= c.right; ++col) {
+      uint16_t w = ReadCell(con, page, from, col);
+      WriteCell(con, page, to, col, w & 0xFF, w >> 8);
+    }
+  };
+  auto blank = [&](int r) {
+    for (int col = c.left; col <= c.right; ++col) WriteCell(con, page, r, col, ' ', -1);
+  };
+  if (down) {
+    for (int r = c.bottom; r - n >= c.top; --r) move(r, r - n);
+    for (int r = c.top; r < c.top + n; ++r) blank(r);
+  } else {
+    for (int r = c.top; r + n <= c.bottom; ++r) move(r, r + n);
+    for (int r = c.bottom - n + 1; r <= c.bottom; ++r) blank(r);
+  }
+  PaceDraw(*con.m, (c.bottom - c.top + 1) * c.width());
+}
+
 }  // namespace
 
 void ShiftRectLeft(Console& con, int top, int left, int bottom, int right, int n, int page) {
@@ -251,6 +281,14 @@ void ShiftRectLeft(Console& con, int top, int left, int bottom, int right, int n
 
 void ShiftRectRight(Console& con, int top, int left, int bottom, int right, int n, int page) {
   ShiftRect(con, top, left, bottom, right, n, page, false);
+}
+
+void ScrollRectDown(Console& con, int top, int left, int bottom, int right, int n, int page) {
+  ScrollRect(con, top, left, bottom, right, n, page, true);
+}
+
+void ScrollRectUp(Console& con, int top, int left, int bottom, int right, int n, int page) {
+  ScrollRect(con, top, left, bottom, right, n, page, false);
 }
 
 }  // namespace pav

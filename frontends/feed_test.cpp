@@ -32,6 +32,7 @@ TEST(KeyNames, MapToBiosScanCodesAndCharacters) {
       {"C-Home", 0x77, 0, false},   {"S-IC", 0x52, 0, true},       {"M-s", 0x1F, 0, false},
       {"M-x", 0x2D, 0, false},      {"C-a", 0x1E, 0x01, false},    {"C-y", 0x15, 0x19, false},
       {"KP7", 0x47, 0, false},      {"KP.", 0x53, 0, false},       {"M-1", 0x78, 0, false},
+      {"S-KP6", 0x4D, '6', true},   {"S-KP0", 0x52, '0', true},    {"S-KP.", 0x53, '.', true},
   };
   for (auto& c : cases) {
     PcKey k = KeyFromName(c.name);

@@ -1,0 +1,283 @@
+// Console services of the authoring program: slices, scrolling, the
+// keyboard look-ahead and Shift state, mouse presses, text arrays and the
+// two buffer layouts, with the 8- and 16-bit arithmetic the callers see.
+#include "console/authoring.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <vector>
+
+namespace pav {
+namespace {
+
+struct DeskConsole : ::testing::Test {
+  Machine m;
+  Console con = MakeConsole(m);
+  void SetUp() override { ResetMachine(m, AdapterKind::Vga); }
+  uint8_t Ch(int r, int c) { return GetCell(con, r, c) & 0xFF; }
+  uint8_t At(int r, int c) { return GetCell(con, r, c) >> 8; }
+  std::string Row(int r, int from, int to) {
+    std::string s;
+    for (int c = from; c <= to; ++c) s += char(Ch(r, c));
+    return s;
+  }
+};
+
+using DeskScreen = DeskConsole;
+
+TEST_F(DeskScreen, PrintAtWrapsKeepsTheCursorAndAttribute255KeepsColours) {
+  LocateCursor(con, 5, 5);
+  PaintRect(con, 1, 1, 25, 80, 0x4E);
+  PrintAt(con, "abc", 1, 79, 255);
+  EXPECT_EQ(Row(1, 79, 80), "ab");
+  EXPECT_EQ(Ch(2, 1), 'c');
+  EXPECT_EQ(At(2, 1), 0x4E);
+  PrintAt(con, "xy", 25, 80, 0x1F);
+  EXPECT_EQ(Ch(25, 80), 'x');
+  EXPECT_EQ(At(25, 80), 0x1F);
+  EXPECT_EQ(m.video[4000], ' ') << "nothing below the last row";
+  PrintAt(con, "", 3, 3, 0x70);
+  EXPECT_EQ(At(3, 3), 0x4E);
+  EXPECT_EQ(CursorRow(con), 5);
+  EXPECT_EQ(CursorCol(con), 5);
+}
+
+TEST_F(DeskScreen, SlicesFromTheCursorPadWithBlanks) {
+  std::vector<std::string> texts = {"abcdef", "ab", ""};
+  LocateCursor(con, 4, 10);
+  PaintRect(con, 1, 1, 25, 80, 0x17);
+  Ch(1, 1);
+  PutCell(con, 6, 12, 'Z', 0x17);
+  PrintSlicesAtCursor(con, texts, 3, 3, 5, 0x1E);
+  EXPECT_EQ(Row(4, 10, 14), "cdef ");
+  EXPECT_EQ(Row(5, 10, 14), "     ");
+  EXPECT_EQ(Row(6, 10, 14), "     ");
+  EXPECT_EQ(At(5, 10), 0x1E);
+  EXPECT_EQ(Ch(4, 15), ' ') << "width cells only";
+  EXPECT_EQ(CursorCol(con), 10);
+  // More rows than texts: only the texts there are.
+  PrintSlicesAtCursor(con, std::span(texts).first(1), 5, 1, 2, 255);
+  EXPECT_EQ(Row(4, 10, 11), "ab");
+  EXPECT_EQ(Row(5, 10, 11), "  ");
+}
+
+TEST_F(DeskScreen, RecordSlicesTakeFixedWidthRows) {
+  std::string buffer = "abcdEFGHij";
+  std::vector<uint8_t> bytes(buffer.begin(), buffer.end());
+  LocateCursor(con, 2, 1);
+  PrintRecordSlicesAtCursor(con, bytes, 4, 3, 2, 4, 0x70);
+  EXPECT_EQ(Row(2, 1, 4), "bcd ");
+  EXPECT_EQ(Row(3, 1, 4), "FGH ");
+  EXPECT_EQ(Row(4, 1, 4), "j   ") << "the last record is cut by the buffer's end";
+}
+
+TEST_F(DeskScreen, ScrollingMovesCellsAndBlanksWhatIsLeftBehind) {
+  for (int r = 1; r <= 6; ++r) {
+    for (int c = 1; c <= 4; ++c) PutCell(con, r, c, uint8_t('0' + r), uint8_t(r));
+  }
+  ScrollRectUp(con, 2, 2, 5, 3, 0, 255);
+  EXPECT_EQ(Ch(2, 2), '2');
+  ScrollRectUp(con, 2, 2, 5, 3, 1, 255);
+  EXPECT_EQ(Row(2, 1, 4), "2332");
+  EXPECT_EQ(At(2, 2), 3) << "the cell moves with its attribute";
+  EXPECT_EQ(Row(4, 1, 4), "4554");
+  EXPECT_EQ(Row(5, 1, 4), "5  5");
+  EXPECT_EQ(At(5, 2), 5) << "blanks keep the attribute";
+  ScrollRectDown(con, 1, 1, 6, 1, 2, 255);
+  EXPECT_EQ(Row(1, 1, 1) + Row(2, 1, 1) + Row(3, 1, 1) + Row(6, 1, 1), "  14");
+}
+
+TEST(DeskArithmetic, RectCellCountAndSplitAttr) {
+  EXPECT_EQ(RectCellCount(2, 20, 12, 78), 649);
+  EXPECT_EQ(RectCellCount(1, 1, 256, 2), 0) << "256 rows count as 0 in 8 bits";
+  EXPECT_EQ(RectCellCount(1, 1, 257, 3), 3);
+  struct {
+    int attr, fg, bg;
+  } cases[] = {{31, 15, 1}, {135, 23, 0}, {0x70, 0, 7}, {0xFF, 31, 7}};
+  for (auto& c : cases) {
+    int16_t fg = -9, bg = -9;
+    SplitAttr(c.attr, fg, bg);
+    EXPECT_EQ(fg, c.fg) << c.attr;
+    EXPECT_EQ(bg, c.bg) << c.attr;
+  }
+}
+
+using DeskKeys = DeskConsole;
+
+TEST_F(DeskKeys, PeekKeyLooksWithoutTaking) {
+  EXPECT_EQ(PeekKey(con), 0);
+  PushKey(m, 0x48, 0);
+  EXPECT_EQ(PeekKey(con), -72);
+  EXPECT_EQ(PeekKey(con), -72);
+  EXPECT_EQ(ReadKey(con), std::string("\0H", 2)) << "the key is still there";
+  PushKey(m, 0x50, 0xE0);  // the grey Down key
+  EXPECT_EQ(PeekKey(con), -80);
+  ReadKey(con);
+  PushKey(m, 0x1E, 'a');
+  EXPECT_EQ(PeekKey(con), 'a');
+  ReadKey(con);
+  PushKey(m, 0, 0xE1);
+  EXPECT_EQ(PeekKey(con), 0xE1);
+}
+
+TEST_F(DeskKeys, ShiftKeyDownReadsEitherShiftFlag) {
+  struct {
+    uint8_t flags;
+    int16_t down;
+  } cases[] = {{0, 0}, {kShiftLeft, -1}, {kShiftRight, -1}, {kCtrl | kAlt, 0}, {0xFF, -1}};
+  for (auto& c : cases) {
+    m.keyFlags = c.flags;
+    EXPECT_EQ(ShiftKeyDown(con), c.down) << int(c.flags);
+  }
+}
+
+TEST_F(DeskKeys, MousePressInfoCountsPressesOfOneButton) {
+  int16_t status = 9, count = 9, x = 9, y = 9;
+  MousePressInfo(con, 1, status, count, x, y);
+  EXPECT_EQ(status | count | x | y, 0) << "no driver reset yet: zeros";
+  MouseReset(con);
+  MouseMoved(m, 80, 16);
+  MouseButtons(m, 1);
+  MouseButtons(m, 0);
+  MouseButtons(m, 1);
+  MousePressInfo(con, 2, status, count, x, y);
+  EXPECT_EQ(count, 0) << "the right button was not pressed";
+  MousePressInfo(con, 1, status, count, x, y);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(x, 80);
+  EXPECT_EQ(y, 16);
+  MousePressInfo(con, 1, status, count, x, y);
+  EXPECT_EQ(count, 0) << "the driver reset its count";
+}
+
+TEST(DeskTexts, SmallTextQueries) {
+  EXPECT_EQ(TextLength("abc"), 3);
+  EXPECT_EQ(FirstCharCode(""), -1);
+  EXPECT_EQ(FirstCharCode(" x"), 32);
+  EXPECT_EQ(FirstCharCode("\xE9"), 0xE9);
+  EXPECT_EQ(LeadingBlankCount("   "), 3);
+  EXPECT_EQ(LeadingBlankCount(std::string(" \0 x", 4)), 3);
+  EXPECT_EQ(IsBlankText("   "), -1);
+  EXPECT_EQ(IsBlankText(""), -1);
+  EXPECT_EQ(IsBlankText(std::string(" \0", 2)), -1);
+  EXPECT_EQ(IsBlankText(" a "), 0);
+}
+
+TEST(DeskTexts, LastNonEmptyAndRotations) {
+  std::vector<std::string> t = {"unused", "", "", ""};
+  EXPECT_EQ(LastNonEmpty(t, 3), 0);
+  t[1] = "x";
+  EXPECT_EQ(LastNonEmpty(t, 3), 1);
+  EXPECT_EQ(LastNonEmpty(t, 99), 1) << "never past the array";
+  t[0] = "";
+  EXPECT_EQ(LastNonEmpty(t, 0), 0) << "entry 0 is not looked at";
+
+  std::vector<std::string> abc = {"A", "B", "C"};
+  const char* a = abc[0].data();
+  std::string longText(100, 'L');
+  abc[1] = longText;
+  const char* l = abc[1].data();
+  RotateTextsUp(abc, 0, 2);
+  EXPECT_EQ(abc, (std::vector<std::string>{longText, "C", "A"}));
+  EXPECT_EQ(abc[0].data(), l) << "the text itself moved, not a copy";
+  RotateTextsUp(abc, 0, 0);
+  RotateTextsUp(abc, 1, 5);
+  EXPECT_EQ(abc[0], longText);
+  (void)a;
+
+  std::vector<std::string> down = {"A", "B", "C"};
+  std::string v = "V";
+  RotateTextsDown(down, 0, v, 2);
+  EXPECT_EQ(down, (std::vector<std::string>{"V", "A", "B"}));
+  EXPECT_EQ(v, "C");
+  RotateTextsDown(down, 0, v, 0);
+  EXPECT_EQ(v, "C") << "n = 0 leaves even the variable";
+  RotateTextsDown(down, 1, v, 2);
+  EXPECT_EQ(v, "C") << "a rotation past the end does nothing";
+}
+
+TEST(DeskBuffers, FixedWidthRows) {
+  std::vector<std::string> texts = {"abcdef", "x", ""};
+  std::vector<uint8_t> buffer(9, '#');
+  CopySlicesToBuffer(texts, 3, 2, 3, buffer);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "bcd      ");
+  std::vector<uint8_t> small(4, '#');
+  CopySlicesToBuffer(texts, 3, 1, 3, small);
+  EXPECT_EQ(std::string(small.begin(), small.end()), "abcx");
+  std::string row(3, '.');
+  GetRecord(row, 1, buffer);
+  EXPECT_EQ(row, "bcd");
+  std::string empty;
+  GetRecord(empty, 1, buffer);
+  EXPECT_EQ(empty, "");
+  std::string past(3, '.');
+  GetRecord(past, 4, buffer);
+  EXPECT_EQ(past, "...") << "a row past the buffer gives nothing";
+}
+
+TEST(DeskBuffers, LineBuffers) {
+  std::vector<std::string> texts = {"ab", "cde", ""};
+  std::vector<uint8_t> buffer(11, 0);
+  EXPECT_EQ(WriteLinesToBuffer(texts, buffer, 3), 11);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "ab\r\ncde\r\n\r\n");
+  EXPECT_EQ(LinesBufferSize(texts, 3), 11);
+  struct {
+    int k, length;
+  } cases[] = {{0, 0}, {1, 2}, {2, 3}, {3, 0}, {4, 0}, {9, 0}};
+  for (auto& c : cases) EXPECT_EQ(BufferLineLength(buffer, 11, c.k), c.length) << c.k;
+  std::vector<uint8_t> unended = {'a', 13, 10, 'x', 'y', 'z'};
+  EXPECT_EQ(BufferLineLength(unended, 6, 2), 3) << "a last line without CR runs to the end";
+  std::string line(3, '.');
+  GetBufferLine(line, buffer, 2);
+  EXPECT_EQ(line, "cde");
+  std::string shortLine(1, '.');
+  GetBufferLine(shortLine, buffer, 2);
+  EXPECT_EQ(shortLine, "c");
+  std::string untouched(2, '.');
+  GetBufferLine(untouched, buffer, 0);
+  EXPECT_EQ(untouched, "..");
+}
+
+TEST(DeskBuffers, LinesBufferSizeSumsInSixteenBits) {
+  std::vector<std::string> texts(2, std::string(32767, 'x'));
+  EXPECT_EQ(LinesBufferSize(texts, 2), 2) << "65538 wraps to 2";
+  EXPECT_EQ(LinesBufferSize(texts, 1), 32769);
+}
+
+TEST(DeskHelpText, TheTableHoldsTheBoxAndItsTwoPages) {
+  std::vector<uint8_t> buffer(kHelpTextBytes + 3, '#');
+  CopyHelpText(buffer);
+  EXPECT_EQ(buffer[kHelpTextBytes], '#') << "1938 bytes, not more";
+  auto row = [&](int r) { return std::string(buffer.begin() + 57 * r, buffer.begin() + 57 * (r + 1)); };
+  EXPECT_EQ(row(0), "\xC9" + std::string(23, '\xCD') + "\xB5 Help \xC6" + std::string(24, '\xCD') + "\xBB");
+  EXPECT_EQ(row(1), "\xBA Home/End        - Move cursor to start/end of line    \xBA");
+  EXPECT_EQ(row(8), "\xBA Escape          - Exit edit window                    \x12");
+  EXPECT_EQ(row(9), "\xC8" + std::string(13, '\xCD') + "\xB5 Press Escape to exit help \xC6" +
+                        std::string(13, '\xCD') + "\xBC");
+  EXPECT_EQ(row(10), "\xBA" + std::string(55, ' ') + "\xBA");
+  EXPECT_EQ(row(16), "\xBA Use Shift-Ins to paste the block at a new location.   \xBA");
+  EXPECT_EQ(row(17), "\xBA" + std::string(55, ' ') + "\x12");
+  EXPECT_EQ(row(33), std::string(57, ' '));
+}
+
+TEST_F(DeskConsole, DosQueries) {
+  EXPECT_EQ(DosVersion(con), 622);
+  m.dos.version = 1000;
+  EXPECT_EQ(DosVersion(con), 1000);
+  EXPECT_EQ(CurrentDrive(con), 'C');
+  char buf[4096];
+  ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+  std::string expected = buf;
+  for (char& c : expected) c = c == '/' ? '\\' : c;
+  EXPECT_EQ(CurrentDirectory(con, ""), expected);
+  EXPECT_EQ(CurrentDirectory(con, "a:"), expected);
+  EXPECT_EQ(CurrentDirectory(con, "Q"), expected);
+  EXPECT_EQ(CurrentDirectory(con, "1"), "") << "no drive";
+  EXPECT_EQ(CurrentDirectory(con, "")[0], '\\');
+}
+
+}  // namespace
+}  // namespace pav
