@@ -1,0 +1,81 @@
+// What the editor's parts share inside one EditLines call: the call's
+// records, the window's geometry, and the operations of each part.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "authoring/editor/editor.h"
+#include "console/authoring.h"
+
+namespace pav::editor {
+
+// A text longer than this is never made by joining, tabbing or pasting: the
+// window's 16-bit columns must be able to reach one past its end.
+inline constexpr int kLongestText = 32000;
+// Lines are typed up to this column; Right goes no further.
+inline constexpr int kLastTypedColumn = 255;
+
+struct Call {
+  Console& con;
+  EditorState& ed;
+  ScriptLines& lines;
+  EditorWindow& w;
+
+  std::string& Line() { return lines[size_t(w.CurrentLine)]; }
+  // A line of the script, or an empty text for numbers outside it.
+  const std::string& LineAt(int n) const;
+  int Frame() const { return w.Framed ? 1 : 0; }
+  int TextRight() const { return w.TextLeft + w.Columns - 1; }
+  int TextBottom() const { return w.TextTop + w.Rows - 1; }
+  int LastShownColumn() const { return w.FirstColumn + w.Columns - 1; }
+  int CursorScreenRow() const { return w.TextTop - w.FirstLine + w.CurrentLine; }
+  int CursorScreenColumn() const { return w.TextLeft - w.FirstColumn + w.CursorColumn; }
+};
+
+// --- the window (window.cpp, frame.cpp) ----------------------------------------
+void SetUp(Call& call);
+// Corner (of the frame, when there is one) and size corrected to the screen.
+void FitWindow(Call& call, int cornerRow, int cornerColumn);
+void Refresh(Call& call);
+void CleanUp(Call& call);
+// The cursor's row (or another row of the window) repainted from the
+// window's left edge, cut or blank-padded to its width.
+void PaintRow(Call& call, int line, int attr);
+// The part of the line from FirstColumn on, at most Columns characters,
+// written over a row, characters only: what scrolling brought into view.
+void PaintRowCharacters(Call& call, int line);
+void RepaintText(Call& call);
+void ShowFrameIndicators(Call& call);
+void ShowRuler(Call& call);
+void DrawWindowFrame(Call& call);
+void PlaceCursor(Call& call);
+void CursorOff(Call& call);
+std::string_view Slice(std::string_view text, int from, int width);
+
+// --- keeping the cursor in view (view.cpp) ---------------------------------------
+void JumpIntoView(Call& call);   // a jump: the view moves, the text is repainted
+void ScrollLineDown(Call& call);  // after Down
+void ScrollLineUp(Call& call);    // after Up and a join
+void ScrollColumnLeft(Call& call);
+void ScrollColumnRight(Call& call);
+
+// --- lines (lines.cpp) -------------------------------------------------------------
+int JoinSpacing(std::string_view text);
+void TrimTrailingBlanks(std::string& text);
+bool IsWordDelimiter(std::string_view text, int column);
+
+// --- keys (keys.cpp, editing.cpp, words.cpp) -----------------------------------------
+void ActOnKey(Call& call, const KeyText& key);
+void TypeCharacter(Call& call, uint8_t ch);
+void Backspace(Call& call);
+void Enter(Call& call);
+void Tab(Call& call);
+void ShiftTab(Call& call);
+void DeleteAtCursor(Call& call);
+void DeleteCursorLine(Call& call);
+void InsertEmptyLine(Call& call);
+void WordLeft(Call& call);
+void WordRight(Call& call);
+
+}  // namespace pav::editor
