@@ -59,6 +59,15 @@ void NavigateHome(Player& p);
 void NavigateForward(Player& p);
 void NavigateBack(Player& p);
 
+// --- what a line names outside the script ----------------------------------------------
+// The screen file of a LOAD line; false when no blank follows the name (the
+// line is a script error).
+bool LoadFileName(const std::string& line, std::string& name);
+// The library of an OPEN line: ".LBR" added to a name without a full stop.
+bool LibraryFileName(const std::string& line, std::string& name);
+// The command line of a RUN line, from column 4 with its blank.
+bool RunCommandText(const std::string& line, std::string& text);
+
 // --- the screen store (LOAD, CLR) ----------------------------------------------------
 void CommandLoad(Player& p);
 void CommandClr(Player& p);

@@ -17,8 +17,8 @@ bool ReturnEnabled(const Player& p) { return p.state.returnEnabled == 1; }
 constexpr KeywordEntry kKeywords[] = {
     {"INPUT", nullptr, CommandInput, true},
     {"WAIT", nullptr, CommandWait, true},
-    {"OPEN", nullptr, CommandOpen, true},
-    {"LOAD", nullptr, CommandLoad, false},
+    {"OPEN", nullptr, CommandOpen, true, NamedKind::Library, LibraryFileName},
+    {"LOAD", nullptr, CommandLoad, false, NamedKind::ScreenFile, LoadFileName},
     {"SHOW", LibraryOpen, CommandShow, false},
     {"BOX", nullptr, CommandBox, false},
     {"MOUSE ON", nullptr, CommandMouseOn, false},
@@ -42,16 +42,27 @@ constexpr KeywordEntry kKeywords[] = {
     {"PAINT", nullptr, CommandPaint, false},
     {"STOP", nullptr, CommandStop, false},
     {"BORDER", nullptr, CommandBorder, false},
-    {"RUN", nullptr, CommandRun, false},
+    {"RUN", nullptr, CommandRun, false, NamedKind::Command, RunCommandText},
     {"CRAWL", nullptr, CommandCrawl, false},
     {"TYPE", nullptr, CommandType, false},
 };
 
 constexpr char kEscape = 27;
 
+bool StartsWith(std::string_view line, std::string_view keyword) {
+  return line.compare(0, keyword.size(), keyword) == 0;
+}
+
 }  // namespace
 
 std::span<const KeywordEntry> KeywordTable() { return kKeywords; }
+
+const KeywordEntry* FirstKeywordOf(std::string_view line) {
+  for (const KeywordEntry& entry : kKeywords) {
+    if (StartsWith(line, entry.keyword)) return &entry;
+  }
+  return nullptr;
+}
 
 void UpperCaseOutsideQuotes(std::string& line) {
   bool quoted = false;
@@ -63,7 +74,7 @@ void UpperCaseOutsideQuotes(std::string& line) {
 
 void PerformLine(Player& p) {
   for (const KeywordEntry& entry : kKeywords) {
-    if (p.state.line.compare(0, entry.keyword.size(), entry.keyword) != 0) continue;
+    if (!StartsWith(p.state.line, entry.keyword)) continue;
     if (entry.applies && !entry.applies(p)) continue;
     entry.perform(p);
     if (!entry.goesOn || p.state.restartRequested) return;

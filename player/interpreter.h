@@ -9,19 +9,29 @@
 
 namespace pav {
 
+// What a command's line names outside the script.
+enum class NamedKind { None, ScreenFile, Library, Command };
+
 // One script command: its keyword, when it applies, what it does, and
 // whether the comparison goes on with the later entries after it (INPUT,
 // WAIT and OPEN may leave another script line in the line variable, which
-// the rest of the table then performs).
+// the rest of the table then performs).  A command that opens a file or
+// runs a program says so, and takes the name from its line by `named`
+// (false when the line names nothing), the same function it performs with.
 struct KeywordEntry {
   std::string_view keyword;
   bool (*applies)(const Player&);  // null: always
   void (*perform)(Player&);
   bool goesOn;
+  NamedKind names = NamedKind::None;
+  bool (*named)(const std::string& line, std::string& name) = nullptr;
 };
 
 // The keyword table, in the order the line is compared with it.
 std::span<const KeywordEntry> KeywordTable();
+// The first entry whose keyword the line starts with, whatever its
+// condition; null for a line that is no command.
+const KeywordEntry* FirstKeywordOf(std::string_view line);
 
 // Letters a-z outside double quotes become capitals.
 void UpperCaseOutsideQuotes(std::string& line);

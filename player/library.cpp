@@ -101,10 +101,16 @@ bool EntryWindow(std::span<const uint16_t> index, int entry, std::vector<uint8_t
   return true;
 }
 
+bool LibraryFileName(const std::string& line, std::string& name) {
+  name = line.size() > 5 ? line.substr(5) : "";
+  if (name.find('.') == std::string::npos) name += ".LBR";
+  return true;
+}
+
 void CommandOpen(Player& p) {
   Console& con = p.con;
-  std::string name = p.state.line.size() > 5 ? p.state.line.substr(5) : "";
-  if (name.find('.') == std::string::npos) name += ".LBR";
+  std::string name;
+  LibraryFileName(p.state.line, name);
   if (!FileExists(con, name)) ErrorStop(p, NotFoundMessage(name));
   long size = FileSize(con, name);
   size_t words = size_t(std::clamp<long>((size - 8) / 2 + 1, 1, long(kMaxIndexWords)));

@@ -1,6 +1,7 @@
 // Reading the script: a DOS handle and a read-ahead buffer that is refilled
 // whenever it runs dry, so a jump that re-reads a long script costs one
-// pass over its bytes and no more.
+// pass over its bytes and no more.  A script already in memory is read
+// from its buffer with the same line rules.
 #include "player/script.h"
 
 #include <algorithm>
@@ -13,35 +14,19 @@ namespace {
 
 constexpr size_t kReadAhead = 32768;
 
-// Makes at least one unread byte available; false at the end.
-bool Fill(Machine& m, ScriptReader& r) {
+// Makes at least one unread byte available; false at the end.  Without a
+// machine only the bytes already in the buffer are there.
+bool Fill(Machine* m, ScriptReader& r) {
   if (r.pos < r.end) return true;
-  if (r.handle < 0) return false;
+  if (r.handle < 0 || !m) return false;
   r.buffer.resize(kReadAhead);
-  long n = DosRead(m.dos, r.handle, r.buffer.data(), long(r.buffer.size()));
+  long n = DosRead(m->dos, r.handle, r.buffer.data(), long(r.buffer.size()));
   r.pos = 0;
   r.end = n > 0 ? size_t(n) : 0;
   return r.end > 0;
 }
 
-}  // namespace
-
-bool OpenScript(Machine& m, ScriptReader& r, const std::string& name) {
-  CloseScript(m, r);
-  r.handle = DosOpen(m.dos, name, DosOpenMode::Read);
-  if (r.handle >= 0 && m.dos.openCycles) HostStall(m, m.dos.openCycles);
-  return r.handle >= 0;
-}
-
-void CloseScript(Machine& m, ScriptReader& r) {
-  if (r.handle >= 0) DosClose(m.dos, r.handle);
-  r.handle = -1;
-  r.pos = r.end = 0;
-}
-
-bool ScriptAtEnd(Machine& m, ScriptReader& r) { return !Fill(m, r); }
-
-bool ReadScriptLine(Machine& m, ScriptReader& r, std::string& line) {
+bool ReadLine(Machine* m, ScriptReader& r, std::string& line) {
   line.clear();
   if (!Fill(m, r)) return false;
   for (;;) {
@@ -59,5 +44,33 @@ bool ReadScriptLine(Machine& m, ScriptReader& r, std::string& line) {
     return true;
   }
 }
+
+}  // namespace
+
+ScriptReader ScriptTextReader(std::string_view text) {
+  ScriptReader r;
+  r.buffer.assign(text.begin(), text.end());
+  r.end = r.buffer.size();
+  return r;
+}
+
+bool OpenScript(Machine& m, ScriptReader& r, const std::string& name) {
+  CloseScript(m, r);
+  r.handle = DosOpen(m.dos, name, DosOpenMode::Read);
+  if (r.handle >= 0 && m.dos.openCycles) HostStall(m, m.dos.openCycles);
+  return r.handle >= 0;
+}
+
+void CloseScript(Machine& m, ScriptReader& r) {
+  if (r.handle >= 0) DosClose(m.dos, r.handle);
+  r.handle = -1;
+  r.pos = r.end = 0;
+}
+
+bool ScriptAtEnd(Machine& m, ScriptReader& r) { return !Fill(&m, r); }
+
+bool ReadScriptLine(Machine& m, ScriptReader& r, std::string& line) { return ReadLine(&m, r, line); }
+
+bool ReadScriptLine(ScriptReader& r, std::string& line) { return ReadLine(nullptr, r, line); }
 
 }  // namespace pav

@@ -1,13 +1,15 @@
 // The script file being played, read one line at a time.
 //
-// The script is never held in memory: a reader is a DOS handle and a small
-// read-ahead buffer.  Lines end at CR LF, LF or a lone CR; the line end is
+// The player never holds the script in memory: its reader is a DOS handle
+// and a small read-ahead buffer.  A tool that has the script's bytes
+// already (the packager) reads them with the same line rules.  Lines end at CR LF, LF or a lone CR; the line end is
 // not part of the line.  A line longer than kMaxScriptLine is cut there and
 // the rest of it, up to its line end, is skipped.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/machine.h"
@@ -17,10 +19,13 @@ namespace pav {
 inline constexpr size_t kMaxScriptLine = 65536;
 
 struct ScriptReader {
-  int handle = -1;
+  int handle = -1;  // -1: nothing more to read than the buffer holds
   std::vector<char> buffer;
   size_t pos = 0, end = 0;  // unread bytes are buffer[pos, end)
 };
+
+// A reader over a script held in memory.
+ScriptReader ScriptTextReader(std::string_view text);
 
 // Opens the script at its first line (closing any earlier handle); false
 // when it cannot be opened.
@@ -30,5 +35,7 @@ void CloseScript(Machine& m, ScriptReader& reader);
 bool ScriptAtEnd(Machine& m, ScriptReader& reader);
 // Reads the next line; false at the end of the script.
 bool ReadScriptLine(Machine& m, ScriptReader& reader, std::string& line);
+// The same for a reader made by ScriptTextReader.
+bool ReadScriptLine(ScriptReader& reader, std::string& line);
 
 }  // namespace pav

@@ -30,12 +30,18 @@ std::span<uint16_t> CurrentSlot(ScreenStore& store) {
 }  // namespace
 
 // LOAD name effect: one blank, the name, one blank, the effect number.
-void CommandLoad(Player& p) {
-  const std::string& line = p.state.line;
+bool LoadFileName(const std::string& line, std::string& name) {
   std::string rest = line.size() > 5 ? line.substr(5) : "";
   size_t blank = rest.find(' ');
-  if (blank == std::string::npos) ErrorStop(p, "SCRIPT ERROR");
-  std::string name = rest.substr(0, blank);
+  if (blank == std::string::npos) return false;
+  name = rest.substr(0, blank);
+  return true;
+}
+
+void CommandLoad(Player& p) {
+  const std::string& line = p.state.line;
+  std::string name;
+  if (!LoadFileName(line, name)) ErrorStop(p, "SCRIPT ERROR");
   if (!FileExists(p.con, name)) ErrorStop(p, NotFoundMessage(name));
 
   ScreenStore& store = p.state.store;
@@ -44,7 +50,7 @@ void CommandLoad(Player& p) {
                                                                          : store.currentSlot + kSlotCells);
   ReadScreenFile(p.con, name, CurrentSlot(store));
   if (p.state.monochromeMode) MonoAttributes(CurrentSlot(store), kSlotCells);
-  store.effectNumber = NumericValue(std::string_view(rest).substr(blank + 1));
+  store.effectNumber = NumericValue(std::string_view(line).substr(5 + name.size() + 1));
   PerformEffect(p);
 }
 

@@ -130,6 +130,11 @@ void CommandMouseOn(Player& p) { p.state.mouseEnabled = -1; }
 
 void CommandMouseOff(Player& p) { p.state.mouseEnabled = 0; }
 
+bool RunCommandText(const std::string& line, std::string& text) {
+  text = line.size() > 3 ? line.substr(3) : "";
+  return true;
+}
+
 // The command interpreter runs the text from column 4 (with its blank);
 // one that cannot be started is passed over.
 void CommandRun(Player& p) {
@@ -137,7 +142,8 @@ void CommandRun(Player& p) {
   if (!p.state.options.allowRun) return;
   Machine& m = *p.con.m;
   if (!m.host) return;
-  std::string command = p.state.line.size() > 3 ? p.state.line.substr(3) : "";
+  std::string command;
+  RunCommandText(p.state.line, command);
   m.host->RunChild(m, command);
 }
 
