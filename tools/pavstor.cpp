@@ -5,22 +5,21 @@
 // player resolves them, each component case-insensitively.
 #include "tools/pavstor.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "console/console.h"
 #include "console/screenfile.h"
 #include "machine/dos.h"
 #include "tools/library_file.h"
+#include "tools/whole_file.h"
 
 namespace pav {
 
 namespace {
+
+// Far more than any screen file or library holds.
+constexpr uint64_t kMaxToolInput = 64u << 20;
 
 // Carries an error message out of a command; the library stays untouched.
 struct LibraryError {
@@ -34,26 +33,11 @@ struct EntrySpec {
 };
 
 bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
-  std::ifstream in(ResolveDosName(name), std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  return ReadFileBytes(ResolveDosName(name), kMaxToolInput, bytes) == ReadResult::Ok;
 }
 
 void WriteReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path = ResolveDosName(name);
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) throw LibraryError{"cannot write beside " + name};
-  // The new file keeps the old one's permissions (mkstemp makes it private).
-  struct stat old;
-  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 0777) : 0644);
-  bool ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-  ok = (close(fd) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw LibraryError{"cannot write " + name};
-  }
+  if (!WriteFileReplacing(ResolveDosName(name), bytes)) throw LibraryError{"cannot write " + name};
 }
 
 bool ParseWindow(const std::string& text, LibraryWindow& w) {

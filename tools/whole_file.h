@@ -1,0 +1,24 @@
+// Files read and written whole by the file tools.  Reading takes only
+// regular files (a pipe or a device could block for ever) up to a size;
+// writing replaces a file through a new one beside it, renamed over it
+// once it is complete, so a failed or interrupted write leaves the old
+// file as it was.  Paths are POSIX paths (resolve DOS names first).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pav {
+
+enum class ReadResult { Ok, Missing, NotAFile, TooLarge, Failed };
+
+// The whole file, when it is a regular file of at most maxBytes.
+ReadResult ReadFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes);
+
+// Writes the bytes as the file at path (keeping an old file's permissions);
+// false when it cannot, and then nothing has changed.
+bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
+
+}  // namespace pav
