@@ -1,0 +1,192 @@
+// The package reader: manifests, member names and lookup, and the refusal
+// of every kind of damaged or hostile archive, each for its own reason.
+#include "package/package.h"
+
+#include <gtest/gtest.h>
+
+#include "package/zip_testing.h"
+
+namespace pav {
+namespace {
+
+using ziptest::Entry;
+using ziptest::MakeZip;
+using ziptest::ShowEntries;
+
+TEST(PackageManifest, RoundTripsAndRefusesWhatItCannotRead) {
+  Manifest m{1, "SHOWS/DEMO.SPT", {"PAVTUN1", "PAVTUN3"}};
+  Manifest back;
+  std::string error;
+  ASSERT_TRUE(ParseManifest(FormatManifest(m), back, error)) << error;
+  EXPECT_EQ(back.script, m.script);
+  EXPECT_EQ(back.programs, m.programs);
+  EXPECT_TRUE(ParseManifest("pavolin-package: 1\r\nscript: A.SPT\r\nlater: key\r\n", back, error));
+  EXPECT_EQ(back.script, "A.SPT");
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"", "format"},
+      {"script: A.SPT\n", "format"},
+      {"pavolin-package: x\nscript: A.SPT\n", "format"},
+      {"pavolin-package: 2\nscript: A.SPT\n", "later player"},
+      {"pavolin-package: 1\n", "no usable script"},
+      {"pavolin-package: 1\nscript: ../A.SPT\n", "no usable script"},
+  };
+  for (const auto& [text, why] : refused) {
+    EXPECT_FALSE(ParseManifest(text, back, error)) << text;
+    EXPECT_NE(error.find(why), std::string::npos) << text << ": " << error;
+  }
+}
+
+TEST(PackageNames, OnlyNamesInsideTheShowAreSafe) {
+  const std::pair<const char*, const char*> safe[] = {
+      {"TITLE.SCR", "TITLE.SCR"},
+      {"SCREENS/A.SCR", "SCREENS/A.SCR"},
+      {"SCREENS\\A.SCR", "SCREENS/A.SCR"},
+      {"a b.lbr", "a b.lbr"},
+      {"...", "..."},
+  };
+  std::string clean, why;
+  for (const auto& [name, expected] : safe) {
+    EXPECT_TRUE(SafeMemberName(name, clean, why)) << name << ": " << why;
+    EXPECT_EQ(clean, expected);
+  }
+  const char* unsafe[] = {"",      "/etc/passwd", "\\X.SCR", "C:X.SCR", "C:\\X.SCR", "../X.SCR", "A/../../X",
+                          "..\\X", "A//B",        "./A",     "A/",      "A\x01.SCR", "A\x7F"};
+  for (const char* name : unsafe) EXPECT_FALSE(SafeMemberName(name, clean, why)) << name;
+}
+
+TEST(PackageNames, LookupFollowsTheFileRules) {
+  Package p;
+  p.members = {{"TITLE.SCR", {}, 0}, {"SCREENS/Menu.scr", {}, 0}, {"DEMO.LBR", {}, 0}};
+  const std::pair<const char*, int> cases[] = {
+      {"TITLE.SCR", 0},          {"title.scr", 0},         {".\\TITLE.SCR", 0},    {"SCREENS\\MENU.SCR", 1},
+      {"screens/./menu.SCR", 1}, {"SCREENS//MENU.SCR", 1}, {"DEMO.LBR", 2},        {"DEMO", -1},
+      {"C:\\TITLE.SCR", -1},     {"/TITLE.SCR", -1},       {"X/../TITLE.SCR", -1}, {"", -1},
+  };
+  for (const auto& [name, member] : cases) EXPECT_EQ(FindMember(p, name), member) << name;
+}
+
+TEST(PackageNames, APackageIsKnownByItsSignatureOrItsName) {
+  auto bytes = [](const char* s) { return std::vector<uint8_t>(s, s + std::strlen(s)); };
+  EXPECT_TRUE(LooksLikePackage(bytes("PK\x03\x04rest"), "show.bin"));
+  EXPECT_TRUE(LooksLikePackage(bytes("PK\x05\x06"), "empty"));
+  EXPECT_TRUE(LooksLikePackage(bytes("LOAD"), "DEMO.scx"));
+  EXPECT_FALSE(LooksLikePackage(bytes("LOAD A.SCR 1"), "DEMO.SPT"));
+  EXPECT_FALSE(LooksLikePackage(bytes("PK"), "SCX"));
+}
+
+TEST(PackageReader, ReadsEveryMemberButTheManifest) {
+  std::string screen(4007, '\x1F');
+  Package p;
+  std::string error;
+  ASSERT_TRUE(
+      ReadPackage(MakeZip(ShowEntries({{"TITLE.SCR", screen}, {"S/B.SCR", "x", ZIP_CM_STORE}})), p, error))
+      << error;
+  EXPECT_EQ(p.manifest.script, "SHOW.SPT");
+  ASSERT_EQ(p.members.size(), 3u);
+  EXPECT_EQ(p.members[1].name, "TITLE.SCR");
+  EXPECT_EQ(std::string(p.members[1].bytes.begin(), p.members[1].bytes.end()), screen);
+  EXPECT_LT(p.members[1].packedSize, 100u);
+  EXPECT_EQ(FindMember(p, "S\\B.SCR"), 2);
+}
+
+struct HostileCase {
+  const char* what;
+  std::vector<uint8_t> (*make)();
+  const char* why;  // in the reason given
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.what; }
+
+std::vector<uint8_t> WithMember(const std::string& name, const std::string& bytes = "x") {
+  return MakeZip(ShowEntries({{name, bytes}}));
+}
+
+std::vector<uint8_t> Patched(ziptest::Field field, uint32_t value) {
+  std::vector<uint8_t> zip = MakeZip(ShowEntries({{"BOMB.SCR", std::string(60000, '\0')}}));
+  ziptest::PatchMember(zip, "BOMB.SCR", field, value);
+  return zip;
+}
+
+const HostileCase kHostile[] = {
+    {"NotAZipArchive",
+     [] {
+       return std::vector<uint8_t>{'L', 'O', 'A', 'D'};
+     },
+     "not a readable ZIP"},
+    {"Truncated",
+     [] {
+       auto zip = WithMember("TITLE.SCR", std::string(3000, 'a'));
+       zip.resize(zip.size() / 2);
+       return zip;
+     },
+     "not a readable ZIP"},
+    {"NoManifest",
+     [] {
+       return MakeZip({{"SHOW.SPT", "CLS\r\n"}});
+     },
+     "no PAVOLIN.MF"},
+    {"LaterFormat",
+     [] {
+       return MakeZip({{"PAVOLIN.MF", ziptest::ManifestText("SHOW.SPT", 9)}, {"SHOW.SPT", ""}});
+     },
+     "later player"},
+    {"ScriptNotInIt",
+     [] {
+       return MakeZip({{"PAVOLIN.MF", ziptest::ManifestText("SHOW.SPT")}});
+     },
+     "SHOW.SPT is not in it"},
+    {"DotDotName", [] { return WithMember("../EVIL.SCR"); }, "\"..\""},
+    {"DotDotDeepName", [] { return WithMember("A/../../EVIL.SCR"); }, "\"..\""},
+    {"BackslashDotDotName", [] { return WithMember("..\\EVIL.SCR"); }, "\"..\""},
+    {"AbsoluteName", [] { return WithMember("/tmp/EVIL.SCR"); }, "absolute"},
+    {"DriveName", [] { return WithMember("C:\\EVIL.SCR"); }, "drive"},
+    {"ControlCharacterName", [] { return WithMember("EVIL\x1B.SCR"); }, "control"},
+    {"SameNameInOtherLetters",
+     [] {
+       return MakeZip(ShowEntries({{"TITLE.SCR", "a"}, {"title.scr", "b"}}));
+     },
+     "two members"},
+    {"LinkMember",
+     [] {
+       return MakeZip(ShowEntries({{"TITLE.SCR", "/etc/passwd", ZIP_CM_STORE, 0120777}}));
+     },
+     "link"},
+    {"ScreenLargerThanTheFormatsAllow", [] { return WithMember("BIG.SCR", std::string(65543, ' ')); },
+     "holds at most 65542"},
+    {"TooManyMembers",
+     [] {
+       std::vector<Entry> many;
+       for (int i = 0; i < 4097; ++i) many.push_back({"S" + std::to_string(i) + ".SCR", "", ZIP_CM_STORE});
+       return MakeZip(ShowEntries(many));
+     },
+     "over 4096 members"},
+    {"MembersTogetherTooLarge",
+     [] {
+       std::vector<Entry> many;
+       for (int i = 0; i < 1100; ++i)
+         many.push_back({"S" + std::to_string(i) + ".SCR", std::string(65000, 0)});
+       return MakeZip(ShowEntries(many));
+     },
+     "would inflate to"},
+    {"BadCrc", [] { return Patched(ziptest::kCrc, 0x12345678); }, "BOMB.SCR: CRC error"},
+    {"InflatesPastItsStatedSize", [] { return Patched(ziptest::kStatedSize, 100); }, "BOMB.SCR"},
+    {"InflatesShortOfItsStatedSize", [] { return Patched(ziptest::kStatedSize, 65000); }, "BOMB.SCR"},
+};
+
+class HostilePackage : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostilePackage, IsRefusedForItsReason) {
+  std::vector<uint8_t> zip = GetParam().make();
+  Package p;
+  std::string error;
+  EXPECT_FALSE(ReadPackage(zip, p, error));
+  EXPECT_NE(error.find(GetParam().why), std::string::npos) << error;
+  EXPECT_TRUE(p.members.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, HostilePackage, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace pav
