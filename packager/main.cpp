@@ -1,0 +1,30 @@
+// PAVBUILD: packs a show into one file that pavply plays; lists and
+// extracts packages.  The common options, then its own.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "frontends/launch.h"
+#include "packager/packager.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "PAVBUILD: packs a Pavolin show (its script and the screen files and libraries it "
+      "names) into one package that pavply plays\n"
+      "  pavbuild [--allow-missing] SCRIPT [OUTPUT]   pack (OUTPUT gets .SCX when it has no extension)\n"
+      "  pavbuild --list SHOW.SCX                     list a package\n"
+      "  pavbuild --extract SHOW.SCX DIR              extract it into DIR",
+      "pavbuild"};
+  app.set_version_flag("--version", "PAVBUILD 4.0");
+  pav::CommonOptions common;
+  pav::AddCommonOptions(app, common);
+  pav::PackagerRequest request;
+  app.add_flag("--allow-missing", request.allowMissing, "write the package even when files are missing");
+  app.add_flag("--list", request.list, "list the package's files");
+  app.add_flag("--extract", request.extract, "extract the package's files into a directory");
+  app.add_option("names", request.names, "SCRIPT [OUTPUT], or the package [and DIR]");
+  int parsed = pav::ParseCommandLine(app, argc, argv);
+  if (parsed >= 0) return parsed;
+  return pav::RunPackager(request, std::cout, std::cerr);
+}
