@@ -4,9 +4,11 @@
 Every seed is made here from readable text and small rules, so no binary
 of unknown origin is ever committed.  Usage: make_corpus.py DIR
 """
+import io
 import os
 import struct
 import sys
+import zipfile
 
 
 def screen_file(cells, segment=0xB800, length=None):
@@ -223,11 +225,46 @@ def tune_seeds():
     return {name: "\n".join(lines).encode() for name, lines in TUNES.items()}
 
 
+def zip_bytes(members, method=zipfile.ZIP_DEFLATED):
+    """members: (name, bytes); the archive made by python's zipfile."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", method) as z:
+        for name, data in members:
+            z.writestr(name, data)
+    return out.getvalue()
+
+
+def package_seeds():
+    """Archives end with the mode byte 0 (taken as they are), built ones
+    with 1 (the rest chooses names and bytes for the packager's writer)."""
+    manifest = ("PAVOLIN.MF", b"pavolin-package: 1\nscript: SHOW.SPT\nrun: PAVTUN1\n")
+    script = ("SHOW.SPT", b"LOAD TITLE.SCR 1\r\nOPEN DEMO\r\nSHOW LOGO 5\r\nRUN PAVTUN1\r\n")
+    title = ("TITLE.SCR", screen_file(pattern(0x1E)))
+    demo = ("DEMO.LBR", library([("LOGO", (3, 6, 9, 75), pattern(0x4F, 7 * 70))]))
+    good = zip_bytes([manifest, script, title, demo])
+    bad_crc = bytearray(zip_bytes([manifest, script, title], zipfile.ZIP_STORED))
+    bad_crc[bad_crc.find(b"TITLE.SCR") + 9 + 100] ^= 0xFF
+    archives = {
+        "good": good,
+        "stored": zip_bytes([manifest, script, title, demo], zipfile.ZIP_STORED),
+        "subdir": zip_bytes([("PAVOLIN.MF", b"pavolin-package: 1\nscript: S/SHOW.SPT\n"),
+                             ("S/SHOW.SPT", script[1]), ("S/", b"")]),
+        "no_manifest": zip_bytes([script, title]),
+        "dot_dot": zip_bytes([manifest, script, ("../TITLE.SCR", title[1])]),
+        "bad_crc": bytes(bad_crc),
+        "empty_zip": zip_bytes([]),
+    }
+    seeds = {name: data + b"\0" for name, data in archives.items()}
+    seeds["built"] = b"SHOW.SPT" + b"\x05" * 40 + b"LOAD TITLE.SCR 1\r\n" * 20 + b"\x01"
+    seeds["built_damaged"] = bytes(range(256)) * 4 + b"\x01"
+    return seeds
+
+
 def main():
     root = sys.argv[1]
     for target, seeds in (("screenfile", screen_seeds()), ("library", library_seeds()),
                           ("script", script_seeds()), ("feed", feed_seeds()), ("conv", conv_seeds()),
-                          ("tune", tune_seeds())):
+                          ("tune", tune_seeds()), ("package", package_seeds())):
         d = os.path.join(root, target)
         os.makedirs(d, exist_ok=True)
         for name, data in seeds.items():
