@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontends/headless/headless.h"
+#include "machine/posix_files.h"
 #include "player/player.h"
 
 namespace pav {
@@ -33,11 +34,11 @@ void BM_InputJumpTenThousandLines(benchmark::State& state) {
     state.SkipWithError("no temporary directory");
     return;
   }
-  std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-  std::ofstream("JUMPS.SPT", std::ios::binary) << JumpScript();
+  std::ofstream(dir + "/JUMPS.SPT", std::ios::binary) << JumpScript();
+  PosixFileSystem files(dir);
 
   HeadlessConfig config;
+  config.files = &files;
   config.maxTicks = 1L << 30;
   for (int i = 0; i < kJumps; ++i) config.feed += "a ";
   PlayerOptions options;
@@ -52,7 +53,6 @@ void BM_InputJumpTenThousandLines(benchmark::State& state) {
       kJumps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(state.iterations() * kJumps);
 
-  std::filesystem::current_path(old);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_InputJumpTenThousandLines)->Unit(benchmark::kMillisecond);

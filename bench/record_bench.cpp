@@ -15,6 +15,7 @@
 #include <string>
 
 #include "frontends/launch.h"
+#include "machine/posix_files.h"
 #include "player/player.h"
 
 namespace pav {
@@ -34,14 +35,18 @@ double CastSeconds(const fs::path& cast) {
 
 // Plays the demo once, recording to target; stderr (the progress line) is
 // silenced meanwhile.  The exit status.
-int RecordDemo(const std::string& target) {
+int RecordDemo(const fs::path& folder, const std::string& target) {
+  PosixFileSystem files(folder.string());
+  MachineSetup setup;
+  setup.programPath = "pavply";
+  setup.files = &files;
   CommonOptions o;
   o.display = "headless";
   o.keysFile = "RECORD.KEYS";
   o.record = target;
   int saved = dup(2), null = open("/dev/null", O_WRONLY);
   dup2(null, 2);
-  int status = RunProgram(o, "pavply", [](Machine& m) { return PlayShow(m, "PAVOLINA.SPT", PlayerOptions{}); });
+  int status = RunProgram(o, setup, [](Machine& m) { return PlayShow(m, "PAVOLINA.SPT", PlayerOptions{}); });
   dup2(saved, 2);
   close(null);
   close(saved);
@@ -54,20 +59,17 @@ void BM_RecordDemo(benchmark::State& state, const std::string& name) {
     state.SkipWithError("the demo show is not built");
     return;
   }
-  fs::path home = fs::current_path();
-  fs::current_path(folder);
   fs::path out = fs::temp_directory_path() / ("pav_record_bench_" + name);
   fs::path cast = fs::temp_directory_path() / "pav_record_bench_length.cast";
-  RecordDemo(cast.string());
+  RecordDemo(folder, cast.string());
   double show = CastSeconds(cast);
   double wall = 0;
   for (auto _ : state) {
     auto begin = std::chrono::steady_clock::now();
-    int status = RecordDemo(out.string());
+    int status = RecordDemo(folder, out.string());
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (status != 0) state.SkipWithError("the demo did not end normally");
   }
-  fs::current_path(home);
   state.counters["show_s"] = show;
   state.counters["times_faster"] = wall > 0 ? show * double(state.iterations()) / wall : 0;
   fs::remove_all(out);

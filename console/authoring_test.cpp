@@ -2,6 +2,7 @@
 // keyboard look-ahead and Shift state, mouse presses, text arrays and the
 // two buffer layouts, with the 8- and 16-bit arithmetic the callers see.
 #include "console/authoring.h"
+#include "machine/posix_files.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,13 @@ namespace pav {
 namespace {
 
 struct DeskConsole : ::testing::Test {
+  PosixFileSystem files;  // the process's own directories
   Machine m;
   Console con = MakeConsole(m);
-  void SetUp() override { ResetMachine(m, AdapterKind::Vga); }
+  void SetUp() override {
+    ResetMachine(m, AdapterKind::Vga);
+    m.dos.files = &files;
+  }
   uint8_t Ch(int r, int c) { return GetCell(con, r, c) & 0xFF; }
   uint8_t At(int r, int c) { return GetCell(con, r, c) >> 8; }
   std::string Row(int r, int from, int to) {

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "frontends/headless/headless.h"
+#include "frontends/sinks.h"
 
 namespace pav {
 namespace {
@@ -202,16 +203,13 @@ TEST(Waits, ShortDelayUnitIsOneFortyFourthOfATick) {
 }
 
 TEST(Sounds, PlaySoundProgramsEachNoteAndStops) {
-  char* text = nullptr;
-  size_t size = 0;
+  TextSink sink;
   TimedRun::Run([&](Console& con) {
-    con.m->soundLog = open_memstream(&text, &size);
+    LogSoundTo(*con.m, sink);
     PlaySound(con, 6);
     PlaySound(con, 11);  // nothing after its one-tick wait
-    std::fclose(con.m->soundLog);
   });
-  std::string log = text;
-  free(text);
+  std::string log = sink.text;
   EXPECT_NE(log.find(" on 1805\n"), std::string::npos);  // 1190000 / 659
   EXPECT_NE(log.find(" on 2275\n"), std::string::npos);  // 1190000 / 523
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5);

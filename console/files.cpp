@@ -33,7 +33,6 @@ long LoadFileBody(Console& con, std::string_view name, std::span<uint8_t> dst) {
   Machine& m = *con.m;
   int h = DosOpen(m.dos, std::string(name), DosOpenMode::Read);
   if (h < 0) return -1;
-  if (m.dos.openCycles) HostStall(m, m.dos.openCycles);
   long total = 0;
   if (DosSeek(m.dos, h, 7, 0) == 7) {
     long want = long(std::min<size_t>(dst.size(), 65535));

@@ -29,7 +29,6 @@ bool ReadScreenFile(Console& con, std::string_view name, std::span<uint16_t> slo
   Machine& m = *con.m;
   int h = DosOpen(m.dos, std::string(name), DosOpenMode::Read);
   if (h < 0) return false;
-  if (m.dos.openCycles) HostStall(m, m.dos.openCycles);
   std::vector<uint8_t> bytes(kHeaderBytes + kScreenBytes);
   long total = 0;
   while (total < long(bytes.size())) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/screenfile.h"
-#include "machine/dos.h"
+#include "frontends/programs.h"
 
 namespace pav {
 
@@ -47,9 +47,11 @@ ChildProgram StartChild(Machine& m, const std::string& commandLine, const std::s
   std::string shell = CommandInterpreter();
   std::string line = PrepareCommandLine(m.dos, commandLine);
   child.screenFile = ShareScreen(m);
+  std::string dir = m.dos.files ? m.dos.files->HostDirectory() : "";
   std::fflush(nullptr);
   child.pid = fork();
   if (child.pid == 0) {
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
     if (!child.screenFile.empty()) setenv(kScreenVariable, child.screenFile.c_str(), 1);
     if (!display.empty()) setenv(kDisplayVariable, display.c_str(), 1);
     execl(shell.c_str(), shell.c_str(), "-c", line.c_str(), static_cast<char*>(nullptr));

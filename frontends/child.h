@@ -17,9 +17,10 @@ struct ChildProgram {
   std::string screenFile;
 };
 
-// Starts the command line through the command interpreter.  The child
-// gets the parent's screen and, in PAVOLIN_DISPLAY, the display the parent
-// runs on, which this system's programs take when no --display is given.
+// Starts the command line through the command interpreter, in the host
+// directory of the machine's files (frontends/builder.h).  The child gets
+// the parent's screen and, in PAVOLIN_DISPLAY, the display the parent runs
+// on, which this system's programs take when no --display is given.
 ChildProgram StartChild(Machine& m, const std::string& commandLine, const std::string& display);
 // After waitpid gave the child's raw status: the exit status, or -1 when
 // the interpreter could not run the line; the screen file is removed.

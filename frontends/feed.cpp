@@ -178,7 +178,7 @@ void FeedPlayer::Act(Machine& m, const FeedToken& t) {
       MouseButtons(m, m.mouse.buttons & ~t.button);
       break;
     case FeedToken::Snap:
-      DumpScreen(m, t.file);
+      DumpScreen(m, HostPath(m.dos.files, t.file));
       break;
   }
 }

@@ -7,35 +7,23 @@
 
 #include <CLI/CLI.hpp>
 
+#include "frontends/builder.h"
+#include "frontends/options.h"
 #include "machine/machine.h"
 
 namespace pav {
 
-struct CommonOptions {
-  std::string display;  // terminal, window, headless; empty = choose
-  std::string adapter = "vga";
-  bool noMouse = false;
-  std::string keys, keysFile;
-  std::string dump, trace, soundLog, wav, record;
-  std::string clock;  // HH:MM:SS[.hh] or "real"
-  long maxTicks = 65536;
-  std::string pace;   // "", "0", or CALL_US[,CELL_US]
-  // frontend-specific
-  std::string colors = "auto";
-  bool ice = false;
-  int scale = 0;
-  std::string aspect = "4:3", monoColor = "green";
-};
-
 void AddCommonOptions(CLI::App& app, CommonOptions& options);
 
-// The program's own code: runs on the machine, returns the exit status.
-using ProgramBody = std::function<int(Machine&)>;
-
-// Sets up the machine and the frontend from the options, runs the body,
-// writes --dump in every case and returns the exit status (0 normal end,
-// 1 error stop, 2 bad command line, 3 feed exhausted, 4 time limit).
+// Builds the machine from the options (frontends/builder.h) as a program
+// of this system is started (the parent's screen and display taken over,
+// the system's programs found beside argv0), runs the body, writes --dump
+// in every case and returns the exit status (0 normal end, 1 error stop,
+// 2 bad command line, 3 feed exhausted, 4 time limit).
 int RunProgram(const CommonOptions& options, const std::string& argv0,
+               const ProgramBody& body);
+// The same with the set-up given whole (a test's file system, say).
+int RunProgram(const CommonOptions& options, const MachineSetup& setup,
                const ProgramBody& body);
 
 // Parses argv with CLI11; on a bad command line prints the message and

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frontends/launch.h"
+#include "machine/posix_files.h"
 #include "player/player.h"
 
 namespace pav {
@@ -23,15 +24,16 @@ TEST(DemoShow, PlaysToItsEndFromTheRecordingFeedWithEveryEffect) {
   if (!fs::exists(folder / "PAVOLINA.SPT")) GTEST_SKIP() << "the demo is not built";
   fs::path out = fs::path(::testing::TempDir()) / ("pavdemo_" + std::to_string(::getpid()));
   fs::create_directories(out);
-  fs::path home = fs::current_path();
-  fs::current_path(folder);
+  PosixFileSystem files(folder.string());
   CommonOptions o;
   o.display = "headless";
   o.keysFile = "RECORD.KEYS";
   o.trace = (out / "trace.txt").string();
   o.record = (out / "demo.cast").string();
-  int status = RunProgram(o, "pavply", [](Machine& m) { return PlayShow(m, "PAVOLINA.SPT", PlayerOptions{}); });
-  fs::current_path(home);
+  MachineSetup setup;
+  setup.programPath = "pavply";
+  setup.files = &files;
+  int status = RunProgram(o, setup, [](Machine& m) { return PlayShow(m, "PAVOLINA.SPT", PlayerOptions{}); });
   EXPECT_EQ(status, 0);  // STOP after the closing crawl: every answer came where it was wanted
 
   std::ifstream trace(out / "trace.txt");

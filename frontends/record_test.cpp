@@ -21,6 +21,7 @@
 #include "frontends/cp437.h"
 #include "frontends/launch.h"
 #include "frontends/record_render.h"
+#include "machine/posix_files.h"
 #include "player/player.h"
 
 namespace pav {
@@ -31,16 +32,9 @@ namespace fs = std::filesystem;
 class Recording : public ::testing::Test {
  protected:
   fs::path dir = fs::path(::testing::TempDir()) / ("pavrec_" + std::to_string(::getpid()));
-  fs::path home;
-  void SetUp() override {
-    fs::create_directories(dir);
-    home = fs::current_path();
-    fs::current_path(dir);  // the show's files are found in the working directory
-  }
-  void TearDown() override {
-    fs::current_path(home);
-    fs::remove_all(dir);
-  }
+  PosixFileSystem files{dir.string()};  // the show's files are found there
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
   std::string Path(const std::string& name) { return (dir / name).string(); }
 
   int Run(const std::string& record, const ProgramBody& body) {
@@ -50,7 +44,10 @@ class Recording : public ::testing::Test {
     o.noMouse = true;  // the pointer is no part of the --dump snapshot
     o.record = record;
     o.dump = Path("final.scr");
-    return RunProgram(o, "pavply", body);
+    MachineSetup setup;
+    setup.programPath = "pavply";
+    setup.files = &files;
+    return RunProgram(o, setup, body);
   }
 };
 

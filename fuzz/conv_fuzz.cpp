@@ -15,7 +15,6 @@
 using namespace pav;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::EnterScratchDir();
   if (size < 4) return 0;
   static const char* const kinds[] = {"ans", "utf8", "bin", "xb", "scr"};
   ConvertOptions o;
@@ -24,9 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o.width = data[1];
   o.offset.rows = data[2];
   o.ice = data[3] & 1;
-  o.input = "INPUT.DAT";
+  o.input = fuzz::ScratchPath("INPUT.DAT");
   o.output = "-";
-  fuzz::WriteFile(o.input, std::string_view(reinterpret_cast<const char*>(data + 4), size - 4));
+  std::FILE* f = std::fopen(o.input.c_str(), "wb");
+  if (!f) std::abort();
+  std::fwrite(data + 4, 1, size - 4, f);
+  std::fclose(f);
   std::ostringstream out, err;
   ConvertScreen(o, out, err);
   return 0;

@@ -10,15 +10,13 @@
 using namespace pav;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::EnterScratchDir();
   std::string text = fuzz::DisarmSnaps(std::string(reinterpret_cast<const char*>(data), size));
   std::vector<FeedToken> tokens;
   std::string error;
   if (!ParseFeed(text, tokens, error)) return 0;
 
-  HeadlessConfig config;
+  HeadlessConfig config = fuzz::ShowConfig(300);
   config.feed = text;
-  config.maxTicks = 300;
   RunHeadless(config, [](Machine& m) {
     Console con = MakeConsole(m);
     MouseReset(con);

@@ -1,8 +1,8 @@
-// Shared pieces of the fuzz targets.  Every target works in one private
-// temporary directory per process (made and entered on first use, because
-// the player finds its files relative to the current directory) and runs
-// the code under test headless on the virtual clock, unpaced, with a small
-// time limit so that a show's own endless waits end quickly.
+// Shared pieces of the fuzz targets.  The targets that play shows keep the
+// show's files in memory (one file system per process) and run the code
+// under test headless on the virtual clock, unpaced, with a small time
+// limit so that a show's own endless waits end quickly; the converter,
+// which works on files of the disk, gets a private temporary directory.
 #pragma once
 
 #include <stdlib.h>
@@ -16,37 +16,42 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "frontends/headless/headless.h"
+#include "frontends/builder.h"
+#include "machine/memory_files.h"
 #include "player/state.h"
 
 namespace pav::fuzz {
 
-// The process's own directory, removed when the process exits normally.
-inline std::string& ScratchDir() {
-  static std::string dir;
-  return dir;
+// The process's show files.
+inline MemoryFileSystem& ShowFiles() {
+  static MemoryFileSystem files("/SHOW");
+  return files;
 }
 
-// Makes and enters the process's own directory; later calls do nothing.
-inline void EnterScratchDir() {
-  static const bool entered = [] {
+inline void WriteFile(const std::string& name, std::string_view bytes) { ShowFiles().Write(name, bytes); }
+
+// A path in the process's own directory on the disk (made on first use,
+// removed when the process exits normally).
+inline std::string ScratchPath(const std::string& name) {
+  static const std::string dir = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "pavfuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
-    ScratchDir() = pattern;
+    if (!mkdtemp(pattern.data())) std::abort();
+    static std::string made = pattern;
     std::atexit([] {
       std::error_code ignored;
-      std::filesystem::remove_all(ScratchDir(), ignored);
+      std::filesystem::remove_all(made, ignored);
     });
-    return true;
+    return pattern;
   }();
-  (void)entered;
+  return dir + "/" + name;
 }
 
-inline void WriteFile(const std::string& name, std::string_view bytes) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) std::abort();
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+// A headless run's configuration on the process's show files.
+inline HeadlessConfig ShowConfig(long maxTicks) {
+  HeadlessConfig config;
+  config.maxTicks = maxTicks;
+  config.files = &ShowFiles();
+  return config;
 }
 
 // The player as start-up leaves it, without the title panel.
@@ -56,7 +61,6 @@ inline void StartPlayer(Player& p, Machine& m) {
   p.state.calibration = 44000;
   p.state.monochromeMode = MonochromeTest(p.con) ? 3 : 0;
   p.state.options.allowRun = false;
-  m.dos.allowRun = false;
   SetTextColors(p.con, 7, 0);
   ClearScreen(p.con);
 }
@@ -64,9 +68,8 @@ inline void StartPlayer(Player& p, Machine& m) {
 // Runs body on a started player, headless; the run's exit status.
 inline int RunOnPlayer(AdapterKind adapter, long maxTicks,
                        const std::function<void(Player&)>& body) {
-  HeadlessConfig config;
+  HeadlessConfig config = ShowConfig(maxTicks);
   config.adapter = adapter;
-  config.maxTicks = maxTicks;
   HeadlessRun run = RunHeadless(config, [&](Machine& m) {
     Player p;
     StartPlayer(p, m);

@@ -82,7 +82,6 @@ void LibraryProgramSide(const std::vector<uint8_t>& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::EnterScratchDir();
   Reader in{data, size};
   const uint8_t flags = in.Byte();
   const bool mono = flags & 1;

@@ -7,7 +7,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 seconds="${PAV_FUZZ_SECONDS:-45}"
-# Absolute paths: the targets work in a directory of their own.
+# Absolute paths, whatever directory the targets are started in.
 build="$(pwd)/build-fuzz"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DPAV_FUZZ=ON -DPAV_TESTS=OFF -DPAV_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -30,7 +30,6 @@ std::vector<uint16_t> Expected(const std::vector<uint8_t>& file, std::vector<uin
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::EnterScratchDir();
   FuzzedDataProvider in(data, size);
   const int effect = in.ConsumeIntegralInRange<int>(-2, 31);
   const bool mono = in.ConsumeBool();

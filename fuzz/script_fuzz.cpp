@@ -51,7 +51,6 @@ void WriteShowFiles() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
-    fuzz::EnterScratchDir();
     WriteShowFiles();
     return true;
   }();
@@ -61,14 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string script = input.substr(0, nul);
   fuzz::WriteFile("SHOW.SPT", script);
 
-  HeadlessConfig config;
-  config.maxTicks = kMaxTicks;
+  HeadlessConfig config = fuzz::ShowConfig(kMaxTicks);
   if (nul != std::string::npos) config.feed = fuzz::DisarmSnaps(input.substr(nul + 1));
   PlayerOptions options;
   options.showTitle = false;
   options.allowRun = false;
   RunHeadless(config, [&](Machine& m) {
-    m.dos.allowRun = false;
     return PlayShow(m, "SHOW.SPT", options);
   });
   return 0;

@@ -32,7 +32,6 @@ void CheckParse(const std::vector<std::string_view>& strings) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::EnterScratchDir();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<std::string_view> strings;
   for (size_t at = 0; at <= text.size() && strings.size() < 8;) {
@@ -42,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckParse(strings);
 
-  HeadlessConfig config;
-  config.maxTicks = 200;
+  HeadlessConfig config = fuzz::ShowConfig(200);
   config.feed = "a b";  // keys at the string boundaries
   RunHeadless(config, [&](Machine& m) { return RunTunePlayer(m, strings); });
   return 0;

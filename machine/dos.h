@@ -1,4 +1,4 @@
-// DOS file and program services on a POSIX file system.
+// DOS file services over a file system (machine/files.h).
 //
 // Names may use '\' or '/'; a drive prefix "X:" stands for the root.  Each
 // component is matched case-insensitively (an exact-case match wins, else
@@ -9,9 +9,11 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "machine/files.h"
 
 namespace pav {
 
@@ -23,26 +25,32 @@ inline constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02,
 // One answer of find first / find next.
 struct DosFindRecord {
   std::string name;  // the file's own name (last component)
-  std::string path;  // the POSIX path it was found at
+  std::string path;  // the file system's path it was found at
   uint32_t size = 0;
   uint8_t attr = 0;
 };
 
 struct Dos {
-  std::array<std::FILE*, kDosHandles> handles{};
+  // The files the services work on; null: no disk, nothing is found.
+  FileSystem* files = nullptr;
+  // Open files by handle.  Shared, so that the machine stays a plain record
+  // that can be copied (a copy sees its handles closed once one copy
+  // closes them).
+  std::array<std::shared_ptr<OpenFile>, kDosHandles> handles{};
   std::vector<DosFindRecord> found;  // the matches of the last find first
   size_t nextFound = 0;
   uint16_t version = 622;   // major x 100 + minor
   std::string selfDir;      // where the running program lives, with '/'
-  bool allowRun = true;     // RUN lines may start programs
-  // Virtual time a file open costs (machine cycles); 0 = none.
-  uint64_t openCycles = 0;
 };
 
-// Turns a DOS-style name into a POSIX path, resolving each existing
-// component case-insensitively.  A component that does not exist keeps the
-// spelling given (so a new file gets the name as given).
-std::string ResolveDosName(const std::string& name);
+// Turns a DOS-style name into a path of the file system, resolving each
+// existing component case-insensitively.  A component that does not exist
+// keeps the spelling given (so a new file gets the name as given).
+std::string ResolveDosName(const FileSystem& files, const std::string& name);
+
+// Two name components are the same DOS name (letters compared without
+// regard to case).
+bool DosNamesEqual(const std::string& a, const std::string& b);
 
 // Wildcard match of one name component, DOS style, case-insensitive.
 bool DosWildcardMatch(const std::string& pattern, const std::string& name);
@@ -68,20 +76,9 @@ void DosCloseAll(Dos& dos);
 
 // 'C': the one drive of a POSIX system.
 uint8_t DosCurrentDrive(const Dos& dos);
-// The current directory as a POSIX path with a trailing '/'.
-std::string DosWorkDir();
+// The current directory as a path with a trailing '/'.
+std::string DosWorkDir(const Dos& dos);
 // "\" followed by the current directory with backslashes (no trailing one).
 std::string DosCurrentDirectory(const Dos& dos, const std::string& drive);
-
-// Finds a program by name as the system's own programs are found: without a
-// .EXE/.COM suffix, case-insensitively, beside the running program first,
-// then on PATH.  Empty when not found.
-std::string FindProgram(const Dos& dos, const std::string& name);
-// The command line a RUN line hands to the command interpreter: its first
-// word replaced by the program's path when it names one found by
-// FindProgram, the rest as written.
-std::string PrepareCommandLine(const Dos& dos, const std::string& line);
-// The command interpreter: COMSPEC when set, else /bin/sh.
-std::string CommandInterpreter();
 
 }  // namespace pav

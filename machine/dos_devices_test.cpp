@@ -10,6 +10,7 @@
 #include <string>
 
 #include "machine/dos.h"
+#include "machine/posix_files.h"
 
 namespace pav {
 namespace {
@@ -17,23 +18,20 @@ namespace {
 namespace fs = std::filesystem;
 
 struct DeviceNames : ::testing::Test {
-  fs::path dir, oldCwd;
+  fs::path dir;
   void SetUp() override {
-    oldCwd = fs::current_path();
     dir = fs::temp_directory_path() / ("pavdev-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    fs::current_path(dir);
-    ASSERT_EQ(mkfifo("PIPE.SCR", 0600), 0);
+    ASSERT_EQ(mkfifo((dir / "PIPE.SCR").c_str(), 0600), 0);
   }
-  void TearDown() override {
-    fs::current_path(oldCwd);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::remove_all(dir); }
 };
 
 TEST_F(DeviceNames, PipesAndDevicesAreNotFoundAndNotOpened) {
   for (const std::string name : {"PIPE.SCR", "pipe.scr", "C:\\DEV\\NULL", "C:/dev/zero", "*.SCR"}) {
+    PosixFileSystem files(dir.string());
     Dos dos;
+    dos.files = &files;
     DosFindRecord found;
     // The open is only tried once find first has refused: an open of the
     // pipe would otherwise block the test.

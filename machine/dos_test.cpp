@@ -1,7 +1,7 @@
-// DOS names on a POSIX file system: case-insensitive components, drive
-// prefixes, wildcards, and the negative answers for what is not there.
+// DOS names on a file system: case-insensitive components, drive
+// prefixes, wildcards, handles and the negative answers for what is not
+// there, alike on the disk and in memory.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,36 +10,62 @@
 #include "console/console.h"
 #include "console/screenfile.h"
 #include "machine/dos.h"
+#include "machine/memory_files.h"
+#include "machine/posix_files.h"
 
 namespace pav {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct DosFixture : ::testing::Test {
-  fs::path dir, oldCwd;
+// The same files on the disk (in a directory of the test's own) or in
+// memory.
+struct DosFixture : ::testing::TestWithParam<bool> {
+  fs::path dir;
+  std::unique_ptr<FileSystem> files;
+  MemoryFileSystem* memory = nullptr;
   void SetUp() override {
-    oldCwd = fs::current_path();
-    dir = fs::temp_directory_path() / ("pavdos-" + std::to_string(getpid()));
-    fs::create_directories(dir / "Shows");
+    if (OnDisk()) {
+      dir = fs::temp_directory_path() / ("pavdos-" + std::to_string(getpid()));
+      fs::create_directories(dir / "Shows");
+      files = std::make_unique<PosixFileSystem>(dir.string());
+    } else {
+      auto m = std::make_unique<MemoryFileSystem>("/home/show");
+      memory = m.get();
+      memory->MakeDirectory("Shows");
+      files = std::move(m);
+    }
     Write("Shows/Title.scr", std::string(4007, 'x'));
     Write("Shows/title.SCR", "lower");
     Write("Shows/menu.spt", "STOP\r\n");
     Write("Shows/README", "r");
-    fs::current_path(dir);
   }
   void TearDown() override {
-    fs::current_path(oldCwd);
-    fs::remove_all(dir);
+    if (OnDisk()) fs::remove_all(dir);
   }
+  bool OnDisk() const { return GetParam(); }
   void Write(const std::string& name, const std::string& body) {
-    std::ofstream(dir / name, std::ios::binary) << body;
+    if (memory) {
+      memory->Write(name, body);
+    } else {
+      std::ofstream(dir / name, std::ios::binary) << body;
+    }
+  }
+  Dos MakeDos() {
+    Dos dos;
+    dos.files = files.get();
+    return dos;
   }
 };
 
-using DosNames = DosFixture;
+std::string FileSystemName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "OnDisk" : "InMemory";
+}
 
-TEST_F(DosNames, ResolveComponentsCaseInsensitively) {
+using DosNames = DosFixture;
+INSTANTIATE_TEST_SUITE_P(Files, DosNames, ::testing::Bool(), FileSystemName);
+
+TEST_P(DosNames, ResolveComponentsCaseInsensitively) {
   struct {
     const char* dosName;
     const char* path;
@@ -50,12 +76,13 @@ TEST_F(DosNames, ResolveComponentsCaseInsensitively) {
       {"SHOWS\\TITLE.SCR", "Shows/Title.scr"},  // else the first in byte order
       {"SHOWS\\NEW.SCR", "Shows/NEW.SCR"},      // a new file keeps its name
   };
-  for (auto& c : cases) EXPECT_EQ(ResolveDosName(c.dosName), c.path) << c.dosName;
-  EXPECT_EQ(ResolveDosName("C:\\TMP"), "/tmp");
+  for (auto& c : cases) EXPECT_EQ(ResolveDosName(*files, c.dosName), c.path) << c.dosName;
+  if (memory) memory->MakeDirectory("/tmp");
+  EXPECT_EQ(ResolveDosName(*files, "C:\\TMP"), "/tmp");
 }
 
-TEST_F(DosNames, FindFirstAndNextWithWildcards) {
-  Dos dos;
+TEST_P(DosNames, FindFirstAndNextWithWildcards) {
+  Dos dos = MakeDos();
   DosFindRecord rec;
   struct {
     const char* pattern;
@@ -72,8 +99,9 @@ TEST_F(DosNames, FindFirstAndNextWithWildcards) {
   EXPECT_TRUE(DosFindFirst(dos, "SHOWS", 0x10, rec)) << "directories only when asked for";
 }
 
-TEST_F(DosNames, FileQueriesGiveTheirNegativeAnswers) {
+TEST_P(DosNames, FileQueriesGiveTheirNegativeAnswers) {
   Machine m;
+  m.dos.files = files.get();
   Console con = MakeConsole(m);
   EXPECT_EQ(FileExists(con, "shows\\menu.spt"), -1);
   EXPECT_EQ(FileExists(con, ""), 0);
@@ -87,8 +115,8 @@ TEST_F(DosNames, FileQueriesGiveTheirNegativeAnswers) {
   EXPECT_EQ(LoadFileBody(con, "SHOWS", body), -1) << "a directory is no file";
 }
 
-TEST_F(DosNames, HandlesReadWriteSeek) {
-  Dos dos;
+TEST_P(DosNames, HandlesReadWriteSeek) {
+  Dos dos = MakeDos();
   int h = DosCreate(dos, "SHOWS\\OUT.TXT");
   ASSERT_GE(h, 0);
   EXPECT_EQ(DosWrite(dos, h, "hello", 5), 5);
@@ -105,23 +133,25 @@ TEST_F(DosNames, HandlesReadWriteSeek) {
   EXPECT_EQ(DosOpen(dos, "MISSING", DosOpenMode::Read), -1);
 }
 
-TEST_F(DosNames, ProgramsAreFoundBesideTheRunningProgram) {
-  Write("Shows/pavtun1", "#!/bin/sh\nexit 0\n");
-  chmod((dir / "Shows/pavtun1").c_str(), 0755);
-  Dos dos;
-  dos.selfDir = (dir / "Shows").string() + "/";
-  EXPECT_EQ(FindProgram(dos, "PAVTUN1.EXE"), dos.selfDir + "pavtun1");
-  EXPECT_EQ(FindProgram(dos, "PAVTUN1"), dos.selfDir + "pavtun1");
-  EXPECT_EQ(FindProgram(dos, "MENU.SPT"), "") << "not executable";
-  EXPECT_EQ(PrepareCommandLine(dos, " PAVTUN1 /X"), " '" + dos.selfDir + "pavtun1' /X");
-  std::string echo = PrepareCommandLine(dos, " echo hi");
-  EXPECT_EQ(echo.substr(echo.size() - 9), "/echo' hi") << "found on PATH";
+TEST_P(DosNames, TheWorkDirIsTheFileSystems) {
+  Dos dos = MakeDos();
+  std::string work = DosWorkDir(dos);
+  EXPECT_EQ(work.back(), '/');
   EXPECT_EQ(DosCurrentDirectory(dos, "").front(), '\\');
+  if (memory) {
+    EXPECT_EQ(work, "/home/show/");
+    EXPECT_EQ(DosCurrentDirectory(dos, ""), "\\home\\show");
+  }
+  Dos none;
+  DosFindRecord rec;
+  EXPECT_FALSE(DosFindFirst(none, "*.*", 0x37, rec)) << "no file system: nothing found";
+  EXPECT_EQ(DosOpen(none, "SHOWS\\MENU.SPT", DosOpenMode::Read), -1);
 }
 
 using ScreenFiles = DosFixture;
+INSTANTIATE_TEST_SUITE_P(Files, ScreenFiles, ::testing::Values(true), FileSystemName);
 
-TEST_F(ScreenFiles, LengthFieldAndShortFilesDecideWhatIsRead) {
+TEST_P(ScreenFiles, LengthFieldAndShortFilesDecideWhatIsRead) {
   std::vector<uint16_t> cells(2000);
   for (int i = 0; i < 2000; ++i) cells[i] = uint16_t(0x1E00 | (i & 0xFF));
   std::vector<uint8_t> file = EncodeScreenFile(cells, 0xB800);
@@ -158,14 +188,15 @@ TEST_F(ScreenFiles, LengthFieldAndShortFilesDecideWhatIsRead) {
   }
 }
 
-TEST_F(ScreenFiles, ReadFromDiskAndDumpTheDisplay) {
+TEST_P(ScreenFiles, ReadFromDiskAndDumpTheDisplay) {
   Machine m;
   ResetMachine(m, AdapterKind::Vga);
+  m.dos.files = files.get();
   Console con = MakeConsole(m);
   std::vector<uint16_t> slot(2000, 0);
   EXPECT_FALSE(ReadScreenFile(con, "NOPE.SCR", slot));
   PutCell(con, 1, 1, 'Q', 0x4F);
-  ASSERT_TRUE(DumpScreen(m, "dump.scr"));
+  ASSERT_TRUE(DumpScreen(m, (dir / "dump.scr").string()));
   EXPECT_TRUE(ReadScreenFile(con, "DUMP.SCR", slot));
   EXPECT_EQ(slot[0], 0x4F51);
   EXPECT_EQ(slot[1], 0x0720);

@@ -3,19 +3,32 @@
 
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
 
 namespace pav {
 
+namespace {
+
+const struct {
+  const char* name;
+  AdapterKind kind;
+} kAdapterNames[] = {{"vga", AdapterKind::Vga},
+                     {"ega", AdapterKind::Ega},
+                     {"cga", AdapterKind::Cga},
+                     {"mda", AdapterKind::Mda},
+                     {"hercules", AdapterKind::Hercules}};
+
+}  // namespace
+
+const char* AdapterName(AdapterKind kind) {
+  for (const auto& n : kAdapterNames) {
+    if (n.kind == kind) return n.name;
+  }
+  return "vga";
+}
+
 bool ParseAdapterKind(const std::string& text, AdapterKind& out) {
-  static const struct {
-    const char* name;
-    AdapterKind kind;
-  } kNames[] = {{"vga", AdapterKind::Vga},
-                {"ega", AdapterKind::Ega},
-                {"cga", AdapterKind::Cga},
-                {"mda", AdapterKind::Mda},
-                {"hercules", AdapterKind::Hercules}};
-  for (const auto& n : kNames) {
+  for (const auto& n : kAdapterNames) {
     if (text == n.name) {
       out = n.kind;
       return true;
@@ -105,11 +118,22 @@ void PaceDraw(Machine& m, int cells) {
 
 void TraceLine(Machine& m, const char* format, ...) {
   if (!m.trace) return;
+  char line[256];
   va_list args;
   va_start(args, format);
-  std::vfprintf(m.trace, format, args);
+  int n = std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
-  std::fputc('\n', m.trace);
+  if (n < 0) return;
+  if (size_t(n) < sizeof line) {
+    m.trace->WriteLine(std::string_view(line, size_t(n)));
+    return;
+  }
+  std::string longer(size_t(n) + 1, '\0');
+  va_start(args, format);
+  std::vsnprintf(longer.data(), longer.size(), format, args);
+  va_end(args);
+  longer.resize(size_t(n));
+  m.trace->WriteLine(longer);
 }
 
 }  // namespace pav

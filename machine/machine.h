@@ -3,17 +3,19 @@
 // One plain record holds everything a program can ask of the PC: 32 KiB of
 // video memory (pages 4096 bytes apart), the BIOS data area values the
 // programs read, the BIOS keyboard ring buffer, the mouse driver, the timer
-// (a count of 1193182 Hz input cycles since midnight) and the speaker.  The
-// machine never does I/O of its own; everything that touches the real world
-// (presenting the screen, taking keys, letting time pass, running a child
-// program) goes through the Host interface below, which a frontend implements.
+// (a count of 1193182 Hz input cycles since midnight), the speaker and the
+// DOS state.  The machine never does I/O of its own; everything that
+// touches the real world goes through interfaces that the launcher and the
+// frontends give it: the Host below (presenting the screen, taking keys,
+// letting time pass, running a child program), the file system of the DOS
+// services (machine/files.h) and the sinks of the records a run writes.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/dos.h"
@@ -24,6 +26,8 @@ enum class AdapterKind { Vga, Ega, Cga, Mda, Hercules };
 
 // Parses "vga", "ega", "cga", "mda", "hercules"; false when unknown.
 bool ParseAdapterKind(const std::string& text, AdapterKind& out);
+// The name ParseAdapterKind takes.
+const char* AdapterName(AdapterKind kind);
 bool IsMonochromeAdapter(AdapterKind kind);
 
 inline constexpr uint64_t kPitHz = 1193182;
@@ -90,10 +94,29 @@ class Host {
   virtual void SpeakerChanged(Machine&) {}
 };
 
-// Ends the run from deep inside the program: frontends and the launcher
-// throw it, the program's main catches it.
+// Ends the run from deep inside the program: the hosts throw it (the feed
+// is exhausted, the time limit is reached, Ctrl+C, the window closed) and
+// so does the player's error stop; the launcher catches it.
 struct RunEnded {
   int status;
+};
+
+// Where the lines of a record the run writes go (the effect trace): the
+// launcher owns the sink and decides what becomes of them.
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  // One line, without its line end.
+  virtual void WriteLine(std::string_view line) = 0;
+};
+
+// Lines kept in memory, each ended by '\n'.
+struct TextSink : LineSink {
+  std::string text;
+  void WriteLine(std::string_view line) override {
+    text += line;
+    text += '\n';
+  }
 };
 
 struct Machine {
@@ -128,10 +151,10 @@ struct Machine {
   MouseDriver mouse;
   Dos dos;
 
-  // Recorders (owned by the launcher; null when off)
-  std::FILE* trace = nullptr;
-  std::FILE* soundLog = nullptr;
-  // Called after every speaker change (audio output, wav recorders).
+  // The effect trace (owned by the launcher; null when off).
+  LineSink* trace = nullptr;
+  // Called after every speaker change (the sound log, audio output, WAV
+  // recorders).
   std::vector<std::function<void(const Machine&)>> speakerListeners;
 
   // Display pacing: cost charged per drawing call and per cell, in cycles.

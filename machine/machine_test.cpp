@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "frontends/sinks.h"
 #include "machine/machine.h"
 
 namespace pav {
@@ -118,18 +119,15 @@ TEST(MouseDriver, NoDriverAnswersNothing) {
 
 TEST(Speaker, LogsChangesOfToneAndGate) {
   Machine m;
-  char* text = nullptr;
-  size_t size = 0;
-  m.soundLog = open_memstream(&text, &size);
+  TextSink log;
+  LogSoundTo(m, log);
   Console con = MakeConsole(m);
   SpeakerTone(con, 1190);
   m.cycles += kCyclesPerTick / 2;
   SpeakerTone(con, 1190);  // no change: no line
   SpeakerTone(con, 2000);
   SpeakerOff(con);
-  std::fclose(m.soundLog);
-  EXPECT_EQ(std::string(text), "0.000 on 1190\n0.500 on 2000\n0.500 off\n");
-  free(text);
+  EXPECT_EQ(log.text, "0.000 on 1190\n0.500 on 2000\n0.500 off\n");
 }
 
 TEST(Crtc, StartAddressMovesOnlyOnColourAdapters) {

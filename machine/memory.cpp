@@ -153,13 +153,6 @@ void NoteSpeakerChange(Machine& m, const Speaker& before) {
   bool wasOn = SpeakerSounding(before), isOn = SpeakerSounding(m.speaker);
   bool changed = wasOn != isOn || (isOn && before.divisor != m.speaker.divisor);
   if (!changed) return;
-  if (m.soundLog) {
-    if (isOn) {
-      std::fprintf(m.soundLog, "%.3f on %u\n", TicksSinceStart(m), unsigned(m.speaker.divisor));
-    } else {
-      std::fprintf(m.soundLog, "%.3f off\n", TicksSinceStart(m));
-    }
-  }
   for (auto& listener : m.speakerListeners) listener(m);
   if (m.host) m.host->SpeakerChanged(m);
 }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "machine/dos.h"
+#include "machine/posix_files.h"
 #include "packager/packager.h"
 #include "player/player.h"
 #include "tools/whole_file.h"
@@ -68,7 +69,7 @@ bool AddNamedFile(ShowFiles& show, const std::string& dir, const ScriptReference
     return true;
   }
   if (!keys.insert(key).second) return true;
-  PackFile file{member, ResolveDosName(dir + member), {}, 0};
+  PackFile file{member, ResolveDosName(PosixFileSystem(), dir + member), {}, 0};
   switch (ReadFileBytes(file.path, kMaxScreenMemberBytes, file.bytes)) {
     case ReadResult::Ok:
       break;
@@ -95,7 +96,7 @@ bool AddNamedFile(ShowFiles& show, const std::string& dir, const ScriptReference
 
 bool GatherShow(const std::string& scriptName, ShowFiles& show, std::string& error) {
   show = ShowFiles{};
-  PackFile script{ScriptNameFromCommandLine(LastComponent(scriptName)), ResolveDosName(scriptName), {}, 0};
+  PackFile script{ScriptNameFromCommandLine(LastComponent(scriptName)), ResolveDosName(PosixFileSystem(), scriptName), {}, 0};
   switch (ReadFileBytes(script.path, kMaxScriptMemberBytes, script.bytes)) {
     case ReadResult::Ok:
       break;

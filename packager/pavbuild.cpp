@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "machine/dos.h"
+#include "machine/posix_files.h"
 #include "packager/packager.h"
 #include "tools/whole_file.h"
 
@@ -82,7 +83,7 @@ int Pack(const PackagerRequest& request, std::ostream& out, std::ostream& err) {
     return Complain(err, Count(show.missing.size(), "file is", "files are") + " missing; " + output +
                              " is not written (--allow-missing packs the show without them)");
   }
-  const std::string path = ResolveDosName(output);
+  const std::string path = ResolveDosName(PosixFileSystem(), output);
   for (const PackFile& f : show.files) {
     if (SameFile(path, f.path)) return Complain(err, output + " is " + f.member + " of the show itself");
   }
@@ -100,7 +101,7 @@ int Pack(const PackagerRequest& request, std::ostream& out, std::ostream& err) {
 bool LoadPackage(const std::string& name, Package& package, std::ostream& err) {
   std::vector<uint8_t> bytes;
   std::string error;
-  ReadResult read = ReadFileBytes(ResolveDosName(name), kMaxPackageBytes, bytes);
+  ReadResult read = ReadFileBytes(ResolveDosName(PosixFileSystem(), name), kMaxPackageBytes, bytes);
   if (read == ReadResult::TooLarge) {
     error = "larger than a package can be (" + std::to_string(kMaxPackageBytes) + " bytes)";
   } else if (read != ReadResult::Ok) {

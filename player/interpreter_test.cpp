@@ -80,7 +80,7 @@ TEST(PlayerLineLoop, PrefixMatchingAppliesToArguments) {
 }
 
 TEST(PlayerLineLoop, StopFirstShowsTheTitlePanelThenAClearedScreen) {
-  ShowDir dir;
+  ShowDir dir(ShowDir::OnDisk);  // the snapshot goes beside the show
   Show show;
   show.options.showTitle = true;
   show.script = Lines({"STOP"});
@@ -93,8 +93,8 @@ TEST(PlayerLineLoop, StopFirstShowsTheTitlePanelThenAClearedScreen) {
   EXPECT_EQ(played.Attr(1, 1), 0x07);
   EXPECT_TRUE(played.CursorVisible());
 
-  std::ifstream in(dir.path() + "/TITLE.SCR", std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::string snap = dir.Read("TITLE.SCR");
+  std::vector<uint8_t> bytes(snap.begin(), snap.end());
   ASSERT_EQ(bytes.size(), size_t(kScreenFileBytes));
   auto cell = [&](int r, int c) { return bytes[7 + 2 * (80 * (r - 1) + c - 1)] | (bytes[8 + 2 * (80 * (r - 1) + c - 1)] << 8); };
   std::string title;
@@ -219,7 +219,7 @@ TEST(PlayerLineLoop, LoopReplaysWithoutTheTitle) {
 }
 
 TEST(PlayerLineLoop, LoopFindsTheScriptGoneAndStops) {
-  ShowDir dir;
+  ShowDir dir(ShowDir::OnDisk);  // the command runs in the show's directory
   Show show;
   show.script = Lines({"RUN RM SHOW.SPT", "LOOP"});
   auto played = Play(dir, show);

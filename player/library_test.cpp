@@ -148,14 +148,11 @@ TEST_F(LibraryTest, EffectsTwentyOneAndTwentyTwoStayInsideTheWindow) {
     std::string trace;
     RunCommands([&](Player& p) {
       Perform(p, CommandOpen, OpenLine("DEMO.LBR"));
-      char* buf = nullptr;
-      size_t len = 0;
-      p.con.m->trace = open_memstream(&buf, &len);
+      TextSink sink;
+      p.con.m->trace = &sink;
       Perform(p, CommandShow, "SHOW LOGO " + std::to_string(effect));
-      std::fclose(p.con.m->trace);
       p.con.m->trace = nullptr;
-      trace.assign(buf, len);
-      std::free(buf);
+      trace = sink.text;
     });
     std::istringstream lines(trace);
     std::string line;

@@ -76,7 +76,6 @@ int PlayShow(Machine& m, const std::string& commandLine, const PlayerOptions& op
   auto p = std::make_unique<Player>();
   p->con = MakeConsole(m);
   p->state.options = options;
-  m.dos.allowRun = options.allowRun;
   int status = 0;
   try {
     StartUp(*p, commandLine);

@@ -1,8 +1,9 @@
 // Scenario tests of the player: a show directory with its files, a script
 // and an input feed go in; the exit status, the time taken and the screen
-// the run left come out.  The show directory is a fresh temporary directory
-// that is the current directory while it lives, because the player finds
-// its files relative to the current directory.
+// the run left come out.  The show directory lives in memory; a test whose
+// show runs programs or writes snap: files by relative names takes one on
+// the disk (a fresh temporary directory).  Neither changes the process's
+// current directory: the player's files are the show directory's.
 #pragma once
 
 #include <stdlib.h>
@@ -11,26 +12,32 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/screenfile.h"
-#include "frontends/headless/headless.h"
+#include "frontends/builder.h"
+#include "machine/memory_files.h"
+#include "machine/posix_files.h"
 #include "player/player.h"
 
 namespace pav::scenario {
 
 class ShowDir {
  public:
-  ShowDir() {
+  enum Where { InMemory, OnDisk };
+  explicit ShowDir(Where where = InMemory) {
+    if (where == InMemory) {
+      memory_ = std::make_unique<MemoryFileSystem>("/SHOW");
+      return;
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "pavply-XXXXXX").string();
     path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    old_ = std::filesystem::current_path().string();
-    if (!path_.empty()) std::filesystem::current_path(path_);
+    disk_ = std::make_unique<PosixFileSystem>(path_);
   }
   ~ShowDir() {
-    std::filesystem::current_path(old_);
     std::error_code ignored;
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
@@ -38,17 +45,36 @@ class ShowDir {
   ShowDir& operator=(const ShowDir&) = delete;
 
   void Write(const std::string& name, std::string_view bytes) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+    if (memory_) {
+      memory_->Write(name, bytes);
+    } else {
+      std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+    }
   }
   void WriteScreen(const std::string& name, const std::vector<uint16_t>& cells) const {
     std::vector<uint8_t> bytes = EncodeScreenFile(cells, 0xB800);
     Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(path_ + "/" + name); }
+  bool Exists(const std::string& name) const {
+    return memory_ ? memory_->Exists(name) : std::filesystem::exists(path_ + "/" + name);
+  }
+  // The bytes of a file of the show ("" when there is none).
+  std::string Read(const std::string& name) const {
+    if (memory_) return memory_->Read(name).value_or("");
+    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The directory on the disk; "" for a show in memory.
   const std::string& path() const { return path_; }
+  FileSystem* files() const {
+    return memory_ ? static_cast<FileSystem*>(memory_.get()) : disk_.get();
+  }
+  MemoryFileSystem* memory() const { return memory_.get(); }
 
  private:
-  std::string path_, old_;
+  std::string path_;
+  std::unique_ptr<MemoryFileSystem> memory_;
+  std::unique_ptr<PosixFileSystem> disk_;
 };
 
 // Script lines joined with CR LF, each line ended.
@@ -99,10 +125,11 @@ struct Played {
   bool CursorVisible() const { return (run.machine->cursorStart & 0x20) == 0; }
 };
 
-// Plays the show in the current directory (a ShowDir), headless.
+// Plays the show of the show directory, headless.
 inline Played Play(const ShowDir& dir, const Show& show) {
   dir.Write("SHOW.SPT", show.script);
   HeadlessConfig config;
+  config.files = dir.files();
   config.feed = show.feed;
   config.adapter = show.adapter;
   config.mouse = show.mouse;

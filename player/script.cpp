@@ -57,7 +57,6 @@ ScriptReader ScriptTextReader(std::string_view text) {
 bool OpenScript(Machine& m, ScriptReader& r, const std::string& name) {
   CloseScript(m, r);
   r.handle = DosOpen(m.dos, name, DosOpenMode::Read);
-  if (r.handle >= 0 && m.dos.openCycles) HostStall(m, m.dos.openCycles);
   return r.handle >= 0;
 }
 

@@ -18,8 +18,9 @@ using scenario::ShowDir;
 
 // Runs commands on a player of a headless machine; the player outlives the
 // run so that its store can be looked at.
-int WithPlayer(Player& p, const std::function<void(Player&)>& body) {
+int WithPlayer(const ShowDir& dir, Player& p, const std::function<void(Player&)>& body) {
   HeadlessConfig config;
+  config.files = dir.files();
   return RunHeadless(config, [&](Machine& m) {
            p.con = MakeConsole(m);
            body(p);
@@ -47,7 +48,7 @@ TEST(PlayerStore, FiveLoadsRotateThroughTheSlots) {
   const Step steps[] = {{2000, 0, 0}, {4000, 2000, 0x1E41}, {6000, 4000, 0x1E42}, {0, 6000, 0x1E43},
                         {2000, 0, 0x1E44}};
   Player p;
-  WithPlayer(p, [&](Player& p) {
+  WithPlayer(dir, p, [&](Player& p) {
     for (int i = 0; i < 5; ++i) {
       Perform(p, std::string("LOAD ") + letters[i] + ".SCR 0", CommandLoad);
       EXPECT_EQ(p.state.store.currentSlot, steps[i].current) << i;
@@ -66,7 +67,7 @@ TEST(PlayerStore, ClrEmptiesTheStoreAndShowsSlotZero) {
   const std::pair<const char*, int> cases[] = {{"CLR 0", 0}, {"CLR5", 5}, {"CLR 14", 14}, {"CLR12", 12}};
   for (const auto& [clr, effect] : cases) {
     Player p;
-    WithPlayer(p, [&](Player& p) {
+    WithPlayer(dir, p, [&](Player& p) {
       Perform(p, "LOAD A.SCR 0", CommandLoad);
       Perform(p, clr, CommandClr);
       EXPECT_EQ(GetCell(p.con, 1, 1), 0) << clr;
@@ -86,7 +87,7 @@ TEST(PlayerStore, AShortFileLeavesTheRestOfTheSlot) {
   shortFile.resize(7 + 160);  // one row of cells, the length field still says 4000
   dir.Write("B.SCR", std::string(shortFile.begin(), shortFile.end()));
   Player p;
-  WithPlayer(p, [&](Player& p) {
+  WithPlayer(dir, p, [&](Player& p) {
     for (const char* line : {"LOAD A.SCR 0", "LOAD A.SCR 0", "LOAD A.SCR 0", "LOAD A.SCR 0", "LOAD B.SCR 0"}) {
       Perform(p, line, CommandLoad);
     }
@@ -106,7 +107,7 @@ TEST(PlayerStore, TheEffectGetsThePreviousSlotAsTheOldImage) {
       {{"LOAD A.SCR 0", "CLR 14"}, 0},  // emptied first: the old image is blank too
   };
   for (const auto& [lines, edge] : cases) {
-    ShowDir dir;
+    ShowDir dir(ShowDir::OnDisk);  // the snapshot goes beside the show
     for (char c : std::string("ABCDE")) dir.WriteScreen(std::string(1, c) + ".SCR", Screen(uint8_t(c), 0x1E));
     Show show;
     for (const std::string& l : lines) show.script += l + "\r\n";
@@ -114,8 +115,8 @@ TEST(PlayerStore, TheEffectGetsThePreviousSlotAsTheOldImage) {
     show.feed = "+6 snap:MID.SCR";
     auto played = Play(dir, show);
     EXPECT_EQ(played.status(), 3);
-    std::ifstream in(dir.path() + "/MID.SCR", std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string snap = dir.Read("MID.SCR");
+    std::vector<uint8_t> bytes(snap.begin(), snap.end());
     std::vector<uint16_t> mid(kScreenCells);
     DecodeScreenFile(bytes, mid);
     EXPECT_EQ(mid[80 * 12] & 0xFF, edge) << lines.back();
@@ -163,7 +164,7 @@ TEST(PlayerStore, AMissingFileRotatesNoSlot) {
   ShowDir dir;
   dir.WriteScreen("A.SCR", Screen('A', 0x1E));
   Player p;
-  int status = WithPlayer(p, [&](Player& p) {
+  int status = WithPlayer(dir, p, [&](Player& p) {
     Perform(p, "LOAD A.SCR 0", CommandLoad);
     Perform(p, "LOAD B.SCR 0", CommandLoad);
   });

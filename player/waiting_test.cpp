@@ -347,7 +347,7 @@ TEST(PlayerRun, RunsTheCommandAndGoesOn) {
       {"RUN", true, false},
   };
   for (const auto& c : cases) {
-    ShowDir dir;
+    ShowDir dir(ShowDir::OnDisk);  // the command runs in the show's directory
     Show show;
     show.options.allowRun = c.allowRun;
     show.script = Lines({c.line, "AT 1,1", "PRINT \"AFTER\"", "PAUSE"});

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/screenfile.h"
 #include "machine/dos.h"
+#include "machine/posix_files.h"
 #include "tools/library_file.h"
 #include "tools/whole_file.h"
 
@@ -32,12 +33,15 @@ struct EntrySpec {
   LibraryWindow window;
 };
 
+// The path of a name on the disk, by the player's rules.
+std::string DiskPath(const std::string& name) { return ResolveDosName(PosixFileSystem(), name); }
+
 bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
-  return ReadFileBytes(ResolveDosName(name), kMaxToolInput, bytes) == ReadResult::Ok;
+  return ReadFileBytes(DiskPath(name), kMaxToolInput, bytes) == ReadResult::Ok;
 }
 
 void WriteReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
-  if (!WriteFileReplacing(ResolveDosName(name), bytes)) throw LibraryError{"cannot write " + name};
+  if (!WriteFileReplacing(DiskPath(name), bytes)) throw LibraryError{"cannot write " + name};
 }
 
 bool ParseWindow(const std::string& text, LibraryWindow& w) {
@@ -124,7 +128,7 @@ void Extract(const std::string& lname, const std::string& name, const std::strin
   const LibraryEntry& e = lib.entries[size_t(FindOrFail(lib, lname, name))];
   std::vector<uint16_t> cells(kScreenCells, 0);
   UnpackCells(e.packed, cells);
-  if (!WriteScreenFile(ResolveDosName(outName), cells, 0xB800)) {
+  if (!WriteScreenFile(DiskPath(outName), cells, 0xB800)) {
     throw LibraryError{"cannot write " + outName};
   }
 }

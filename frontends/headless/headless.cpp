@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "frontends/child.h"
-#include "machine/dos.h"
 
 namespace pav {
 
@@ -82,37 +81,6 @@ bool ParseClock(const std::string& text, double& seconds) {
   if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59 || hh < 0 || hh > 99) return false;
   seconds = h * 3600.0 + mi * 60.0 + s + hh / 100.0;
   return true;
-}
-
-HeadlessRun RunHeadless(const HeadlessConfig& config, const std::function<int(Machine&)>& body) {
-  HeadlessRun run;
-  run.machine = std::make_unique<Machine>();
-  Machine& m = *run.machine;
-  ResetMachine(m, config.adapter);
-  m.mouse.installed = config.mouse;
-  m.int33Vector = config.mouse;
-  double seconds = 8 * 3600;
-  if (config.clock != "real") ParseClock(config.clock, seconds);
-  SetTimeOfDay(m, seconds);
-  m.startCycles = m.cycles;
-  m.paceCallCycles = config.paceCallCycles;
-  m.paceCellCycles = config.paceCellCycles;
-  std::vector<FeedToken> tokens;
-  std::string error;
-  if (!ParseFeed(config.feed, tokens, error)) {
-    run.status = 2;
-    return run;
-  }
-  HeadlessHost host(std::make_unique<FeedPlayer>(tokens), config.maxTicks, config.clock == "real");
-  m.host = &host;
-  try {
-    run.status = body(m);
-  } catch (const RunEnded& e) {
-    run.status = e.status;
-  }
-  m.host = nullptr;
-  DosCloseAll(m.dos);
-  return run;
 }
 
 }  // namespace pav

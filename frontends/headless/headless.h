@@ -3,23 +3,14 @@
 // is shown; snapshots and dumps are the way to look at the screen.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "frontends/builder.h"  // RunHeadless, which most users of this header want
 #include "frontends/feed.h"
 #include "machine/machine.h"
 
 namespace pav {
-
-struct HeadlessConfig {
-  std::string feed;            // the feed text
-  std::string clock = "08:00:00";  // or "real"
-  long maxTicks = 65536;
-  AdapterKind adapter = AdapterKind::Vga;
-  bool mouse = true;
-  uint64_t paceCallCycles = 0, paceCellCycles = 0;  // tests run unpaced
-};
 
 class HeadlessHost : public Host {
  public:
@@ -37,14 +28,6 @@ class HeadlessHost : public Host {
   long maxTicks_;
   bool realClock_;
 };
-
-// For tests: runs a program body headless and keeps the machine to look at.
-struct HeadlessRun {
-  std::unique_ptr<Machine> machine;
-  int status = 0;
-};
-HeadlessRun RunHeadless(const HeadlessConfig& config,
-                        const std::function<int(Machine&)>& body);
 
 // Parses HH:MM:SS[.hh] into seconds since midnight; false when malformed.
 bool ParseClock(const std::string& text, double& seconds);

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <string_view>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -78,26 +78,18 @@ struct EffectRecording {
 
 namespace detail {
 
-struct TraceSink {
+// Keeps each trace line with the display as it stood when it was written.
+struct TraceSink : LineSink {
   Machine* m;
   EffectRecording* rec;
   bool snapshots;
-  std::string pending;
-};
-
-inline ssize_t SinkWrite(void* cookie, const char* data, size_t size) {
-  auto* sink = static_cast<TraceSink*>(cookie);
-  for (size_t i = 0; i < size; ++i) {
-    if (data[i] != '\n') {
-      sink->pending += data[i];
-      continue;
-    }
-    sink->rec->lines.push_back(sink->pending);
-    sink->pending.clear();
-    if (sink->snapshots) sink->rec->screens.push_back(DisplayedCells(*sink->m));
+  TraceSink(Machine* machine, EffectRecording* recording, bool keepScreens)
+      : m(machine), rec(recording), snapshots(keepScreens) {}
+  void WriteLine(std::string_view line) override {
+    rec->lines.emplace_back(line);
+    if (snapshots) rec->screens.push_back(DisplayedCells(*m));
   }
-  return ssize_t(size);
-}
+};
 
 }  // namespace detail
 
@@ -117,15 +109,12 @@ inline EffectRecording RecordEffect(const EffectSetup& setup) {
       m.video[size_t(2 * i + 1)] = uint8_t(shown[size_t(i)] >> 8);
     }
     rec.start = DisplayedCells(m);
-    detail::TraceSink sink{&m, &rec, setup.snapshots, {}};
-    cookie_io_functions_t io{nullptr, detail::SinkWrite, nullptr, nullptr};
-    m.trace = fopencookie(&sink, "w", io);
-    std::setvbuf(m.trace, nullptr, _IONBF, 0);
+    detail::TraceSink sink(&m, &rec, setup.snapshots);
+    m.trace = &sink;
     EffectContext ctx{&con, CalibrateDelay(con), false};
     uint64_t before = m.cycles;
     RunEffect(ctx, setup.number, setup.store, setup.newStart, setup.oldStart, setup.rect);
     rec.ticks = double(m.cycles - before) / double(kCyclesPerTick);
-    std::fclose(m.trace);
     m.trace = nullptr;
     rec.final = DisplayedCells(m);
     return 0;

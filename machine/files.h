@@ -1,0 +1,76 @@
+// The files the DOS services work on.
+//
+// The DOS calls (machine/dos.h) hold the DOS rules only: '\' and drive
+// prefixes, case-insensitive name components, wildcards, attributes and
+// handles.  What is stored, and where, lies behind this interface, of which
+// there are several: the process's own directories (PosixFileSystem in
+// machine/posix_files.h), files held in memory (MemoryFileSystem in
+// machine/memory_files.h, what tests use), and the members of an archive.
+//
+// Paths given to a file system are '/'-separated, each component spelled
+// as stored (the DOS layer has matched it already); an absolute path starts
+// with '/', a relative one is relative to WorkDir, and "" is WorkDir itself.
+// "." and ".." components mean what they mean on POSIX.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pav {
+
+// Other: a pipe, a device or a socket.  No file of a disk: the DOS layer
+// neither finds nor opens one (an open of a pipe could block for ever).
+enum class FileKind { Missing, File, Directory, Other };
+
+struct FileFacts {
+  FileKind kind = FileKind::Missing;
+  uint64_t size = 0;
+  bool writable = false;    // not: the DOS read-only attribute
+  bool executable = false;  // the host would run it as a program
+};
+
+// Read and ReadWrite open an existing file at its start; Create makes a new
+// empty file or empties an existing one.
+enum class FileAccess { Read, ReadWrite, Create };
+
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;
+  // Bytes read (0 at the end), -1 on an error.
+  virtual long Read(void* buffer, long count) = 0;
+  // count, or -1 when not all of it could be written.
+  virtual long Write(const void* buffer, long count) = 0;
+  // whence 0 from the start, 1 from the position, 2 from the end; the new
+  // position, or -1.
+  virtual long Seek(long offset, int whence) = 0;
+  // False when what was written could not all be kept.  Called once; a
+  // file destroyed without it is closed all the same.
+  virtual bool Close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // What is at the path; kind Missing when nothing is.
+  virtual FileFacts Facts(const std::string& path) const = 0;
+  // The names in a directory, "." and ".." left out, in any order; none
+  // when the path is no directory.
+  virtual std::vector<std::string> Names(const std::string& dir) const = 0;
+  // Null when the file cannot be opened so: missing for Read or ReadWrite,
+  // a directory, read-only, or a file system that takes no writes.
+  virtual std::unique_ptr<OpenFile> Open(const std::string& path, FileAccess access) = 0;
+  // The current directory: an absolute path ending in '/'.
+  virtual std::string WorkDir() const = 0;
+  // The host's directory that relative names outside the DOS services mean
+  // (where a child program starts, where snap: and --dump files go); ""
+  // for the process's own current directory.
+  virtual std::string HostDirectory() const { return ""; }
+};
+
+// A host path for a name given relative to the file system's host
+// directory (absolute names stay as they are).
+std::string HostPath(const FileSystem* files, const std::string& name);
+
+}  // namespace pav

@@ -1,0 +1,29 @@
+// The process's own directories as the DOS services' files.
+#pragma once
+
+#include <string>
+
+#include "machine/files.h"
+
+namespace pav {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  // Relative paths are relative to dir; "" means the process's current
+  // directory (what the programs use).  A test gives its own directory, so
+  // that it never changes the process's.
+  explicit PosixFileSystem(std::string dir = "");
+
+  FileFacts Facts(const std::string& path) const override;
+  std::vector<std::string> Names(const std::string& dir) const override;
+  std::unique_ptr<OpenFile> Open(const std::string& path, FileAccess access) override;
+  std::string WorkDir() const override;
+  std::string HostDirectory() const override { return dir_; }
+
+ private:
+  // The path handed to the system.
+  std::string Host(const std::string& path) const;
+  std::string dir_;  // "" or ending in '/'
+};
+
+}  // namespace pav
