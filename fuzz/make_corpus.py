@@ -260,11 +260,45 @@ def package_seeds():
     return seeds
 
 
+# The editor target's key bytes (see fuzz/editor_fuzz.cpp): below 0x60 a
+# key of this list by its place, 0x5F a redraw call, anything else typed.
+EDITOR_KEYS = ["Up", "Down", "Left", "Right", "C-Left", "C-Right", "Home", "End", "C-Home", "C-End",
+               "PgUp", "PgDn", "C-PgUp", "C-PgDn", "Ins", "Del", "S-Tab", "F1", "F2", "M-F1", "M-s",
+               "BSpace", "Enter", "Tab", "Esc", "C-y", "C-n", "C-p", "C-a", "Space", ".", ","]
+
+
+def editor_keys(*items):
+    out = b""
+    for item in items:
+        if item == "redraw":
+            out += bytes([0x5F])
+        elif item in EDITOR_KEYS:
+            out += bytes([EDITOR_KEYS.index(item)])
+        else:
+            out += item.encode("latin-1")
+    return out
+
+
+def editor_seeds():
+    # header: script (0 empty, 1 short lines, 2 long lines, 3 all 1500), mode and tab width, start
+    return {
+        "typing": bytes([0, 1 | 8, 0]) + editor_keys("hello", "Space", "world", ".", "Enter", "Tab", "x"),
+        "joins": bytes([1, 9, 1]) + editor_keys("Down", "Home", "BSpace", "BSpace", "End", "Del", "Del"),
+        "paging": bytes([3, 8, 2]) + editor_keys(*(["PgDn"] * 8 + ["C-PgDn", "PgUp", "C-PgUp", "redraw"])),
+        "words": bytes([1, 8, 3]) + editor_keys("C-Right", "C-Right", "C-Left", "C-Left", "C-End", "C-Home"),
+        "full": bytes([3, 1, 200]) + editor_keys("C-n", "Enter", "C-y", "C-y", "C-n", "C-n"),
+        "long": bytes([2, 8, 0x3F]) + editor_keys("End", "Right", "Right", "Tab", "Home", "Left", "z"),
+        "literal": bytes([1, 8, 0]) + editor_keys("C-p", "C-y", "C-p", "Enter", "Esc", "F2", "Ins", "S-Tab"),
+        "twins": bytes([1, 8, 9]) + editor_keys(*(["Down"] * 6 + ["Right"] * 6 + ["Up"] * 5 + ["Left"] * 5)),
+    }
+
+
 def main():
     root = sys.argv[1]
     for target, seeds in (("screenfile", screen_seeds()), ("library", library_seeds()),
                           ("script", script_seeds()), ("feed", feed_seeds()), ("conv", conv_seeds()),
-                          ("tune", tune_seeds()), ("package", package_seeds())):
+                          ("tune", tune_seeds()), ("package", package_seeds()),
+                          ("editor", editor_seeds())):
         d = os.path.join(root, target)
         os.makedirs(d, exist_ok=True)
         for name, data in seeds.items():

@@ -1,0 +1,132 @@
+// Random key sequences typed at the script editor.  The first bytes choose
+// the script (empty, short lines, lines past column 255, all 1500 lines in
+// use), the mode and tab width; every further byte is one key: a byte below
+// 0x60 picks one of the editor's keys (or a key it does not know, or a
+// redraw call), any other byte is typed as that character.  Keys go into
+// the keyboard buffer one ahead of the call that acts on them, so twin
+// arrows are taken as they come.  After every call the window must show
+// exactly the lines it claims to show, the cursor must stand in it, and
+// nothing but blanks may lie below the last used line.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "authoring/editor/editor.h"
+#include "console/authoring.h"
+#include "console/screenfile.h"
+
+using namespace pav;
+
+namespace {
+
+struct FuzzKey {
+  uint8_t scan, ch;
+};
+
+// Extended keys by scan code (character 0), then control characters.
+constexpr FuzzKey kKeys[] = {
+    {72, 0},  {80, 0},  {75, 0},  {77, 0},  {115, 0}, {116, 0}, {71, 0},  {79, 0},  {119, 0},
+    {117, 0}, {73, 0},  {81, 0},  {132, 0}, {118, 0}, {82, 0},  {83, 0},  {15, 0},  {59, 0},
+    {60, 0},  {104, 0}, {31, 0},  {0x0E, 8}, {0x1C, 13}, {0x0F, 9}, {0x01, 27}, {0x15, 25},
+    {0x31, 14}, {0x19, 16}, {0x1E, 1}, {0x39, 32}, {0x34, '.'}, {0x33, ','},
+};
+constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
+constexpr uint8_t kRedraw = 0x5F;
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "editor fuzz: %s\n", what);
+  std::abort();
+}
+
+void CheckWindow(Machine& m, const ScriptLines& lines, const EditorWindow& w) {
+  std::vector<uint16_t> screen = DisplayedCells(m);
+  auto cell = [&](int row, int col) { return uint8_t(screen[size_t(80 * (row - 1) + col - 1)] & 0xFF); };
+  if (w.TextTop < 1 || w.TextTop + w.Rows > 25 || w.TextLeft < 1 || w.TextLeft + w.Columns > 81) {
+    Fail("the window left the screen");
+  }
+  for (int r = 0; r < w.Rows; ++r) {
+    int n = w.FirstLine + r;
+    const std::string none;
+    const std::string& line = n <= kScriptLineCount ? lines[size_t(n)] : none;
+    for (int c = 0; c < w.Columns; ++c) {
+      size_t at = size_t(w.FirstColumn + c - 1);
+      uint8_t want = at < line.size() ? uint8_t(line[at]) : uint8_t(' ');
+      if (cell(w.TextTop + r, w.TextLeft + c) != want) Fail("a text cell differs from its line");
+    }
+  }
+  char number[8];
+  std::snprintf(number, sizeof number, "%4d", w.CurrentLine);
+  for (int i = 0; i < 4; ++i) {
+    if (cell(w.TextTop + w.Rows, w.TextLeft + i) != uint8_t(number[i])) Fail("the line number is stale");
+  }
+  int row = (m.cursorPos[0] >> 8) + 1, col = (m.cursorPos[0] & 0xFF) + 1;
+  if (row != w.TextTop - w.FirstLine + w.CurrentLine || col != w.TextLeft - w.FirstColumn + w.CursorColumn ||
+      row < w.TextTop || row >= w.TextTop + w.Rows || col < w.TextLeft || col >= w.TextLeft + w.Columns) {
+    Fail("the cursor is not where the window says");
+  }
+  if (w.LastUsedLine < 0 || w.LastUsedLine > kScriptLineCount) Fail("LastUsedLine out of range");
+  for (int n = w.LastUsedLine + 1; n <= kScriptLineCount; ++n) {
+    // Del behind the end of a line below the script pads it with blanks,
+    // which go when the cursor leaves it; nothing else lies there.
+    if (!IsBlankText(lines[size_t(n)])) Fail("text below the last used line");
+  }
+  for (int n = 1; n <= kScriptLineCount; ++n) {
+    if (lines[size_t(n)].size() > 32000) Fail("a line grew past its limit");
+  }
+}
+
+void FillScript(ScriptLines& lines, uint8_t kind) {
+  switch (kind % 4) {
+    case 1:
+      for (int n = 1; n <= 12; ++n) lines[size_t(n)] = std::string(size_t(n % 4), ' ') + "word. next(a+b) " + std::to_string(n);
+      break;
+    case 2:
+      for (int n = 1; n <= 5; ++n) lines[size_t(n)] = std::string(250 + size_t(n) * 3, char('a' + n));
+      break;
+    case 3:
+      for (int n = 1; n <= kScriptLineCount; ++n) lines[size_t(n)] = "x" + std::to_string(n);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 3 || size > 4096) return 0;
+  Machine m;
+  ResetMachine(m, AdapterKind::Vga);
+  Console con = MakeConsole(m);
+  ScriptLines lines;
+  FillScript(lines, data[0]);
+  EditorWindow w;
+  w.InsertMode = (data[1] & 1) ? -1 : 0;
+  w.TabWidth = int16_t(data[1] >> 1);  // 0 to 127: 0 is raised to 1
+  w.CurrentLine = int16_t(1 + data[2] * 6);
+  w.CursorColumn = int16_t(1 + (data[2] & 0x3F) * 4);
+  EditorState editor;
+  KeyText key;
+  EditorMode mode = kEditorSetUp;
+  LocateCursor(con, 3, 1);
+  EditLines(con, editor, lines, key, mode, w);
+  CheckWindow(m, lines, w);
+  for (size_t i = 3; i <= size; ++i) {
+    if (i < size) {
+      uint8_t b = data[i];
+      if (b == kRedraw) {
+        mode = kEditorRedraw;
+      } else if (b < 0x60) {
+        const FuzzKey& k = kKeys[b % kKeyCount];
+        PushKey(m, k.scan, k.ch);
+      } else {
+        PushKey(m, 0, b);
+      }
+    }
+    EditLines(con, editor, lines, key, mode, w);
+    CheckWindow(m, lines, w);
+  }
+  mode = kEditorCleanUp;
+  EditLines(con, editor, lines, key, mode, w);
+  return 0;
+}
