@@ -78,7 +78,7 @@ void CrawlFrame(Player& p, const std::string& text, int attr) {
 
 void CommandCrawl(Player& p) {
   Console& con = p.con;
-  const std::string text = QuotedText(p.state.line, 8);
+  const std::string text = QuotedText(p.state.line, kCrawlTextColumn);
   while (!ReadKey(con).empty()) {
   }
   const int attr = MakeAttr(p.state.scriptFg, p.state.scriptBg);
@@ -92,7 +92,7 @@ void CommandCrawl(Player& p) {
 
 void CommandType(Player& p) {
   Console& con = p.con;
-  const std::string text = QuotedText(p.state.line, 7);
+  const std::string text = QuotedText(p.state.line, kTypeTextColumn);
   for (size_t i = 1; i <= text.size(); ++i) {
     const long column = long(p.state.textColumn) + long(i);
     // Characters that would fall off the row are clicked but not written.

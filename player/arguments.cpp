@@ -60,6 +60,8 @@ double NumericReal(std::string_view text) {
   return std::isnan(value) ? 0 : value;
 }
 
+bool HasNumericValue(std::string_view text) { return !NumberText(text).empty(); }
+
 int16_t NumericValue(std::string_view text) {
   double value = NumericReal(text);
   if (value > 40000) value = 40000;
@@ -94,5 +96,24 @@ std::string QuotedText(const std::string& line, int k) {
   if (length <= 0 || k < 1) return "";
   return line.substr(size_t(k - 1), size_t(length));
 }
+
+NameAndEffect SplitNameAndEffect(const std::string& line) {
+  std::string_view rest = Columns(line, kNameColumn, std::string_view::npos);
+  size_t blank = rest.find(' ');
+  NameAndEffect split;
+  split.name = std::string(rest.substr(0, blank));
+  split.separated = blank != std::string_view::npos;
+  if (split.separated) split.effectText = std::string(rest.substr(blank + 1));
+  return split;
+}
+
+std::string JumpTarget(const std::string& line) {
+  size_t colon = line.find(':');
+  return colon == std::string::npos ? "" : line.substr(colon);
+}
+
+bool IsLabelLine(std::string_view line) { return !line.empty() && line[0] == ':'; }
+
+bool IsChoiceLine(std::string_view line) { return line.substr(0, 2) == "IF"; }
 
 }  // namespace pav

@@ -45,8 +45,8 @@ void MessageTooLong(Console& con) {
 }  // namespace
 
 void CommandBat(Player& p) {
-  int16_t v[2] = {0, 0};
-  CommaList(p.state.line, v, 2);
+  int16_t v[kBatNumbers] = {0, 0};
+  CommaList(p.state.line, v, kBatNumbers);
   p.state.big.row = v[0];
   p.state.big.column = v[1];
 }
@@ -58,7 +58,7 @@ void CommandBcol(Player& p) { p.state.big.colour = ValueFromColumn(p.state.line,
 void CommandBprnt(Player& p) {
   Console& con = p.con;
   BigFontSettings& big = p.state.big;
-  const std::string text = QuotedText(p.state.line, 8);
+  const std::string text = QuotedText(p.state.line, kBprntTextColumn);
   const bool rainbow = big.colour == -1;
   SetForeground(con, big.colour >= 0 && big.colour <= 15 ? big.colour : kRed);
   // A width below 1 draws nothing but still moves on by 8 x width.

@@ -35,6 +35,37 @@ void CommaList(const std::string& line, int16_t* values, int count);
 std::string QuotedText(const std::string& line, int k);
 // The numeric value before rounding (for SOUND's k + 5).
 double NumericReal(std::string_view text);
+// False when the text has no digits (its value is then 0).
+bool HasNumericValue(std::string_view text);
+
+// --- where the commands find their arguments -------------------------------------
+// Columns counted from 1; the player and the script checker both read them here.
+inline constexpr int kNameColumn = 6;            // LOAD, SHOW, OPEN
+inline constexpr int kClrEffectColumn = 4;       // CLR5 and CLR 5 alike
+inline constexpr int kColorAttributeColumn = 7;  // COLOR a
+inline constexpr int kBorderColumn = 8;
+inline constexpr int kDelayColumn = 7, kShakeColumn = 7;  // two columns each
+inline constexpr int kRunColumn = 4;                      // keeps the blank
+inline constexpr int kChoiceKeyColumn = 4;                // IF k :LABEL
+inline constexpr int kPrintTextColumn = 8, kBprntTextColumn = 8, kCrawlTextColumn = 8,
+                     kTypeTextColumn = 7;
+// Numbers of each comma list.
+inline constexpr int kColorNumbers = 2, kAtNumbers = 2, kBatNumbers = 2, kPaintNumbers = 4,
+                     kBoxNumbers = 5;
+
+// LOAD and SHOW: the text from the name column split at its first blank;
+// separated is false when there is no blank (then effectText is empty).
+struct NameAndEffect {
+  std::string name;
+  bool separated = false;
+  std::string effectText;
+};
+NameAndEffect SplitNameAndEffect(const std::string& line);
+// IF and RETURN: the text from the first colon to the end; empty without one.
+std::string JumpTarget(const std::string& line);
+// A label line begins with a colon; a choice line with IF (as written).
+bool IsLabelLine(std::string_view line);
+bool IsChoiceLine(std::string_view line);
 
 // --- reading the script and jumping ----------------------------------------------
 // The next line of the script as written; at the end the show stops (a

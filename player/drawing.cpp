@@ -26,18 +26,18 @@ void SetColours(Player& p, int fg, int bg) {
 void CommandColor(Player& p) {
   const std::string& line = p.state.line;
   if (line.find(',') != std::string::npos) {
-    int16_t v[2];
-    CommaList(line, v, 2);
+    int16_t v[kColorNumbers];
+    CommaList(line, v, kColorNumbers);
     return SetColours(p, v[0], v[1]);
   }
-  uint16_t a = uint16_t(ValueFromColumn(line, 7));
+  uint16_t a = uint16_t(ValueFromColumn(line, kColorAttributeColumn));
   int fg = (a & 15) + ((a & 0x80) ? 16 : 0);
   SetColours(p, fg, (a & 0x70) / 16);
 }
 
 void CommandAt(Player& p) {
-  int16_t v[2];
-  CommaList(p.state.line, v, 2);
+  int16_t v[kAtNumbers];
+  CommaList(p.state.line, v, kAtNumbers);
   p.state.textRow = v[0];
   p.state.textColumn = v[1];
 }
@@ -47,20 +47,20 @@ void CommandCls(Player& p) { ClearScreen(p.con); }
 void CommandPrint(Player& p) {
   SetTextColors(p.con, p.state.scriptFg, p.con.textBg);
   LocateCursor(p.con, p.state.textRow, p.state.textColumn);
-  WriteText(p.con, QuotedText(p.state.line, 8));
+  WriteText(p.con, QuotedText(p.state.line, kPrintTextColumn));
 }
 
 void CommandPaint(Player& p) {
-  int16_t v[4];
-  CommaList(p.state.line, v, 4);
+  int16_t v[kPaintNumbers];
+  CommaList(p.state.line, v, kPaintNumbers);
   PaintRect(p.con, v[0], v[1], v[2], v[3], ScriptAttr(p.state));
 }
 
 // BOX covers: every cell gets the background as its foreground too, then
 // the frame goes round the outer ring.
 void CommandBox(Player& p) {
-  int16_t v[5];
-  CommaList(p.state.line, v, 5);
+  int16_t v[kBoxNumbers];
+  CommaList(p.state.line, v, kBoxNumbers);
   InterpreterState& s = p.state;
   s.frameStyle = v[4];
   PaintRect(p.con, v[0], v[1], v[2], v[3], (16 * s.scriptBg + s.scriptBg) & 0xFF);
@@ -68,7 +68,7 @@ void CommandBox(Player& p) {
 }
 
 void CommandBorder(Player& p) {
-  int16_t n = ValueFromColumn(p.state.line, 8);
+  int16_t n = ValueFromColumn(p.state.line, kBorderColumn);
   p.state.frameStyle = n == 0 ? int16_t(1) : n;
   DrawFrame(p.con, 1, 1, 25, 80, p.state.frameStyle, ScriptAttr(p.state));
 }

@@ -13,8 +13,6 @@ namespace {
 constexpr char kHomeScan = 71, kUpScan = 72, kPgUpScan = 73, kLeftScan = 75,
                kRightScan = 77, kDownScan = 80, kPgDnScan = 81;
 
-bool IsLabel(const std::string& line) { return !line.empty() && line[0] == ':'; }
-
 // Reads the next line as written; false at the end of the script.
 bool ReadLine(Player& p, std::string& line) {
   return ReadScriptLine(*p.con.m, p.state.script, line);
@@ -51,7 +49,7 @@ bool SearchForLine(Player& p, const std::string& target) {
   ReopenScript(p);
   std::string line;
   while (ReadLine(p, line)) {
-    if (IsLabel(line)) NoteLabelSearched(p.state, line);
+    if (IsLabelLine(line)) NoteLabelSearched(p.state, line);
     if (line == target) return true;
   }
   ReopenScript(p);
@@ -71,7 +69,7 @@ void NavigateHome(Player& p) {
   ReopenScript(p);
   std::string line;
   while (ReadLine(p, line)) {
-    if (!IsLabel(line)) continue;
+    if (!IsLabelLine(line)) continue;
     p.state.previousLabel = p.state.lastLabel = line;
     p.state.line = NextLineOrStop(p);
     return;
@@ -82,7 +80,7 @@ void NavigateHome(Player& p) {
 void NavigateForward(Player& p) {
   std::string line;
   while (ReadLine(p, line)) {
-    if (!IsLabel(line)) continue;
+    if (!IsLabelLine(line)) continue;
     NoteLabelSearched(p.state, line);
     p.state.line = NextLineOrStop(p);
     return;

@@ -102,9 +102,24 @@ bool EntryWindow(std::span<const uint16_t> index, int entry, std::vector<uint8_t
 }
 
 bool LibraryFileName(const std::string& line, std::string& name) {
-  name = line.size() > 5 ? line.substr(5) : "";
+  name = line.size() >= kNameColumn ? line.substr(kNameColumn - 1) : "";
   if (name.find('.') == std::string::npos) name += ".LBR";
   return true;
+}
+
+std::vector<uint16_t> ReadLibraryIndex(Console& con, const std::string& name) {
+  long size = FileSize(con, name);
+  size_t words = size_t(std::clamp<long>((size - 8) / 2 + 1, 1, long(kMaxIndexWords)));
+  std::vector<uint16_t> index(words, 0);
+  std::vector<uint8_t> body(words * 2, 0);
+  long got = LoadFileBody(con, name, body);
+  bool signed26 = got >= 4 && (body[2] | (body[3] << 8)) == kSignature;
+  if ((size - 8) / 2 >= 2 && signed26) {
+    // Words past what was read stay outside the index.
+    index.resize(std::min(words, size_t(got + 1) / 2));
+    for (size_t w = 0; w < index.size(); ++w) index[w] = uint16_t(body[2 * w] | (body[2 * w + 1] << 8));
+  }
+  return index;
 }
 
 void CommandOpen(Player& p) {
@@ -112,30 +127,16 @@ void CommandOpen(Player& p) {
   std::string name;
   LibraryFileName(p.state.line, name);
   if (!FileExists(con, name)) ErrorStop(p, NotFoundMessage(name));
-  long size = FileSize(con, name);
-  size_t words = size_t(std::clamp<long>((size - 8) / 2 + 1, 1, long(kMaxIndexWords)));
-  LibraryState& lib = p.state.library;
-  lib.index.assign(words, 0);
-  std::vector<uint8_t> body(words * 2, 0);
-  long got = LoadFileBody(con, name, body);
-  bool signed26 = got >= 4 && (body[2] | (body[3] << 8)) == kSignature;
-  if ((size - 8) / 2 >= 2 && signed26) {
-    // Words past what was read stay outside the index.
-    lib.index.resize(std::min(words, size_t(got + 1) / 2));
-    for (size_t w = 0; w < lib.index.size(); ++w) {
-      lib.index[w] = uint16_t(body[2 * w] | (body[2 * w + 1] << 8));
-    }
-  }
-  lib.open = 1;
+  p.state.library.index = ReadLibraryIndex(con, name);
+  p.state.library.open = 1;
 }
 
 void CommandShow(Player& p) {
   LibraryState& lib = p.state.library;
-  std::string rest = p.state.line.size() > 5 ? p.state.line.substr(5) : "";
-  size_t blank = rest.find(' ');
-  if (blank != std::string::npos) {
-    lib.lastName = WantedEntryName(std::string_view(rest).substr(0, blank));
-    lib.lastEffect = NumericValue(std::string_view(rest).substr(blank + 1));
+  NameAndEffect arguments = SplitNameAndEffect(p.state.line);
+  if (arguments.separated) {
+    lib.lastName = WantedEntryName(arguments.name);
+    lib.lastEffect = NumericValue(arguments.effectText);
   }
   if (lib.lastName.empty()) return;
   std::vector<uint8_t> packed;

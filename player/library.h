@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,9 @@
 
 namespace pav {
 
+// OPEN's index of a library file that exists: its words after the header,
+// all zero (no entries) when the file is too small or has no signature.
+std::vector<uint16_t> ReadLibraryIndex(Console& con, const std::string& name);
 // The name SHOW looks up: blanks trimmed from both ends, a-z in capitals.
 std::string WantedEntryName(std::string_view name);
 // Entry 1..N whose 8 name bytes match the wanted name, or 0.

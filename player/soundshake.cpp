@@ -35,7 +35,7 @@ void CommandSound(Player& p) {
 }
 
 void CommandShake(Player& p) {
-  const int n = ValueOfColumns(p.state.line, 7);
+  const int n = ValueOfColumns(p.state.line, kShakeColumn);
   for (int i = 0; i <= n; ++i) {
     SetDisplayStart(p.con, kOneRow);
     WaitTicks(p.con, 1);

@@ -31,17 +31,16 @@ std::span<uint16_t> CurrentSlot(ScreenStore& store) {
 
 // LOAD name effect: one blank, the name, one blank, the effect number.
 bool LoadFileName(const std::string& line, std::string& name) {
-  std::string rest = line.size() > 5 ? line.substr(5) : "";
-  size_t blank = rest.find(' ');
-  if (blank == std::string::npos) return false;
-  name = rest.substr(0, blank);
+  NameAndEffect arguments = SplitNameAndEffect(line);
+  if (!arguments.separated) return false;
+  name = arguments.name;
   return true;
 }
 
 void CommandLoad(Player& p) {
-  const std::string& line = p.state.line;
-  std::string name;
-  if (!LoadFileName(line, name)) ErrorStop(p, "SCRIPT ERROR");
+  NameAndEffect arguments = SplitNameAndEffect(p.state.line);
+  if (!arguments.separated) ErrorStop(p, "SCRIPT ERROR");
+  const std::string& name = arguments.name;
   if (!FileExists(p.con, name)) ErrorStop(p, NotFoundMessage(name));
 
   ScreenStore& store = p.state.store;
@@ -50,7 +49,7 @@ void CommandLoad(Player& p) {
                                                                          : store.currentSlot + kSlotCells);
   ReadScreenFile(p.con, name, CurrentSlot(store));
   if (p.state.monochromeMode) MonoAttributes(CurrentSlot(store), kSlotCells);
-  store.effectNumber = NumericValue(std::string_view(line).substr(5 + name.size() + 1));
+  store.effectNumber = NumericValue(arguments.effectText);
   PerformEffect(p);
 }
 
@@ -62,7 +61,7 @@ void CommandClr(Player& p) {
   store.cells.assign(kStoreCells, 0);
   store.previousSlot = store.currentSlot;
   store.currentSlot = 0;
-  store.effectNumber = ValueFromColumn(p.state.line, 4);
+  store.effectNumber = ValueFromColumn(p.state.line, kClrEffectColumn);
   PerformEffect(p);
 }
 

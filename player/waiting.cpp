@@ -65,14 +65,14 @@ int32_t TicksSince(Player& p, int32_t start) {
 void ChooseLine(Player& p, char key) {
   std::string& line = p.state.line;
   for (;;) {
-    if (line.size() >= 4 && Capital(line[3]) == key) {
-      size_t colon = line.find(':');
-      if (colon == std::string::npos) return;
-      if (JumpToLabel(p, line.substr(colon))) p.state.returnEnabled = 1;
+    if (line.size() >= kChoiceKeyColumn && Capital(line[kChoiceKeyColumn - 1]) == key) {
+      std::string target = JumpTarget(line);
+      if (target.empty()) return;
+      if (JumpToLabel(p, target)) p.state.returnEnabled = 1;
       return;
     }
     line = NextLineOrStop(p);
-    if (line.compare(0, 2, "IF") != 0) return;
+    if (!IsChoiceLine(line)) return;
   }
 }
 
@@ -96,7 +96,7 @@ void CommandPause(Player& p) {
 // Counts 18 ticks to the second; only columns 7-8 hold the number.
 void CommandDelay(Player& p) {
   EmptyKeyboard(p);
-  int32_t length = 18 * int32_t(ValueOfColumns(p.state.line, 7));
+  int32_t length = 18 * int32_t(ValueOfColumns(p.state.line, kDelayColumn));
   int32_t start = Ticks(p.con);
   for (;;) {
     int32_t elapsed = TicksSince(p, start);
@@ -119,9 +119,9 @@ void CommandInput(Player& p) {
 
 void CommandReturn(Player& p) {
   p.state.returnEnabled = 0;
-  size_t colon = p.state.line.find(':');
-  if (colon == std::string::npos) return;
-  if (SearchForLine(p, p.state.line.substr(colon))) return;
+  std::string target = JumpTarget(p.state.line);
+  if (target.empty()) return;
+  if (SearchForLine(p, target)) return;
   std::string first;
   ReadScriptLine(*p.con.m, p.state.script, first);  // consumed, not performed
 }
@@ -131,7 +131,7 @@ void CommandMouseOn(Player& p) { p.state.mouseEnabled = -1; }
 void CommandMouseOff(Player& p) { p.state.mouseEnabled = 0; }
 
 bool RunCommandText(const std::string& line, std::string& text) {
-  text = line.size() > 3 ? line.substr(3) : "";
+  text = line.size() >= kRunColumn ? line.substr(kRunColumn - 1) : "";
   return true;
 }
 
