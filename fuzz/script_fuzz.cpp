@@ -1,15 +1,16 @@
 // Whole shows: the input is a script, optionally followed by a NUL byte and
-// an input feed.  The script is played headless from a file, without the
-// title panel and without starting programs, with a small time limit; the
-// show's directory also holds a few screens and a library that its LOAD,
-// OPEN and SHOW lines may name: A.SCR (a whole screen), SHORT.SCR (cut
-// short), LONG.SCR (a 50-row capture), EMPTY.SCR, and LIB.LBR with the
-// entries TITLE and BOX.
+// an input feed.  The script is checked as pavply --check checks it, then
+// played headless from a file, without the title panel and without
+// starting programs, with a small time limit; the show's directory also
+// holds a few screens and a library that its LOAD, OPEN and SHOW lines may
+// name: A.SCR (a whole screen), SHORT.SCR (cut short), LONG.SCR (a 50-row
+// capture), EMPTY.SCR, and LIB.LBR with the entries TITLE and BOX.
 #include <string>
 #include <vector>
 
 #include "console/screenfile.h"
 #include "fuzz/fuzz_support.h"
+#include "player/check.h"
 #include "player/player.h"
 #include "tools/library_file.h"
 
@@ -66,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.showTitle = false;
   options.allowRun = false;
   RunHeadless(config, [&](Machine& m) {
+    CheckScript(m, "SHOW.SPT");
     return PlayShow(m, "SHOW.SPT", options);
   });
   return 0;

@@ -5,6 +5,7 @@
 // prefix only, so anything may follow a keyword's letters.
 #include "player/interpreter.h"
 
+#include "player/check.h"
 #include "player/commands.h"
 
 namespace pav {
@@ -15,36 +16,36 @@ bool LibraryOpen(const Player& p) { return p.state.library.open != 0; }
 bool ReturnEnabled(const Player& p) { return p.state.returnEnabled == 1; }
 
 constexpr KeywordEntry kKeywords[] = {
-    {"INPUT", nullptr, CommandInput, true},
-    {"WAIT", nullptr, CommandWait, true},
-    {"OPEN", nullptr, CommandOpen, true, NamedKind::Library, LibraryFileName},
-    {"LOAD", nullptr, CommandLoad, false, NamedKind::ScreenFile, LoadFileName},
-    {"SHOW", LibraryOpen, CommandShow, false},
-    {"BOX", nullptr, CommandBox, false},
-    {"MOUSE ON", nullptr, CommandMouseOn, false},
-    {"MOUSE OFF", nullptr, CommandMouseOff, false},
-    {"LOOP", nullptr, CommandLoop, false},
-    {"COLOR", nullptr, CommandColor, false},
-    {"AT", nullptr, CommandAt, false},
-    {"CLS", nullptr, CommandCls, false},
-    {"BAT", nullptr, CommandBat, false},
-    {"BCHR", nullptr, CommandBchr, false},
-    {"SOUND", nullptr, CommandSound, false},
-    {"BWID", nullptr, CommandBwid, false},
-    {"BCOL", nullptr, CommandBcol, false},
-    {"BPRNT", nullptr, CommandBprnt, false},
-    {"PRINT", nullptr, CommandPrint, false},
-    {"PAUSE", nullptr, CommandPause, false},
-    {"DELAY", nullptr, CommandDelay, false},
-    {"SHAKE", nullptr, CommandShake, false},
-    {"CLR", nullptr, CommandClr, false},
-    {"RETURN", ReturnEnabled, CommandReturn, false},
-    {"PAINT", nullptr, CommandPaint, false},
-    {"STOP", nullptr, CommandStop, false},
-    {"BORDER", nullptr, CommandBorder, false},
-    {"RUN", nullptr, CommandRun, false, NamedKind::Command, RunCommandText},
-    {"CRAWL", nullptr, CommandCrawl, false},
-    {"TYPE", nullptr, CommandType, false},
+    {"INPUT", nullptr, CommandInput, true, CheckInput},
+    {"WAIT", nullptr, CommandWait, true, nullptr},
+    {"OPEN", nullptr, CommandOpen, true, CheckOpen, NamedKind::Library, LibraryFileName},
+    {"LOAD", nullptr, CommandLoad, false, CheckLoad, NamedKind::ScreenFile, LoadFileName},
+    {"SHOW", LibraryOpen, CommandShow, false, CheckShow},
+    {"BOX", nullptr, CommandBox, false, CheckBox},
+    {"MOUSE ON", nullptr, CommandMouseOn, false, nullptr},
+    {"MOUSE OFF", nullptr, CommandMouseOff, false, nullptr},
+    {"LOOP", nullptr, CommandLoop, false, nullptr},
+    {"COLOR", nullptr, CommandColor, false, CheckColor},
+    {"AT", nullptr, CommandAt, false, CheckAt},
+    {"CLS", nullptr, CommandCls, false, nullptr},
+    {"BAT", nullptr, CommandBat, false, CheckBat},
+    {"BCHR", nullptr, CommandBchr, false, nullptr},
+    {"SOUND", nullptr, CommandSound, false, nullptr},
+    {"BWID", nullptr, CommandBwid, false, nullptr},
+    {"BCOL", nullptr, CommandBcol, false, nullptr},
+    {"BPRNT", nullptr, CommandBprnt, false, CheckBprnt},
+    {"PRINT", nullptr, CommandPrint, false, CheckPrint},
+    {"PAUSE", nullptr, CommandPause, false, nullptr},
+    {"DELAY", nullptr, CommandDelay, false, CheckDelay},
+    {"SHAKE", nullptr, CommandShake, false, CheckShake},
+    {"CLR", nullptr, CommandClr, false, CheckClr},
+    {"RETURN", ReturnEnabled, CommandReturn, false, CheckReturn},
+    {"PAINT", nullptr, CommandPaint, false, CheckPaint},
+    {"STOP", nullptr, CommandStop, false, nullptr},
+    {"BORDER", nullptr, CommandBorder, false, CheckBorder},
+    {"RUN", nullptr, CommandRun, false, CheckRun, NamedKind::Command, RunCommandText},
+    {"CRAWL", nullptr, CommandCrawl, false, CheckCrawl},
+    {"TYPE", nullptr, CommandType, false, CheckType},
 };
 
 constexpr char kEscape = 27;
@@ -90,7 +91,7 @@ void RunLineLoop(Player& p) {
     if (key.size() == 1 && key[0] == kEscape) StopShow(p);
     if (!ReadScriptLine(m, s.script, s.line)) StopShow(p);
     UpperCaseOutsideQuotes(s.line);
-    if (!s.line.empty() && s.line[0] == ':') {
+    if (IsLabelLine(s.line)) {
       NoteLabelPassed(s, s.line);
       continue;
     }

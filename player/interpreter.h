@@ -12,17 +12,21 @@ namespace pav {
 // What a command's line names outside the script.
 enum class NamedKind { None, ScreenFile, Library, Command };
 
+struct ScriptCheck;
+
 // One script command: its keyword, when it applies, what it does, and
 // whether the comparison goes on with the later entries after it (INPUT,
 // WAIT and OPEN may leave another script line in the line variable, which
-// the rest of the table then performs).  A command that opens a file or
-// runs a program says so, and takes the name from its line by `named`
-// (false when the line names nothing), the same function it performs with.
+// the rest of the table then performs); and what the script checker looks
+// for in its line.  A command that opens a file or runs a program says so,
+// and takes the name from its line by `named` (false when the line names
+// nothing), the same function it performs with.
 struct KeywordEntry {
   std::string_view keyword;
   bool (*applies)(const Player&);  // null: always
   void (*perform)(Player&);
   bool goesOn;
+  void (*check)(ScriptCheck&);  // null: nothing beyond the keyword itself
   NamedKind names = NamedKind::None;
   bool (*named)(const std::string& line, std::string& name) = nullptr;
 };
