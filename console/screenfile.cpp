@@ -43,9 +43,17 @@ bool ReadScreenFile(Console& con, std::string_view name, std::span<uint16_t> slo
 }
 
 std::vector<uint8_t> EncodeScreenFile(std::span<const uint16_t> cells, uint16_t segment) {
+  return EncodeScreenFileRows(cells, kScreenCells / 80, segment);
+}
+
+std::vector<uint8_t> EncodeScreenFileRows(std::span<const uint16_t> cells, int rows,
+                                          uint16_t segment) {
+  int count = std::clamp(rows, 0, 0xFFFF / 160) * 80;
+  uint16_t length = uint16_t(count * 2);
   std::vector<uint8_t> out = {0xFD, uint8_t(segment & 0xFF), uint8_t(segment >> 8), 0, 0,
-                              uint8_t(kScreenBytes & 0xFF), uint8_t(kScreenBytes >> 8)};
-  for (int i = 0; i < kScreenCells; ++i) {
+                              uint8_t(length & 0xFF), uint8_t(length >> 8)};
+  out.reserve(size_t(kHeaderBytes + count * 2));
+  for (int i = 0; i < count; ++i) {
     uint16_t c = size_t(i) < cells.size() ? cells[i] : 0;
     out.push_back(uint8_t(c & 0xFF));
     out.push_back(uint8_t(c >> 8));

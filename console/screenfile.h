@@ -26,6 +26,10 @@ void DecodeScreenFile(std::span<const uint8_t> bytes, std::span<uint16_t> slot);
 // The 4007 bytes of a screen file holding the cells.
 std::vector<uint8_t> EncodeScreenFile(std::span<const uint16_t> cells,
                                       uint16_t segment);
+// A screen file of rows of 80 cells (a taller screen than the PC's 25
+// rows): length field 160 x rows, missing cells as zero words.
+std::vector<uint8_t> EncodeScreenFileRows(std::span<const uint16_t> cells,
+                                          int rows, uint16_t segment);
 // Writes a screen file to a POSIX path; false on failure.
 bool WriteScreenFile(const std::string& path, std::span<const uint16_t> cells,
                      uint16_t segment);

@@ -34,15 +34,6 @@ std::string TermString(const char* capability) {
   return s;
 }
 
-ColorDepth AutoColorDepth() {
-  const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
-    return ColorDepth::TrueColor;
-  }
-  if (tigetflag("RGB") > 0) return ColorDepth::TrueColor;
-  return tigetnum("colors") >= 256 ? ColorDepth::Cube256 : ColorDepth::Ansi16;
-}
-
 // curses decodes typed UTF-8 only in a UTF-8 locale; the screen is
 // written in UTF-8 whatever the locale says.
 void UseUtf8Input() {
@@ -51,6 +42,15 @@ void UseUtf8Input() {
 }
 
 }  // namespace
+
+ColorDepth AutoColorDepth() {
+  const char* colorterm = std::getenv("COLORTERM");
+  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+    return ColorDepth::TrueColor;
+  }
+  if (tigetflag("RGB") > 0) return ColorDepth::TrueColor;
+  return tigetnum("colors") >= 256 ? ColorDepth::Cube256 : ColorDepth::Ansi16;
+}
 
 bool TerminalHost::Start(std::string& error) {
   if (!isatty(in_) || !isatty(out_)) {

@@ -8,6 +8,7 @@
 
 #include "frontends/feed.h"
 #include "frontends/launch.h"
+#include "frontends/palette.h"
 #include "machine/machine.h"
 
 namespace pav {
@@ -19,5 +20,9 @@ namespace pav {
 // stayed when a program ended.
 std::unique_ptr<Host> MakeTerminalHost(const CommonOptions& options,
                                        std::unique_ptr<FeedPlayer> feed);
+
+// The colour depth the terminal takes, from COLORTERM and its terminfo
+// description (curses' terminal must be set up).
+ColorDepth AutoColorDepth();
 
 }  // namespace pav
