@@ -6,7 +6,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 packages="build-essential cmake pkg-config g++ libgtest-dev libgmock-dev libbenchmark-dev \
-libcli11-dev libncurses-dev libsdl2-dev libgif-dev libpng-dev libzip-dev"
+libcli11-dev libncurses-dev libsdl2-dev libgif-dev libpng-dev libzip-dev libvterm-dev"
 if [ "${1:-}" = "test" ]; then
   packages="$packages tmux python3 python3-pyte xvfb xdotool sox clang libclang-rt-14-dev vim"
 fi

@@ -1,0 +1,92 @@
+// Model cells to PC cells, and the screen file.
+#include "capture/grab.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/screenfile.h"
+#include "frontends/cp437.h"
+#include "frontends/palette.h"
+
+namespace pav {
+
+namespace {
+
+constexpr uint32_t kWideRightHalf = 0xFFFFFFFFu;
+constexpr int kNoColor = -1;
+
+int Distance(Rgb a, Rgb b) {
+  int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
+uint8_t NearestVga(Rgb c) {
+  int best = 0;
+  for (int k = 1; k < 16; ++k) {
+    if (Distance(c, kVgaPalette[k]) < Distance(c, kVgaPalette[best])) best = k;
+  }
+  return uint8_t(best);
+}
+
+// The PC colour of each 256-colour index: the colour the terminal frontend
+// writes as that index (the 16 ANSI colours and each VGA colour's nearest
+// cube or grey entry), else the VGA colour nearest the index's own.
+std::array<uint8_t, 256> MakeIndexTable() {
+  std::array<int, 256> exact;
+  exact.fill(kNoColor);
+  for (int k = 15; k >= 0; --k) {
+    exact[size_t(AnsiColorFor(k))] = k;
+    exact[size_t(Nearest256(kVgaPalette[size_t(k)]))] = k;
+  }
+  std::array<uint8_t, 256> table{};
+  for (int i = 0; i < 256; ++i) {
+    table[size_t(i)] = exact[size_t(i)] != kNoColor ? uint8_t(exact[size_t(i)]) : NearestVga(Xterm256Rgb(i));
+  }
+  return table;
+}
+
+uint8_t CharOf(const VTermScreenCell& cell) {
+  uint32_t u = cell.chars[0];
+  if (u == 0 || u == kWideRightHalf) return 0x20;
+  if (cell.width > 1) return '?';
+  uint8_t b = 0;
+  return UnicodeToCp437(char32_t(u), b) ? b : uint8_t('?');
+}
+
+}  // namespace
+
+uint8_t VgaColorOf(const VTermColor& c, bool background) {
+  static const std::array<uint8_t, 256> kIndexTable = MakeIndexTable();
+  if (background ? VTERM_COLOR_IS_DEFAULT_BG(&c) : VTERM_COLOR_IS_DEFAULT_FG(&c)) {
+    return background ? 0 : 7;
+  }
+  if (VTERM_COLOR_IS_INDEXED(&c)) return kIndexTable[c.indexed.idx];
+  return NearestVga(Rgb{c.rgb.red, c.rgb.green, c.rgb.blue});
+}
+
+uint16_t PcCellOf(const VTermScreenCell& cell) {
+  uint8_t fg = VgaColorOf(cell.fg, false), bg = VgaColorOf(cell.bg, true);
+  if (cell.attrs.reverse) std::swap(fg, bg);
+  // Bold brightens the colour the characters are drawn in.
+  if (cell.attrs.bold) fg |= 8;
+  uint8_t attr = uint8_t((fg & 15) | ((bg & 7) << 4) | (cell.attrs.blink ? 0x80 : 0));
+  return uint16_t(CharOf(cell) | (attr << 8));
+}
+
+GrabbedScreen GrabModel(const ScreenModel& m) {
+  GrabbedScreen s;
+  s.rows = std::min(m.rows, kGrabMostRows);
+  s.cells.assign(size_t(s.rows) * kGrabColumns, uint16_t(0x0720));
+  for (int row = 0; row < s.rows; ++row) {
+    for (int col = 0; col < std::min(m.cols, kGrabColumns); ++col) {
+      s.cells[size_t(row) * kGrabColumns + size_t(col)] = PcCellOf(ModelCell(m, row, col));
+    }
+  }
+  return s;
+}
+
+std::vector<uint8_t> GrabbedFileBytes(const GrabbedScreen& screen) {
+  return EncodeScreenFileRows(screen.cells, screen.rows, kGrabSegment);
+}
+
+}  // namespace pav

@@ -1,0 +1,64 @@
+// pavgrab [/U] [COMMAND [ARGS...]]: the capture utility, resident for a
+// terminal session.  Installing runs COMMAND (default the user's shell) in
+// the session; a second start inside it says the copy is there, and /U
+// disarms the copy.  The three messages end in CR LF; the exit status is
+// 0 for them and the command's after a session.
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "capture/resident.h"
+#include "capture/session.h"
+
+namespace {
+
+void Say(const char* message) {
+  std::fputs(message, stdout);
+  std::fputs("\r\n", stdout);
+  std::fflush(stdout);
+}
+
+bool IsUninstall(const std::string& arg) {
+  return arg.size() == 2 && arg[0] == '/' && std::toupper(static_cast<unsigned char>(arg[1])) == 'U';
+}
+
+std::vector<std::string> DefaultCommand() {
+  const char* shell = std::getenv("SHELL");
+  return {shell && *shell ? shell : "/bin/sh"};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace pav;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << "usage: pavgrab [/U] [COMMAND [ARGS...]]\n"
+                 "  runs COMMAND (default $SHELL) with Ctrl+F9 saving the terminal's screen\n"
+                 "  as a screen file; /U inside the session disarms the resident copy\n";
+    return 0;
+  }
+  const char* socket = std::getenv(kSocketVariable);
+  std::string path = socket ? socket : "";
+  if (!args.empty() && IsUninstall(args[0])) {
+    ResidentAnswer a = path.empty() ? ResidentAnswer::NotResident : DisarmResident(path);
+    if (a == ResidentAnswer::NotResident) Say("PAVGRAB is not resident -- try again without /U");
+    if (a == ResidentAnswer::Refused) Say("Unable to de-install PAVGRAB");
+    return 0;
+  }
+  if (!path.empty() && AskResident(path) == ResidentAnswer::Resident) {
+    Say("PAVGRAB already installed -- press Ctrl-F9 to activate");
+    return 0;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::cerr << "pavgrab: standard input and output must be a terminal\n";
+    return 2;
+  }
+  if (!args.empty() && args[0] == "--") args.erase(args.begin());
+  return RunSession(args.empty() ? DefaultCommand() : args);
+}

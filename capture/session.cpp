@@ -1,0 +1,376 @@
+// The pseudo-terminal, the terminal's modes and the session's loop.
+#include "capture/session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/signalfd.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <limits>
+
+#include "frontends/terminal/terminal.h"
+#include "frontends/terminal/tty.h"
+#include "machine/machine.h"
+
+namespace pav {
+
+namespace {
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+// Output quiet this long: the command is not in the middle of drawing.
+constexpr double kQuietSeconds = 0.05;
+// A request not served within 18 ticks is dropped.
+constexpr double kRequestSeconds = 18 * 65536.0 / double(kPitHz);
+// How long the start of a possible hot key is held back.
+constexpr double kTailSeconds = 0.02;
+// How long the field waits for the rest of an escape sequence.
+constexpr double kEscapeSeconds = 0.025;
+constexpr size_t kMostHeld = size_t(1) << 20;
+constexpr size_t kReadBytes = 65536;
+// Switched off when the terminal is given back whatever the command did.
+constexpr const char* kAlwaysUndo = "\x1b[?1l\x1b>";
+
+struct Terminal {
+  termios saved{};
+  std::string undo, resume;  // what the restore record holds now
+};
+
+void MeasureTerminal(Session& s) {
+  winsize ws{};
+  if (ioctl(s.out, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    s.rows = ws.ws_row;
+    s.cols = ws.ws_col;
+  }
+}
+
+// Reads what is needed from the terminal's description, once.
+void ReadTerminalDescription(Session& s) {
+  if (!SetUpTerminfo(s.out)) {
+    s.hotKeys = HotKeyForms("");
+    return;
+  }
+  s.hotKeys = HotKeyForms(TerminfoHotKey());
+  s.reader.strings = TerminfoKeyStrings();
+  s.depth = AutoColorDepth();
+  ReleaseTerminfo();
+}
+
+bool StartCommand(Session& s, const std::vector<std::string>& command, const termios& modes,
+                  sigset_t oldMask, std::string& error) {
+  winsize ws{};
+  ws.ws_row = uint16_t(s.rows);
+  ws.ws_col = uint16_t(s.cols);
+  termios childModes = modes;
+  s.child = forkpty(&s.master, nullptr, &childModes, &ws);
+  if (s.child < 0) {
+    error = std::string("cannot make a pseudo-terminal: ") + std::strerror(errno);
+    return false;
+  }
+  if (s.child == 0) {
+    sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    std::string message = "pavgrab: cannot run " + command[0] + ": " + std::strerror(errno) + "\r\n";
+    (void)!write(STDERR_FILENO, message.data(), message.size());
+    _exit(127);
+  }
+  fcntl(s.master, F_SETFL, fcntl(s.master, F_GETFL) | O_NONBLOCK);
+  fcntl(s.master, F_SETFD, FD_CLOEXEC);
+  return true;
+}
+
+void KeepRestoreRecord(const Session& s, Terminal& t) {
+  std::string undo = kAlwaysUndo, resume;
+  if (s.model) {
+    undo = UndoModesBytes(*s.model) + kAlwaysUndo;
+    if (s.model->altScreen) resume = "\x1b[?1049h";
+  }
+  if (undo == t.undo && resume == t.resume) return;
+  t.undo = undo;
+  t.resume = resume;
+  SetTerminalModes(undo, resume);
+}
+
+void FlushToCommand(Session& s) {
+  while (!s.toCommand.empty()) {
+    ssize_t n = write(s.master, s.toCommand.data(), s.toCommand.size());
+    if (n > 0) {
+      s.toCommand.erase(0, size_t(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return;
+    s.toCommand.clear();  // the command's side has gone
+  }
+}
+
+void Resize(Session& s) {
+  MeasureTerminal(s);
+  winsize ws{};
+  ws.ws_row = uint16_t(s.rows);
+  ws.ws_col = uint16_t(s.cols);
+  ioctl(s.master, TIOCSWINSZ, &ws);
+  if (s.model) ResizeModel(*s.model, s.rows, s.cols);
+  if (s.phase == GrabPhase::PoppedUp) RedrawPopUp(s);
+}
+
+void Reap(Session& s) {
+  int st = 0;
+  if (s.childDone || waitpid(s.child, &st, WNOHANG) != s.child) return;
+  s.childDone = true;
+  s.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+void TakeSignals(Session& s) {
+  signalfd_siginfo info;
+  while (read(s.signals, &info, sizeof info) == ssize_t(sizeof info)) {
+    if (info.ssi_signo == SIGWINCH) Resize(s);
+    if (info.ssi_signo == SIGCHLD) Reap(s);
+  }
+}
+
+void ReadCommand(Session& s) {
+  std::string& buf = s.readBuffer;
+  buf.resize(kReadBytes);
+  ssize_t n = read(s.master, buf.data(), buf.size());
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+  if (n <= 0) {
+    s.masterClosed = true;
+    return;
+  }
+  s.lastOutputAt = SessionSeconds(s);
+  if (s.phase == GrabPhase::PoppedUp) {
+    s.held.append(buf.data(), size_t(n));
+  } else {
+    PassOutput(s, buf.data(), size_t(n));
+  }
+}
+
+void RequestPopUp(Session& s, std::string typed) {
+  s.phase = GrabPhase::Requested;
+  s.requestAt = SessionSeconds(s);
+  s.typed = std::move(typed);
+}
+
+// Bytes typed while the copy passes input through.
+void PassInput(Session& s, std::string_view bytes) {
+  if (!s.model) {
+    s.toCommand.append(bytes);
+    return;
+  }
+  std::string text = s.tail;
+  text.append(bytes);
+  s.tail.clear();
+  HotKeyMatch hot = FindHotKey(s.hotKeys, text);
+  if (hot.at != std::string::npos) {
+    s.toCommand.append(text, 0, hot.at);
+    RequestPopUp(s, text.substr(hot.at + hot.size));
+    return;
+  }
+  size_t keep = HotKeyTailLength(s.hotKeys, text);
+  s.toCommand.append(text, 0, text.size() - keep);
+  s.tail = text.substr(text.size() - keep);
+  s.tailSince = SessionSeconds(s);
+}
+
+// False when the terminal has gone.
+bool ReadTerminal(Session& s) {
+  char buf[4096];
+  ssize_t n = read(s.in, buf, sizeof buf);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
+  if (n <= 0) return false;
+  std::string_view bytes(buf, size_t(n));
+  switch (s.phase) {
+    case GrabPhase::Passing: PassInput(s, bytes); break;
+    case GrabPhase::Requested: s.typed.append(bytes); break;
+    case GrabPhase::PoppedUp:
+      s.lastInputAt = SessionSeconds(s);
+      PopUpInput(s, std::string(bytes), false);
+      break;
+  }
+  return true;
+}
+
+void Disarm(Session& s) {
+  if (s.phase == GrabPhase::PoppedUp) CancelPopUp(s);
+  if (s.phase == GrabPhase::Requested) s.toCommand += s.typed;
+  s.phase = GrabPhase::Passing;
+  s.toCommand += s.tail;
+  s.tail.clear();
+  s.typed.clear();
+  CloseControlSocket(s.control);
+  s.model.reset();
+  s.hotKeys.clear();
+}
+
+void ActOnTime(Session& s) {
+  double now = SessionSeconds(s);
+  if (!s.tail.empty() && now - s.tailSince >= kTailSeconds) {
+    s.toCommand += s.tail;
+    s.tail.clear();
+  }
+  if (s.phase == GrabPhase::Requested) {
+    if (s.lastOutputAt < 0 || now - s.lastOutputAt >= kQuietSeconds) {
+      OpenPopUp(s);
+    } else if (now - s.requestAt > kRequestSeconds) {
+      s.toCommand += s.typed;  // dropped: the keys typed since are the command's
+      s.typed.clear();
+      s.phase = GrabPhase::Passing;
+    }
+  }
+  if (s.phase == GrabPhase::PoppedUp && !s.reader.pending.empty() &&
+      now - s.lastInputAt >= kEscapeSeconds) {
+    PopUpInput(s, "", true);
+  }
+}
+
+double SecondsToWait(Session& s) {
+  double now = SessionSeconds(s);
+  double t = std::min(ControlTimeout(s.control, now), TendSound(s));
+  if (s.childDone) return 0;
+  if (!s.tail.empty()) t = std::min(t, s.tailSince + kTailSeconds - now);
+  if (s.phase == GrabPhase::Requested) {
+    t = std::min(t, std::min(s.lastOutputAt + kQuietSeconds, s.requestAt + kRequestSeconds) - now);
+  }
+  if (s.phase == GrabPhase::PoppedUp && !s.reader.pending.empty()) {
+    t = std::min(t, s.lastInputAt + kEscapeSeconds - now);
+  }
+  return std::max(0.0, t);
+}
+
+// Brings the terminal back to what the command shows after a stop.
+void Repaint(Session& s) {
+  MeasureTerminal(s);
+  if (!s.model) return;
+  ResizeModel(*s.model, s.rows, s.cols);
+  WriteTerminal(s, RedrawRowsBytes(*s.model, 0, s.rows));
+  if (s.phase == GrabPhase::PoppedUp) RedrawPopUp(s);
+}
+
+// Runs until the command has ended and its output is all shown; the exit
+// status, or 128 + the signal that ended the copy.
+int Loop(Session& s, Terminal& t) {
+  std::vector<pollfd> fds;
+  for (;;) {
+    KeepRestoreRecord(s, t);
+    bool popped = s.phase == GrabPhase::PoppedUp;
+    if (s.childDone && s.masterClosed && !popped) return s.status;
+    fds.clear();
+    short masterEvents = short((popped && s.held.size() >= kMostHeld ? 0 : POLLIN) |
+                               (s.toCommand.empty() ? 0 : POLLOUT));
+    fds.push_back({s.signals, POLLIN, 0});
+    fds.push_back({s.masterClosed || masterEvents == 0 ? -1 : s.master, masterEvents, 0});
+    fds.push_back({s.in, POLLIN, 0});
+    AddControlFds(s.control, fds);
+    double wait = SecondsToWait(s);
+    int ms = std::isinf(wait) ? -1 : int(std::ceil(wait * 1000));
+    int n = poll(fds.data(), fds.size(), ms);
+    if (int sig = TakeStopSignal()) return 128 + sig;
+    if (TakeResumed()) Repaint(s);
+    if (n < 0) continue;
+    if (fds[0].revents) TakeSignals(s);
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) ReadCommand(s);
+    if (s.childDone && !(fds[1].revents & POLLIN)) s.masterClosed = true;
+    if (fds[2].revents && !ReadTerminal(s)) return 128 + SIGHUP;
+    if (ServeControl(s.control, fds, SessionSeconds(s))) Disarm(s);
+    ActOnTime(s);
+    FlushToCommand(s);
+  }
+}
+
+// The model knows nothing of what the terminal showed before: what was
+// there is scrolled away (into the terminal's history), so that the model
+// and the terminal agree from the first byte on, beginning with the banner.
+void Install(Session& s) {
+  std::string banner = IdentificationText() + "\r\n";
+  WriteTerminal(s, "\x1b[0m\x1b[" + std::to_string(s.rows) + ";1H" + std::string(size_t(s.rows), '\n') +
+                       "\x1b[H" + banner);
+  FeedModel(*s.model, banner.data(), banner.size());
+}
+
+void GiveBack(Session& s, const Terminal& t) {
+  WriteTerminal(s, s.model ? UndoModesBytes(*s.model) : std::string("\x1b[0m"));
+  tcsetattr(s.out, TCSADRAIN, &t.saved);
+  DisarmTerminalRestore();
+}
+
+}  // namespace
+
+double SessionSeconds(const Session& s) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count();
+}
+
+void WriteTerminal(const Session& s, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(s.out, p, left);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return;  // the terminal has gone
+    p += n;
+    left -= size_t(n);
+  }
+}
+
+void PassOutput(Session& s, const char* bytes, size_t size) {
+  WriteTerminal(s, std::string_view(bytes, size));
+  if (s.model) FeedModel(*s.model, bytes, size);
+}
+
+void TakeTerminalInput(Session& s, std::string_view bytes) { PassInput(s, bytes); }
+
+int RunSession(const std::vector<std::string>& command) {
+  Session s;
+  Terminal t;
+  if (tcgetattr(s.in, &t.saved) != 0) {
+    std::cerr << "pavgrab: the terminal's settings cannot be read\n";
+    return 2;
+  }
+  MeasureTerminal(s);
+  ReadTerminalDescription(s);
+  std::string error;
+  if (!OpenControlSocket(s.control, error)) {
+    std::cerr << "pavgrab: " << error << "\n";
+    return 1;
+  }
+  setenv(kSocketVariable, s.control.path.c_str(), 1);
+  sigset_t mask, oldMask;
+  sigemptyset(&mask);
+  sigaddset(&mask, SIGCHLD);
+  sigaddset(&mask, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &mask, &oldMask);
+  s.signals = signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
+  s.model = MakeScreenModel(s.rows, s.cols);
+  Install(s);
+  if (s.signals < 0 || !StartCommand(s, command, t.saved, oldMask, error)) {
+    if (error.empty()) error = std::string("cannot watch for signals: ") + std::strerror(errno);
+    std::cerr << "pavgrab: " << error << "\n";
+    CloseControlSocket(s.control);
+    return 1;
+  }
+  termios raw = t.saved;
+  cfmakeraw(&raw);
+  ArmTerminalRestore(s.out, t.saved, kAlwaysUndo);
+  tcsetattr(s.out, TCSADRAIN, &raw);
+  int status = Loop(s, t);
+  GiveBack(s, t);
+  close(s.master);
+  close(s.signals);
+  CloseControlSocket(s.control);
+  sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+  return status;
+}
+
+}  // namespace pav
