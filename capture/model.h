@@ -14,6 +14,7 @@
 
 #include <vterm.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -28,10 +29,11 @@ struct ScreenModel {
   VTermScreen* screen = nullptr;
   VTermState* state = nullptr;
   int rows = 0, cols = 0;
-  // What the command set through the terminal's properties.
-  bool cursorVisible = true;
-  bool altScreen = false;
-  bool mouse = false;
+  // What the command set through the terminal's properties (read while
+  // the model is being fed elsewhere).
+  std::atomic<bool> cursorVisible = true;
+  std::atomic<bool> altScreen = false;
+  std::atomic<bool> mouse = false;
 };
 
 // A model of a terminal of rows x cols; it lives at a fixed address (the

@@ -56,11 +56,11 @@ std::string PosixName(const std::string& cp437) {
   return name;
 }
 
-void SaveScreen(const Session& s, const std::string& fieldName) {
-  std::vector<uint8_t> bytes = GrabbedFileBytes(GrabModel(*s.model));
+void SaveScreen(Session& s, const std::string& fieldName) {
+  std::vector<uint8_t> bytes = GrabbedFileBytes(GrabModel(SettledModel(*s.feed)));
   // Names are resolved as the program's own file services resolve them,
   // from its directory.
-  PosixFileSystem files(ForegroundDirectory(s) + "/");
+  PosixFileSystem files(ForegroundDirectory(s));
   std::string path = HostPath(&files, ResolveDosName(files, PosixName(fieldName)));
   WriteFileReplacing(path, bytes);  // a name that cannot be written is not reported
 }
@@ -96,7 +96,7 @@ void SoundTones(Session& s) {
 // Rows 1 to 3 and the cursor as the command left them; then what it wrote
 // meanwhile.
 void GiveRowsBack(Session& s) {
-  WriteTerminal(s, "\x1b[?2026h" + RedrawRowsBytes(*s.model, 0, kBoxRows) + "\x1b[?2026l");
+  WriteTerminal(s, "\x1b[?2026h" + RedrawRowsBytes(SettledModel(*s.feed), 0, kBoxRows) + "\x1b[?2026l");
 }
 
 void ShowHeldOutput(Session& s) {

@@ -42,7 +42,7 @@ constexpr const char* kAlwaysUndo = "\x1b[?1l\x1b>";
 
 struct Terminal {
   termios saved{};
-  std::string undo, resume;  // what the restore record holds now
+  int modes = -2;  // the model's properties the restore record was made for
 };
 
 void MeasureTerminal(Session& s) {
@@ -92,14 +92,18 @@ bool StartCommand(Session& s, const std::vector<std::string>& command, const ter
 }
 
 void KeepRestoreRecord(const Session& s, Terminal& t) {
-  std::string undo = kAlwaysUndo, resume;
-  if (s.model) {
-    undo = UndoModesBytes(*s.model) + kAlwaysUndo;
-    if (s.model->altScreen) resume = "\x1b[?1049h";
+  int modes = -1;  // the model's properties, as bits
+  if (s.feed) {
+    const ScreenModel& m = *s.feed->model;
+    modes = (m.altScreen ? 1 : 0) | (m.mouse ? 2 : 0) | (m.cursorVisible ? 4 : 0);
   }
-  if (undo == t.undo && resume == t.resume) return;
-  t.undo = undo;
-  t.resume = resume;
+  if (modes == t.modes) return;
+  t.modes = modes;
+  std::string undo = kAlwaysUndo, resume;
+  if (s.feed) {
+    undo = UndoModesBytes(*s.feed->model) + kAlwaysUndo;
+    if (modes & 1) resume = "\x1b[?1049h";
+  }
   SetTerminalModes(undo, resume);
 }
 
@@ -122,7 +126,7 @@ void Resize(Session& s) {
   ws.ws_row = uint16_t(s.rows);
   ws.ws_col = uint16_t(s.cols);
   ioctl(s.master, TIOCSWINSZ, &ws);
-  if (s.model) ResizeModel(*s.model, s.rows, s.cols);
+  if (s.feed) ResizeModel(SettledModel(*s.feed), s.rows, s.cols);
   if (s.phase == GrabPhase::PoppedUp) RedrawPopUp(s);
 }
 
@@ -141,20 +145,28 @@ void TakeSignals(Session& s) {
   }
 }
 
+// Takes what the command wrote, as much as is there (up to a buffer's
+// worth), so that the terminal gets it in few large writes.
 void ReadCommand(Session& s) {
   std::string& buf = s.readBuffer;
   buf.resize(kReadBytes);
-  ssize_t n = read(s.master, buf.data(), buf.size());
-  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
-  if (n <= 0) {
-    s.masterClosed = true;
-    return;
+  size_t got = 0;
+  while (got < buf.size()) {
+    ssize_t n = read(s.master, buf.data() + got, buf.size() - got);
+    if (n > 0) {
+      got += size_t(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno != EAGAIN) s.masterClosed = true;
+    break;
   }
+  if (got == 0) return;
   s.lastOutputAt = SessionSeconds(s);
   if (s.phase == GrabPhase::PoppedUp) {
-    s.held.append(buf.data(), size_t(n));
+    s.held.append(buf.data(), got);
   } else {
-    PassOutput(s, buf.data(), size_t(n));
+    PassOutput(s, buf.data(), got);
   }
 }
 
@@ -166,7 +178,7 @@ void RequestPopUp(Session& s, std::string typed) {
 
 // Bytes typed while the copy passes input through.
 void PassInput(Session& s, std::string_view bytes) {
-  if (!s.model) {
+  if (!s.feed) {
     s.toCommand.append(bytes);
     return;
   }
@@ -211,7 +223,7 @@ void Disarm(Session& s) {
   s.tail.clear();
   s.typed.clear();
   CloseControlSocket(s.control);
-  s.model.reset();
+  StopModelFeed(s.feed);
   s.hotKeys.clear();
 }
 
@@ -253,9 +265,10 @@ double SecondsToWait(Session& s) {
 // Brings the terminal back to what the command shows after a stop.
 void Repaint(Session& s) {
   MeasureTerminal(s);
-  if (!s.model) return;
-  ResizeModel(*s.model, s.rows, s.cols);
-  WriteTerminal(s, RedrawRowsBytes(*s.model, 0, s.rows));
+  if (!s.feed) return;
+  ScreenModel& model = SettledModel(*s.feed);
+  ResizeModel(model, s.rows, s.cols);
+  WriteTerminal(s, RedrawRowsBytes(model, 0, s.rows));
   if (s.phase == GrabPhase::PoppedUp) RedrawPopUp(s);
 }
 
@@ -293,15 +306,16 @@ int Loop(Session& s, Terminal& t) {
 // The model knows nothing of what the terminal showed before: what was
 // there is scrolled away (into the terminal's history), so that the model
 // and the terminal agree from the first byte on, beginning with the banner.
-void Install(Session& s) {
+void Install(Session& s, ScreenModel& model) {
   std::string banner = IdentificationText() + "\r\n";
   WriteTerminal(s, "\x1b[0m\x1b[" + std::to_string(s.rows) + ";1H" + std::string(size_t(s.rows), '\n') +
                        "\x1b[H" + banner);
-  FeedModel(*s.model, banner.data(), banner.size());
+  FeedModel(model, banner.data(), banner.size());
 }
 
 void GiveBack(Session& s, const Terminal& t) {
-  WriteTerminal(s, s.model ? UndoModesBytes(*s.model) : std::string("\x1b[0m"));
+  WriteTerminal(s, s.feed ? UndoModesBytes(*s.feed->model) : std::string("\x1b[0m"));
+  StopModelFeed(s.feed);
   tcsetattr(s.out, TCSADRAIN, &t.saved);
   DisarmTerminalRestore();
 }
@@ -326,7 +340,7 @@ void WriteTerminal(const Session& s, std::string_view bytes) {
 
 void PassOutput(Session& s, const char* bytes, size_t size) {
   WriteTerminal(s, std::string_view(bytes, size));
-  if (s.model) FeedModel(*s.model, bytes, size);
+  if (s.feed) FeedLater(*s.feed, bytes, size);
 }
 
 void TakeTerminalInput(Session& s, std::string_view bytes) { PassInput(s, bytes); }
@@ -352,8 +366,9 @@ int RunSession(const std::vector<std::string>& command) {
   sigaddset(&mask, SIGWINCH);
   sigprocmask(SIG_BLOCK, &mask, &oldMask);
   s.signals = signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
-  s.model = MakeScreenModel(s.rows, s.cols);
-  Install(s);
+  std::unique_ptr<ScreenModel> model = MakeScreenModel(s.rows, s.cols);
+  Install(s, *model);
+  s.feed = StartModelFeed(std::move(model));
   if (s.signals < 0 || !StartCommand(s, command, t.saved, oldMask, error)) {
     if (error.empty()) error = std::string("cannot watch for signals: ") + std::strerror(errno);
     std::cerr << "pavgrab: " << error << "\n";

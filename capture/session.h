@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "capture/keyinput.h"
-#include "capture/model.h"
+#include "capture/modelfeed.h"
 #include "capture/prompt.h"
 #include "capture/resident.h"
 #include "frontends/palette.h"
@@ -43,7 +43,7 @@ struct Session {
   int rows = 25, cols = 80;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
-  std::unique_ptr<ScreenModel> model;  // null once disarmed
+  std::unique_ptr<ModelFeed> feed;  // the screen model; null once disarmed
   ControlSocket control;
   std::vector<std::string> hotKeys;
   KeyReader reader;
