@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "console/screenfile.h"
@@ -154,6 +156,15 @@ TEST_F(PavgrabTmux, NamesFollowTheFieldsRulesInTheForegroundProgramsDirectory) {
     EXPECT_EQ(file.find('\xB3'), std::string::npos) << "the box is never in the file";
     EXPECT_EQ(file.find("m\x07" "a\x07r\x07k\x07" "e\x07r\x07"), 7u) << "row 1, column 1";
   }
+  // A name that cannot be written: nothing is said, nothing is left.
+  tmux.Keys("C-F9");
+  ASSERT_TRUE(tmux.Shows(kBoxLabel));
+  tmux.Keys("-l NODIR/X");
+  tmux.Keys("Enter");
+  EXPECT_TRUE(WaitUntil([&] { return tmux.Capture().find(kBoxLabel) == std::string::npos; }));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmux.dir + "/sub"),
+                          std::filesystem::directory_iterator()),
+            7);
   tmux.TypeLine("exit");
   EXPECT_EQ(tmux.WaitForStatus(), 0);
 }
@@ -178,10 +189,13 @@ TEST_F(PavgrabTmux, SecondStartAndUninstallSayWhatTheyFound) {
   ASSERT_TRUE(tmux.Shows("Ctrl-F9"));
   EXPECT_EQ(File("outside.txt"), std::string(kNotResident) + "\r\n");
   // The quotes keep the typed line from showing what the output shows.
-  tmux.TypeLine("clear; pavgrab; echo one; pavgrab /U; echo two; pavgrab /U; echo th''ree");
+  tmux.TypeLine("clear; pavgrab; echo one; PAVGRAB_SOCKET=/ pavgrab /u; pavgrab /U; echo two; pavgrab /U; "
+                "echo th''ree");
   ASSERT_TRUE(tmux.Shows("three"));
   std::string screen = tmux.Capture();
-  EXPECT_NE(screen.find(std::string(kInstalled) + "\none\ntwo\n" + kNotResident + "\nthree"), std::string::npos)
+  EXPECT_NE(screen.find(std::string(kInstalled) + "\none\nUnable to de-install PAVGRAB\ntwo\n" + kNotResident +
+                        "\nthree"),
+            std::string::npos)
       << screen;
   // Disarmed: Ctrl+F9 now reaches the program.
   tmux.TypeLine("cat -v > keys.txt");

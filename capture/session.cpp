@@ -71,6 +71,9 @@ bool StartCommand(Session& s, const std::vector<std::string>& command, const ter
   ws.ws_row = uint16_t(s.rows);
   ws.ws_col = uint16_t(s.cols);
   termios childModes = modes;
+  std::vector<char*> argv;
+  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   s.child = forkpty(&s.master, nullptr, &childModes, &ws);
   if (s.child < 0) {
     error = std::string("cannot make a pseudo-terminal: ") + std::strerror(errno);
@@ -78,12 +81,12 @@ bool StartCommand(Session& s, const std::vector<std::string>& command, const ter
   }
   if (s.child == 0) {
     sigprocmask(SIG_SETMASK, &oldMask, nullptr);
-    std::vector<char*> argv;
-    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     execvp(argv[0], argv.data());
-    std::string message = "pavgrab: cannot run " + command[0] + ": " + std::strerror(errno) + "\r\n";
-    (void)!write(STDERR_FILENO, message.data(), message.size());
+    // Plain system calls only, between the fork and the end.
+    const char* why = std::strerror(errno);
+    for (const char* part : {"pavgrab: cannot run ", static_cast<const char*>(argv[0]), ": ", why, "\r\n"}) {
+      (void)!write(STDERR_FILENO, part, std::strlen(part));
+    }
     _exit(127);
   }
   fcntl(s.master, F_SETFL, fcntl(s.master, F_GETFL) | O_NONBLOCK);
@@ -251,7 +254,8 @@ void ActOnTime(Session& s) {
 double SecondsToWait(Session& s) {
   double now = SessionSeconds(s);
   double t = std::min(ControlTimeout(s.control, now), TendSound(s));
-  if (s.childDone) return 0;
+  // The command has ended: what it left is taken at once.
+  if (s.childDone && s.phase != GrabPhase::PoppedUp) return 0;
   if (!s.tail.empty()) t = std::min(t, s.tailSince + kTailSeconds - now);
   if (s.phase == GrabPhase::Requested) {
     t = std::min(t, std::min(s.lastOutputAt + kQuietSeconds, s.requestAt + kRequestSeconds) - now);
@@ -295,7 +299,8 @@ int Loop(Session& s, Terminal& t) {
     if (n < 0) continue;
     if (fds[0].revents) TakeSignals(s);
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) ReadCommand(s);
-    if (s.childDone && !(fds[1].revents & POLLIN)) s.masterClosed = true;
+    bool looked = fds[1].fd >= 0 && (fds[1].events & POLLIN);
+    if (s.childDone && looked && !(fds[1].revents & POLLIN)) s.masterClosed = true;
     if (fds[2].revents && !ReadTerminal(s)) return 128 + SIGHUP;
     if (ServeControl(s.control, fds, SessionSeconds(s))) Disarm(s);
     ActOnTime(s);
@@ -368,13 +373,15 @@ int RunSession(const std::vector<std::string>& command) {
   s.signals = signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
   std::unique_ptr<ScreenModel> model = MakeScreenModel(s.rows, s.cols);
   Install(s, *model);
-  s.feed = StartModelFeed(std::move(model));
   if (s.signals < 0 || !StartCommand(s, command, t.saved, oldMask, error)) {
     if (error.empty()) error = std::string("cannot watch for signals: ") + std::strerror(errno);
     std::cerr << "pavgrab: " << error << "\n";
     CloseControlSocket(s.control);
     return 1;
   }
+  // The thread starts once the command's process is made: a process with
+  // threads forks only with care.
+  s.feed = StartModelFeed(std::move(model));
   termios raw = t.saved;
   cfmakeraw(&raw);
   ArmTerminalRestore(s.out, t.saved, kAlwaysUndo);
