@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "authoring/desk.h"
 #include "console/console.h"
 #include "frontends/headless/headless.h"
 #include "player/scenario_harness.h"
@@ -71,6 +72,15 @@ inline std::string TypeText(const std::string& text) {
   return feed + " ";
 }
 
+// Counts the low beeps (sound 1: 100 Hz) the run starts.
+inline void CountBeeps(Machine& m, int& beeps) {
+  m.speakerListeners.push_back([&beeps, last = uint16_t(0)](const Machine& mm) mutable {
+    uint16_t now = SpeakerSounding(mm.speaker) ? mm.speaker.divisor : 0;
+    if (now == 1190000 / 100 && last != now) ++beeps;
+    last = now;
+  });
+}
+
 struct ConsoleOptions {
   AdapterKind adapter = AdapterKind::Vga;
   bool mouse = true;
@@ -85,14 +95,50 @@ inline ScreenRun RunOnConsole(const std::string& feed, const std::function<void(
   config.mouse = options.mouse;
   ScreenRun result;
   result.run = RunHeadless(config, [&](Machine& m) {
-    m.speakerListeners.push_back([&result, last = uint16_t(0)](const Machine& mm) mutable {
-      bool on = SpeakerSounding(mm.speaker);
-      uint16_t now = on ? mm.speaker.divisor : 0;
-      if (now == 1190000 / 100 && last != now) ++result.beeps;
-      last = now;
-    });
+    CountBeeps(m, result.beeps);
     Console con = MakeConsole(m);
     body(con);
+    return 0;
+  });
+  return result;
+}
+
+// A run of the authoring program, with its record kept to look at.
+struct DeskRun : ScreenRun {
+  std::unique_ptr<Desk> desk;
+  const std::string& Line(int n) const { return desk->scriptLines[size_t(n)]; }
+  const EditorWindow& window() const { return desk->editorWindow; }
+};
+
+struct DeskScenario {
+  std::string commandLine;
+  std::string feed;
+  DeskOptions options;
+  ConsoleOptions console;
+};
+
+// Runs pavdesk headless in the current directory (a scenario::ShowDir);
+// the run ends with status 3 where the feed runs out while it waits.
+inline DeskRun RunDeskScenario(const DeskScenario& scenario);
+inline DeskRun RunDesk(const std::string& commandLine, const std::string& feed) {
+  DeskScenario scenario;
+  scenario.commandLine = commandLine;
+  scenario.feed = feed;
+  return RunDeskScenario(scenario);
+}
+inline DeskRun RunDeskScenario(const DeskScenario& scenario) {
+  HeadlessConfig config;
+  config.feed = scenario.feed;
+  config.adapter = scenario.console.adapter;
+  config.mouse = scenario.console.mouse;
+  DeskRun result;
+  result.desk = std::make_unique<Desk>();
+  Desk& d = *result.desk;
+  result.run = RunHeadless(config, [&](Machine& m) {
+    CountBeeps(m, result.beeps);
+    d.con = MakeConsole(m);
+    d.options = scenario.options;
+    RunDeskSession(d, scenario.commandLine);
     return 0;
   });
   return result;

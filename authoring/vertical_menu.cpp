@@ -278,21 +278,27 @@ void VerticalMenu(Console& con, MenuState& s, std::vector<std::string>& items, i
   }
 }
 
-void SetMouseRange(Console& con, int top, int left, int bottom, int right) {
-  if (!con.mousePresent) return;
-  VideoInfo video = VideoState(con);
-  int w = video.columns == 40 ? 16 : 8;
+// Rows are 7 units high only on an EGA or VGA with more than 43 rows
+// under a DOS of version 10 or later.
+MouseCell MouseCellSize(Console& con) {
+  MouseCell cell;
+  if (VideoState(con).columns == 40) cell.width = 16;
   Regs ega = MakeRegs(0x1200, 0x0010);
   VideoBios(*con.m, ega);
   bool egaAnswers = ega.bl() != 0x10;
-  int h = 8;
   if (!MonochromeTest(con) && egaAnswers && PeekByte(con, 0x40, 0x84) > 42 &&
       DosVersion(con) / 100 >= 10) {
-    h = 7;
+    cell.height = 7;
   }
-  Regs horizontal = MakeRegs(7, 0, uint16_t((left - 1) * w), uint16_t((right - 1) * w));
+  return cell;
+}
+
+void SetMouseRange(Console& con, int top, int left, int bottom, int right) {
+  if (!con.mousePresent) return;
+  MouseCell cell = MouseCellSize(con);
+  Regs horizontal = MakeRegs(7, 0, uint16_t((left - 1) * cell.width), uint16_t((right - 1) * cell.width));
   MouseDriverCall(*con.m, horizontal);
-  Regs vertical = MakeRegs(8, 0, uint16_t((top - 1) * h), uint16_t((bottom - 1) * h));
+  Regs vertical = MakeRegs(8, 0, uint16_t((top - 1) * cell.height), uint16_t((bottom - 1) * cell.height));
   MouseDriverCall(*con.m, vertical);
 }
 

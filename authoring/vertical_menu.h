@@ -49,6 +49,11 @@ void VerticalMenu(Console& con, MenuState& state, std::vector<std::string>& item
 
 // Limits the mouse pointer to the rectangle of cells.
 void SetMouseRange(Console& con, int top, int left, int bottom, int right);
+// The size of a text cell in the mouse driver's units.
+struct MouseCell {
+  int width = 8, height = 8;
+};
+MouseCell MouseCellSize(Console& con);
 
 // From the text cursor's cell down: for each of rows entries from
 // items[first], the characters start..start + width - 1 (blanks past its

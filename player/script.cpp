@@ -23,6 +23,7 @@ bool Fill(Machine* m, ScriptReader& r) {
   long n = DosRead(m->dos, r.handle, r.buffer.data(), long(r.buffer.size()));
   r.pos = 0;
   r.end = n > 0 ? size_t(n) : 0;
+  if (n < 0) r.failed = true;
   return r.end > 0;
 }
 
@@ -64,6 +65,7 @@ void CloseScript(Machine& m, ScriptReader& r) {
   if (r.handle >= 0) DosClose(m.dos, r.handle);
   r.handle = -1;
   r.pos = r.end = 0;
+  r.failed = false;
 }
 
 bool ScriptAtEnd(Machine& m, ScriptReader& r) { return !Fill(&m, r); }

@@ -22,6 +22,7 @@ struct ScriptReader {
   int handle = -1;  // -1: nothing more to read than the buffer holds
   std::vector<char> buffer;
   size_t pos = 0, end = 0;  // unread bytes are buffer[pos, end)
+  bool failed = false;      // a read failed: the script ends there
 };
 
 // A reader over a script held in memory.

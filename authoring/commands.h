@@ -1,0 +1,72 @@
+// The authoring program's commands, one function each: what the command
+// keys, the menus' entries and the dialogs do.  The command loop's table of
+// keys and the menus' tables of entries name them.
+#pragma once
+
+#include <string>
+
+#include "authoring/desk.h"
+
+namespace pav {
+
+// --- the pull-down menus ---------------------------------------------------------
+void FileMenu(Desk& d);
+void ShowLoadMenu(Desk& d);
+void EffectsMenu(Desk& d);
+void ScreenMenu(Desk& d);
+void BigFontMenu(Desk& d);
+
+// --- script files (script_files.cpp) ---------------------------------------------
+// Reads ScriptName into the script ("NOPE" in KeyText: at start-up).  A
+// file that cannot be read leaves the script as it was, with a message
+// (false).
+bool LoadScriptFile(Desk& d);
+// Writes the script to ScriptName; false when it could not be written
+// (the message is on the status line and the file on disk is as it was).
+bool SaveScriptFile(Desk& d);
+void NewScript(Desk& d);         // the File menu's entry
+void NewScriptKey(Desk& d);      // Alt+N: also the main screen
+void LoadScript(Desk& d);
+void MergeScript(Desk& d);
+void SaveUnderName(Desk& d);
+void SearchScript(Desk& d);
+// The number of lines a save, a print, a search and a merge take as used:
+// the editor's count, or the last line holding a non-blank character when
+// that is further down (a line written by a menu entry below the count).
+int UsedLines(const Desk& d);
+// A message on the status line in the message colours, where it stays
+// until the name is shown again.
+void ReportFailure(Desk& d, const std::string& message);
+
+// --- printing (printing.cpp) -------------------------------------------------------
+// -1 when the printer (the spooler, or the file of --printer) is ready.
+int16_t PrinterReady(Desk& d);
+void PrintScript(Desk& d);
+
+// --- other programs (outside.cpp) --------------------------------------------------
+void SaveAndRun(Desk& d);
+void LibraryProgram(Desk& d);
+void Packager(Desk& d);
+void CommandShell(Desk& d);
+// A name as one word of a command line for the command interpreter.
+std::string QuoteForInterpreter(const std::string& name);
+// The packager prompt's default: the script's name, a blank, and the name
+// with the extension of its last component replaced by ".SCX".
+std::string PackagerDefault(const std::string& scriptName);
+
+// --- colours (colour_chart.cpp) ------------------------------------------------------
+void TextColourChart(Desk& d);  // F2
+
+// --- inserting commands (insertion.cpp) ----------------------------------------------
+// The current line becomes the text; with a cursor column the cursor goes
+// there and the editor redraws, without one the editor goes on with Enter.
+void WriteCommandLine(Desk& d, const std::string& text, int cursorColumn);
+void ColorEntry(Desk& d);
+void InputEntry(Desk& d);
+void ShowDialog(Desk& d);
+void LoadDialog(Desk& d);
+void ClrDialog(Desk& d);
+// The prefix a SHOW or LOAD line puts before a picked name.
+std::string ScreenFilePrefix(const std::string& workDir, const std::string& currentDirectory);
+
+}  // namespace pav

@@ -1,0 +1,68 @@
+// The authoring program: one record holds its state for the whole run (the
+// script and its name, the working directory, the key handed between the
+// command loop and the editor, the editor's mode word and window record,
+// and the shared state of the menus and prompts).  RunDesk is the program:
+// start-up, the command loop, and Alt+F1.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "authoring/editor/editor.h"
+#include "authoring/file_list.h"
+
+namespace pav {
+
+struct DeskOptions {
+  std::string printer = "lp";  // "lp": the print spooler; else a file appended to
+};
+
+struct Desk {
+  Console con;
+  EditorState editor;
+  ScriptLines scriptLines;
+  std::string scriptName;
+  std::string workDir;  // ends in '/' (or is empty after a pick from a bare pattern)
+  KeyText keyText;
+  EditorMode editorMode = kEditorSetUp;
+  EditorMode finalMode = kEditorCleanUp;
+  int16_t redispatch = 0;  // a menu was left sideways: dispatch KeyText again
+  EditorWindow editorWindow;
+  int16_t pickedAttr = 7;  // the last colour chosen on a colour chart
+  int16_t adapterCode = 0;
+  DialogState dialogs;     // the menus' colours, the list's selected number
+  std::string searchText;  // kept for the run
+  DeskOptions options;
+};
+
+// The program: the command line's script name, then the run; returns the
+// exit status.
+int RunDesk(Machine& m, const std::string& commandLine, const DeskOptions& options);
+// The run on a record made by the caller (tests look at it afterwards):
+// start-up, the command loop until Alt+F1, and the end.
+void RunDeskSession(Desk& d, const std::string& commandLine);
+
+// The command loop's keys in the order they are tested.
+struct DispatchRow {
+  uint8_t scan;
+  void (*perform)(Desk&);
+};
+std::span<const DispatchRow> DispatchTable();
+
+// The command tail as the script's name: leading blanks removed, letters
+// a-z as capitals, nothing added; empty when there is none.
+std::string DeskScriptName(const std::string& commandLine);
+
+// The working directory: the current directory with a trailing '/'.
+std::string WorkDirOf(const std::string& currentDirectory);
+
+// The key text of an extended key.
+KeyText ExtendedKey(uint8_t scan);
+inline constexpr uint8_t kScanF1 = 59, kScanF2 = 60, kScanF3 = 61, kScanF4 = 62, kScanF5 = 63,
+                         kScanF6 = 64, kScanF7 = 65, kScanF8 = 66, kScanF10 = 68,
+                         kScanAltS = 31, kScanAltD = 32, kScanAltF = 33, kScanAltL = 38,
+                         kScanAltC = 46, kScanAltV = 47, kScanAltN = 49, kScanAltM = 50,
+                         kScanAltF1 = 104;
+
+}  // namespace pav

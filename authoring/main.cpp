@@ -1,0 +1,32 @@
+// PAVDESK: the authoring program.  The common options, --printer, then the
+// script's name (the positional words joined by blanks, as a DOS command
+// line gives it).
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "authoring/desk.h"
+#include "frontends/launch.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"PAVDESK: the Pavolin authoring program, a script editor with menus "
+               "(default script WORKING.SPT in the current directory)",
+               "pavdesk"};
+  app.set_version_flag("--version", "PAVODESK 4.0");
+  pav::CommonOptions common;
+  pav::AddCommonOptions(app, common);
+  pav::DeskOptions options;
+  app.add_option("--printer", options.printer,
+                 "where Print Script goes: lp (the print spooler, default) or a file to append to");
+  std::vector<std::string> words;
+  app.add_option("script", words, "the script file");
+  int parsed = pav::ParseCommandLine(app, argc, argv);
+  if (parsed >= 0) return parsed;
+
+  std::string commandLine;
+  for (const std::string& w : words) commandLine += (commandLine.empty() ? "" : " ") + w;
+  return pav::RunProgram(common, argv[0], [&](pav::Machine& m) {
+    return pav::RunDesk(m, commandLine, options);
+  });
+}

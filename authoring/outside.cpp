@@ -1,0 +1,167 @@
+// The programs the authoring program starts through the command
+// interpreter: the player on the saved script (F10), the library program,
+// the packager with its prompt, and an interactive interpreter.  Names put
+// into a command line are quoted, so a name with blanks, quotes or ';' is
+// one argument and never runs anything.  Afterwards the whole screen is
+// drawn again.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "authoring/commands.h"
+#include "authoring/main_screen.h"
+#include "authoring/prompt.h"
+#include "console/authoring.h"
+
+namespace pav {
+
+namespace {
+
+// Starts the command line and waits for it; false when the interpreter
+// could not run it.
+bool RunChildProgram(Desk& d, const std::string& commandLine) {
+  Machine& m = *d.con.m;
+  return (m.host ? m.host->RunChild(m, commandLine) : -1) >= 0;
+}
+
+// The whole screen again, and a child that could not be started reported.
+void RedrawAll(Desk& d, bool started, const char* what) {
+  DrawMainScreen(d);
+  d.editorMode = kEditorRedraw;
+  if (!started) ReportFailure(d, std::string(" Could not start ") + what + " ");
+}
+
+// The interpreter a user works in: COMSPEC, else SHELL, else /bin/sh.
+std::string InteractiveInterpreter() {
+  for (const char* variable : {"COMSPEC", "SHELL"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return value;
+  }
+  return "/bin/sh";
+}
+
+// A scratch file for the packager's report, under the system's temporary
+// directory; "" when none can be made.
+std::string ReportFile() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pavdesk-report-XXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) return "";
+  close(fd);
+  return name.data();
+}
+
+// Text at the cursor as DOS wrote it: line ends, the screen scrolling up
+// past its last row.
+void Teletype(Console& con, const std::string& text) {
+  int row = CursorRow(con), col = CursorCol(con);
+  uint8_t attr = uint8_t(TextAttr(con));
+  auto newLine = [&] {
+    col = 1;
+    if (++row > 25) {
+      ScrollRectUp(con, 1, 1, 25, 80, 1, 255);
+      PaintRect(con, 25, 1, 25, 80, attr);
+      row = 25;
+    }
+  };
+  for (unsigned char ch : text) {
+    if (ch == '\n') {
+      newLine();
+    } else if (ch == '\r') {
+      col = 1;
+    } else {
+      PutCell(con, row, col, ch, attr);
+      if (++col > 80) newLine();
+    }
+  }
+  LocateCursor(con, row, col);
+}
+
+void AwaitAnyKey(Console& con) {
+  while (ReadKey(con).empty()) WaitForInput(con, -1);
+}
+
+}  // namespace
+
+std::string QuoteForInterpreter(const std::string& name) {
+  std::string quoted = "'";
+  for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string PackagerDefault(const std::string& scriptName) {
+  std::string name = TrimTrailingBlanks(scriptName);
+  size_t component = name.find_last_of("\\/");
+  component = component == std::string::npos ? 0 : component + 1;
+  size_t dot = name.find_last_of('.');
+  std::string stem = dot != std::string::npos && dot > component ? name.substr(0, dot) : name;
+  return name + " " + stem + ".SCX";
+}
+
+// F10: the script saved, then the player on it.  A save that failed
+// starts nothing.
+void SaveAndRun(Desk& d) {
+  if (!SaveScriptFile(d)) return;
+  bool started = RunChildProgram(d, "pavply " + QuoteForInterpreter(d.scriptName));
+  RedrawAll(d, started, "pavply");
+}
+
+void LibraryProgram(Desk& d) {
+  bool started = RunChildProgram(d, "pavstor");
+  RedrawAll(d, started, "pavstor");
+}
+
+// The packager's report (or the interpreter's word that it could not be
+// started) is shown on the program's own screen, where the user reads it
+// before going back.
+void Packager(Desk& d) {
+  std::string suggested = PackagerDefault(d.scriptName);
+  PromptResult answer = RunPrompt(d.con, d.dialogs.field, kPackagerPrompt, suggested);
+  d.editorMode = kEditorRedraw;
+  if (!answer.accepted) return;
+  std::string arguments = TrimTrailingBlanks(answer.text);
+  if (arguments == suggested) {
+    std::string name = TrimTrailingBlanks(d.scriptName);
+    arguments = QuoteForInterpreter(name) + " " +
+                QuoteForInterpreter(suggested.substr(name.size() + 1));
+  }
+  std::string report = ReportFile();
+  std::string commandLine = "pavbuild " + arguments;
+  if (!report.empty()) commandLine += " >" + QuoteForInterpreter(report) + " 2>&1";
+  SetTextColors(d.con, 7, 0);
+  ClearScreen(d.con);
+  bool started = RunChildProgram(d, commandLine);
+  if (!report.empty()) {
+    std::ifstream in(report, std::ios::binary);
+    Teletype(d.con, std::string(std::istreambuf_iterator<char>(in), {}));
+    std::error_code ignored;
+    std::filesystem::remove(report, ignored);
+  }
+  if (!started) PlaySound(d.con, 1);
+  SetTextColors(d.con, 15, 0);
+  Teletype(d.con, "Press a key to continue\n");
+  AwaitAnyKey(d.con);
+  RedrawAll(d, true, "pavbuild");
+}
+
+void CommandShell(Desk& d) {
+  SetTextColors(d.con, 10, 0);
+  ClearScreen(d.con);
+  WriteText(d.con, "Type EXIT to return to Pavodesk");
+  LocateCursor(d.con, 2, 1);
+  SetTextColors(d.con, 7, 0);
+  // The message is also the session's first line where the interpreter's
+  // own terminal is the one the user sees.
+  bool started = RunChildProgram(d, "printf '%s\\n' 'Type EXIT to return to Pavodesk'; " +
+                                        QuoteForInterpreter(InteractiveInterpreter()));
+  RedrawAll(d, started, "the interpreter");
+}
+
+}  // namespace pav

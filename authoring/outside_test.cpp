@@ -1,0 +1,194 @@
+// Printing and the programs the authoring program starts: the print job
+// and the printer's message with its retry, F10 with the real player, the
+// packager with its default and its report, the library program, the
+// command interpreter, and names that must stay one argument.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "authoring/commands.h"
+#include "authoring/desk_testing.h"
+
+namespace pav {
+namespace {
+
+using desktest::DeskRun;
+using desktest::DeskScenario;
+using desktest::RunDesk;
+using desktest::RunDeskScenario;
+using desktest::ScratchDir;
+using desktest::TypeText;
+using scenario::Lines;
+using scenario::ShowDir;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+DeskScenario Printing(const std::string& printer, const std::string& feed) {
+  DeskScenario s;
+  s.commandLine = "P.SPT";
+  s.feed = feed;
+  s.options.printer = printer;
+  return s;
+}
+
+TEST(Printing, TheScriptWithOneMoreLineAndAFormFeedAppended) {
+  ShowDir dir;
+  dir.Write("P.SPT", Lines({"SHOW A 1", "WAIT"}));
+  std::string printer = dir.path() + "/printer.txt";
+  DeskRun run = RunDeskScenario(Printing(printer, "F3 p Enter"));
+  EXPECT_EQ(run.status(), 3);
+  EXPECT_EQ(ReadFile(printer), "SHOW A 1\r\nWAIT\r\n\r\n\f");
+  RunDeskScenario(Printing(printer, "F3 p Enter"));
+  EXPECT_EQ(ReadFile(printer), "SHOW A 1\r\nWAIT\r\n\r\n\fSHOW A 1\r\nWAIT\r\n\r\n\f") << "appended";
+}
+
+TEST(Printing, NotReadyGivesTheMessageAndSpaceTriesAgain) {
+  ShowDir dir;
+  dir.Write("P.SPT", Lines({"X"}));
+  std::string printer = dir.path() + "/OFF/printer.txt";
+  DeskRun gaveUp = RunDeskScenario(Printing(printer, "F3 p Enter snap:/dev/null"));
+  EXPECT_EQ(gaveUp.status(), 3);
+  EXPECT_EQ(gaveUp.Row(12, 9, 71), "Turn On Printer!  Press Space Bar to try again or Esc for menu.");
+  EXPECT_EQ(gaveUp.Char(11, 7), 201);
+  EXPECT_EQ(gaveUp.Char(13, 73), 188);
+  EXPECT_EQ(gaveUp.beeps, 1);
+  DeskRun escape = RunDeskScenario(Printing(printer, "F3 p Enter Escape"));
+  EXPECT_FALSE(std::filesystem::exists(printer));
+  EXPECT_NE(escape.Row(12, 9, 24), "Turn On Printer!") << "the editor's redraw, no message box";
+
+  // The printer is turned on while the beep sounds; Space prints.
+  DeskScenario retry = Printing(printer, "F3 p Enter Space");
+  HeadlessConfig config;
+  config.feed = retry.feed;
+  desktest::DeskRun r;
+  r.desk = std::make_unique<Desk>();
+  r.desk->options = retry.options;
+  r.run = RunHeadless(config, [&](Machine& m) {
+    m.speakerListeners.push_back([&](const Machine&) { std::filesystem::create_directories(dir.path() + "/OFF"); });
+    r.desk->con = MakeConsole(m);
+    RunDeskSession(*r.desk, retry.commandLine);
+    return 0;
+  });
+  EXPECT_EQ(ReadFile(printer), "X\r\n\r\n\f");
+}
+
+// Programs started in these tests are found beside the running program
+// (the machine's own directory), as the system's programs are.
+struct FakePrograms {
+  ScratchDir bin;
+  void Add(const std::string& name, const std::string& body) const {
+    std::string path = bin.Write(name, "#!/bin/sh\n" + body);
+    chmod(path.c_str(), 0755);
+  }
+};
+
+DeskRun RunWithPrograms(const std::string& selfDir, const std::string& commandLine, const std::string& feed) {
+  HeadlessConfig config;
+  config.feed = feed;
+  DeskRun r;
+  r.desk = std::make_unique<Desk>();
+  r.run = RunHeadless(config, [&](Machine& m) {
+    desktest::CountBeeps(m, r.beeps);
+    m.dos.selfDir = selfDir;
+    r.desk->con = MakeConsole(m);
+    RunDeskSession(*r.desk, commandLine);
+    return 0;
+  });
+  return r;
+}
+
+std::string BinaryDir() {
+  const char* dir = std::getenv("PAV_BINARY_DIR");
+  return std::string(dir ? dir : PAV_BINARY_DIR) + "/";
+}
+
+TEST(SaveAndRun, SavesThenPlaysTheScriptWithTheRealPlayerOnce) {
+  if (access((BinaryDir() + "pavply").c_str(), X_OK) != 0) GTEST_SKIP() << "pavply is not built";
+  ShowDir dir;
+  DeskRun run = RunWithPrograms(BinaryDir(), "RUN ME.SPT", TypeText("RUN echo played >> RAN.TXT") + "F10 x");
+  EXPECT_EQ(run.status(), 3);
+  EXPECT_EQ(ReadFile(dir.path() + "/RUN ME.SPT"), "RUN echo played >> RAN.TXT\r\n\r\n");
+  EXPECT_EQ(ReadFile(dir.path() + "/RAN.TXT"), "PLAYED\n") << "the player ran once";
+  EXPECT_EQ(run.Row(2, 1, 9), " F3= File") << "the main screen drawn again";
+  EXPECT_EQ(run.Line(1), "RUN echo played >> RAN.TXTx") << "the editor goes on with the next key";
+}
+
+TEST(SaveAndRun, AFailedSaveStartsNothing) {
+  ShowDir dir;
+  FakePrograms fake;
+  fake.Add("pavply", "echo started > " + dir.path() + "/STARTED\n");
+  DeskRun run = RunWithPrograms(fake.bin.path(), dir.path() + "/MISSING/S.SPT", "\"x\" F10");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/STARTED"));
+  EXPECT_EQ(run.Row(25, 1, 34), " Not saved: cannot write the file ");
+  EXPECT_EQ(run.Line(1), "x");
+}
+
+TEST(Packager, TheDefaultIsTheScriptAndItsPackageQuotedAsTwoArguments) {
+  EXPECT_EQ(PackagerDefault("C:\\SHOWS\\DEMO.SPT"), "C:\\SHOWS\\DEMO.SPT C:\\SHOWS\\DEMO.SCX");
+  EXPECT_EQ(PackagerDefault("C:\\MY.DIR\\DEMO.SPT"), "C:\\MY.DIR\\DEMO.SPT C:\\MY.DIR\\DEMO.SCX")
+      << "the extension of the last component";
+  EXPECT_EQ(PackagerDefault("/a.b/SHOW"), "/a.b/SHOW /a.b/SHOW.SCX");
+  EXPECT_EQ(PackagerDefault("DEMO.V2.SPT"), "DEMO.V2.SPT DEMO.V2.SCX");
+
+  ShowDir dir;
+  FakePrograms fake;
+  fake.Add("pavbuild", "printf '[%s]\\n' \"$@\" > " + dir.path() + "/ARGS\necho packed 12 DEMO.SPT\n");
+  std::string name = "MY SHOW; TOUCH HACKED 'Q'.SPT";
+  DeskRun run = RunWithPrograms(fake.bin.path(), name, "F3 End Up Up Enter Enter");
+  EXPECT_EQ(ReadFile(dir.path() + "/ARGS"), "[" + name + "]\n[MY SHOW; TOUCH HACKED 'Q'.SCX]\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/HACKED"));
+  EXPECT_EQ(run.Text(1), "packed 12 DEMO.SPT") << "the report on the program's screen";
+  EXPECT_EQ(run.Text(2), "Press a key to continue");
+  EXPECT_EQ(run.Attr(2, 1), 0x0F);
+  EXPECT_FALSE(dir.Exists(name)) << "the script is not saved first";
+
+  DeskRun typed = RunWithPrograms(fake.bin.path(), "A.SPT", "F3 End Up Up Enter M-c" + TypeText("X.SPT OUT") + "Enter Space");
+  EXPECT_EQ(ReadFile(dir.path() + "/ARGS"), "[X.SPT]\n[OUT]\n") << "a typed text is the command's own";
+  EXPECT_EQ(typed.Row(2, 1, 9), " F3= File") << "any key goes back";
+}
+
+TEST(OutsidePrograms, OneThatCannotBeStartedIsReported) {
+  ShowDir dir;
+  ScratchDir empty;
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", "/usr/bin:/bin", 1);
+  DeskRun library = RunWithPrograms(empty.path(), "A.SPT", "M-v");
+  DeskRun packager = RunWithPrograms(empty.path(), "A.SPT", "F3 End Up Up Enter Enter");
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(library.Row(25, 1, 25), " Could not start pavstor ");
+  EXPECT_EQ(library.beeps, 1);
+  EXPECT_NE(packager.Text(1).find("not found"), std::string::npos) << "the interpreter's own word";
+  EXPECT_EQ(packager.beeps, 1);
+}
+
+TEST(OutsidePrograms, TheLibraryProgramAndTheInterpreterComeBackToAFullRedraw) {
+  ShowDir dir;
+  FakePrograms fake;
+  fake.Add("pavstor", "echo \"$#\" > " + dir.path() + "/STOR\n");
+  fake.Add("shell", "echo \"$@\" > " + dir.path() + "/SHELL\n");
+  DeskRun library = RunWithPrograms(fake.bin.path(), "A.SPT", "\"x\" M-v");
+  EXPECT_EQ(ReadFile(dir.path() + "/STOR"), "0\n") << "started without arguments";
+  EXPECT_EQ(library.Row(2, 1, 9), " F3= File");
+  EXPECT_EQ(library.Line(1), "x");
+  std::string comspec = std::getenv("COMSPEC") ? std::getenv("COMSPEC") : "";
+  setenv("COMSPEC", (fake.bin.path() + "shell").c_str(), 1);
+  DeskRun shell = RunWithPrograms(fake.bin.path(), "A.SPT", "F3 End Up Enter");
+  comspec.empty() ? unsetenv("COMSPEC") : setenv("COMSPEC", comspec.c_str(), 1);
+  std::string line = ReadFile(dir.path() + "/SHELL");
+  EXPECT_NE(line.find("Type EXIT to return to Pavodesk"), std::string::npos) << line;
+  EXPECT_NE(line.find("'" + fake.bin.path() + "shell'"), std::string::npos) << line;
+  EXPECT_EQ(shell.Row(2, 1, 9), " F3= File");
+}
+
+TEST(OutsidePrograms, NamesAreQuotedForTheInterpreter) {
+  EXPECT_EQ(QuoteForInterpreter("A.SPT"), "'A.SPT'");
+  EXPECT_EQ(QuoteForInterpreter("my show.spt"), "'my show.spt'");
+  EXPECT_EQ(QuoteForInterpreter("it's;rm -rf x"), "'it'\\''s;rm -rf x'");
+  EXPECT_EQ(QuoteForInterpreter("$(x) `y`"), "'$(x) `y`'");
+}
+
+}  // namespace
+}  // namespace pav

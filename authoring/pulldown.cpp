@@ -1,0 +1,159 @@
+// The menus' tables and the one procedure that runs them.
+#include "authoring/pulldown.h"
+
+#include "authoring/commands.h"
+#include "authoring/cursor.h"
+#include "console/authoring.h"
+
+namespace pav {
+
+namespace {
+
+constexpr uint8_t kTitleOpenAttr = 0x7F, kTitleClosedAttr = 0x70;
+constexpr uint8_t kScanLeft = 75, kScanRight = 77;
+
+// Leaves the File menu's title highlighted: the full redraw after the run
+// gives it back.
+void SaveAndRunEntry(Desk& d) {
+  d.keyText = ExtendedKey(kScanF10);
+  d.redispatch = 1;
+}
+
+void QuitEntry(Desk& d) { d.keyText = ExtendedKey(kScanAltF1); }
+
+constexpr MenuEntry kFileEntries[] = {
+    {"New Script        Alt+N", false, NewScript, false},
+    {"Load Script       Alt+D", false, LoadScript, true},
+    {"Save Script       Alt+F", false, SaveUnderName, true},
+    {"Merge Script      Alt+M", false, MergeScript, true},
+    {"Print Script", false, PrintScript, true},
+    {"Search Script     F8", false, SearchScript, true},
+    {"Save/Run Script   F10", false, SaveAndRunEntry, true},
+    {"-"},
+    {"Library Program   Alt+V", false, LibraryProgram, true},
+    {"PavBuild", false, Packager, true},
+    {"-"},
+    {"DOS Shell", false, CommandShell, true},
+    {"Quit", false, QuitEntry, true},
+};
+
+constexpr MenuEntry kShowLoadEntries[] = {
+    {"SHOW Command   Alt+S", false, ShowDialog},
+    {"OPEN ", false, nullptr, false, "OPEN", 6},
+    {"-"},
+    {"LOAD Command   Alt+L", false, LoadDialog},
+    {"-"},
+    {"CLR  Screen    Alt+C", false, ClrDialog},
+};
+
+// Delay, Run and Shake wait for their argument; the others end the line.
+constexpr MenuEntry kEffectsEntries[] = {
+    {"Delay", false, nullptr, false, "Delay", 7},     {"Pause", false, nullptr, false, "Pause"},
+    {"Wait", false, nullptr, false, "Wait"},          {"Loop", false, nullptr, false, "Loop"},
+    {"Stop", false, nullptr, false, "Stop"},          {"Run", false, nullptr, false, "Run", 5},
+    {"Mouse On", false, nullptr, false, "Mouse On"},  {"Mouse Off", false, nullptr, false, "Mouse Off"},
+    {"Shake", false, nullptr, false, "Shake", 7},     {"Sound 1", false, nullptr, false, "Sound 1"},
+    {"Sound 2", false, nullptr, false, "Sound 2"},    {"Sound 3", false, nullptr, false, "Sound 3"},
+    {"Sound 4", false, nullptr, false, "Sound 4"},    {"Sound 5", false, nullptr, false, "Sound 5"},
+};
+
+constexpr MenuEntry kScreenEntries[] = {
+    {"COLOR", false, ColorEntry},
+    {"CLS", false, nullptr, false, "CLS"},
+    {"PAINT", false, nullptr, false, "PAINT", 7},
+    {"-"},
+    {"BORDER", false, nullptr, false, "BORDER", 8},
+    {"BOX", false, nullptr, false, "BOX", 5},
+    {"-"},
+    {"AT", false, nullptr, false, "AT", 4},
+    {"PRINT ", true, nullptr, false, "PRINT \"", 8},
+    {"CRAWL ", true, nullptr, false, "CRAWL \"", 8},
+    {"TYPE ", true, nullptr, false, "TYPE \"", 7},
+    {":LABEL", false, nullptr, false, ":", 2},
+    {"INPUT", false, InputEntry},
+    {"RETURN :", false, nullptr, false, "RETURN :", 9},
+};
+
+constexpr MenuEntry kBigFontEntries[] = {
+    {"BCOL", false, nullptr, false, "BCOL", 6}, {"BCHR", false, nullptr, false, "BCHR", 6},
+    {"BWID", false, nullptr, false, "BWID", 6}, {"-"},
+    {"BAT", false, nullptr, false, "BAT", 5},   {"BPRNT ", true, nullptr, false, "BPRNT \"", 8},
+};
+
+constexpr PullDownMenu kMenus[] = {
+    {kScanF3, "F3= File", 2, 23, 18, kFileEntries, false},
+    {kScanF4, "F4= Show/Load", 13, 20, 16, kShowLoadEntries, true},
+    {kScanF5, "F5= Effects", 29, 10, 21, kEffectsEntries, false},
+    {kScanF6, "F6= Screen", 43, 10, 18, kScreenEntries, false},
+    {kScanF7, "F7= Big Font", 56, 12, 19, kBigFontEntries, false},
+};
+constexpr int kMenuCount = int(std::size(kMenus));
+
+std::vector<std::string> EntryTexts(const PullDownMenu& menu) {
+  std::vector<std::string> items{""};
+  for (const MenuEntry& e : menu.entries) items.push_back(std::string(e.text) + (e.quote ? "\"" : ""));
+  return items;
+}
+
+int IndexOf(const PullDownMenu& menu) {
+  for (int i = 0; i < kMenuCount; ++i) {
+    if (kMenus[i].scan == menu.scan) return i;
+  }
+  return 0;
+}
+
+void Perform(Desk& d, const PullDownMenu& menu, const MenuEntry& entry) {
+  if (entry.perform) {
+    entry.perform(d);
+  } else if (!entry.writes.empty()) {
+    WriteCommandLine(d, std::string(entry.writes), entry.cursorColumn);
+  }
+  if (menu.redrawAfterEntry) d.editorMode = kEditorRedraw;
+}
+
+}  // namespace
+
+std::span<const PullDownMenu> PullDownMenus() { return kMenus; }
+
+void RunPullDownMenu(Desk& d, const PullDownMenu& menu) {
+  Console& con = d.con;
+  PrintAt(con, menu.title, 2, menu.titleColumn, kTitleOpenAttr);
+  int16_t selected = 0;
+  d.keyText.clear();
+  std::vector<std::string> items = EntryTexts(menu);
+  PlaceHiddenCursor(con, 3, menu.titleColumn);
+  int16_t mode = kMenuOpen;
+  std::string key;
+  while (mode != kMenuEnded) {
+    VerticalMenu(con, d.dialogs.menu, items, selected, menu.width, menu.bottomLimit, key, mode,
+                 d.dialogs.colours);
+    int step = key == ExtendedKey(kScanRight) ? 1 : (key == ExtendedKey(kScanLeft) ? -1 : 0);
+    if (step != 0) {
+      d.keyText = ExtendedKey(kMenus[(IndexOf(menu) + step + kMenuCount) % kMenuCount].scan);
+      key.assign(1, char(27));
+      d.redispatch = 1;
+      break;
+    }
+  }
+  const MenuEntry* chosen = nullptr;
+  if (key == "\r" && selected >= 1 && size_t(selected) <= menu.entries.size() &&
+      menu.entries[size_t(selected - 1)].text != "-") {
+    chosen = &menu.entries[size_t(selected - 1)];
+  }
+  if (chosen && !chosen->afterClose) Perform(d, menu, *chosen);
+  mode = kMenuClose;
+  VerticalMenu(con, d.dialogs.menu, items, selected, menu.width, menu.bottomLimit, key, mode,
+               d.dialogs.colours);
+  if (chosen && chosen->afterClose) Perform(d, menu, *chosen);
+  if (!(chosen && chosen->perform == SaveAndRunEntry)) {
+    PrintAt(con, menu.title, 2, menu.titleColumn, kTitleClosedAttr);
+  }
+}
+
+void FileMenu(Desk& d) { RunPullDownMenu(d, kMenus[0]); }
+void ShowLoadMenu(Desk& d) { RunPullDownMenu(d, kMenus[1]); }
+void EffectsMenu(Desk& d) { RunPullDownMenu(d, kMenus[2]); }
+void ScreenMenu(Desk& d) { RunPullDownMenu(d, kMenus[3]); }
+void BigFontMenu(Desk& d) { RunPullDownMenu(d, kMenus[4]); }
+
+}  // namespace pav

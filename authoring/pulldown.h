@@ -1,0 +1,46 @@
+// The five pull-down menus under the menu bar: their titles, boxes and
+// entries, opened by their function keys, left sideways to the neighbour
+// with Left and Right (through KeyText and Redispatch), and the chosen
+// entry performed.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "authoring/desk.h"
+
+namespace pav {
+
+// An entry either performs a command, or writes a script command into the
+// current line (writes), with the cursor at cursorColumn, or, when that is
+// 0, with Enter for the editor to go on with.
+struct MenuEntry {
+  std::string_view text;
+  bool quote = false;                // a double quote is appended to the text
+  void (*perform)(Desk&) = nullptr;  // the command, if any
+  bool afterClose = false;           // performed once the box is closed
+  std::string_view writes = {};
+  int cursorColumn = 0;
+};
+
+struct PullDownMenu {
+  uint8_t scan;            // its function key
+  std::string_view title;  // on row 2
+  int titleColumn;
+  int width;
+  int bottomLimit;
+  std::span<const MenuEntry> entries;
+  bool redrawAfterEntry;  // every entry ends with EditorMode 2
+};
+
+// The menus in their order for Left and Right: File, Show/Load, Effects,
+// Screen, Big Font.
+std::span<const PullDownMenu> PullDownMenus();
+
+// The steps every menu follows: the title highlighted, the box polled
+// until Enter or Escape (or Left and Right, which hand the neighbour's key
+// to the command loop), the entry performed, the box closed and the title
+// given back.
+void RunPullDownMenu(Desk& d, const PullDownMenu& menu);
+
+}  // namespace pav
