@@ -4,6 +4,7 @@
 
 #include "authoring/commands.h"
 #include "authoring/cursor.h"
+#include "authoring/keys.h"
 #include "authoring/vertical_menu.h"
 #include "console/authoring.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 constexpr int kAttributes = 128;
 constexpr uint8_t kMarker = 17, kMarkerAttr = 0x70, kEmptyMarker = 177;
-constexpr uint8_t kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75, kScanRight = 77,
-                  kScanEnd = 79, kScanDown = 80, kScanPgDn = 81;
 
 struct Chart {
   Console& con;
@@ -132,26 +131,34 @@ void ColourChart(Console& con, int16_t& attribute, uint8_t frameAttr, int16_t& s
   if (mouse) MouseHide(con);
 }
 
+namespace {
+
+// The chart of F2 and COLOR, at row 5, column 18, from the colour picked
+// last; a chosen colour becomes the one picked last.
+bool PickColour(Desk& d, bool mouse, int16_t& attr) {
+  PlaceHiddenCursor(d.con, 5, 18);
+  attr = d.pickedAttr;
+  int16_t status = 0;
+  ColourChart(d.con, attr, 14, status, mouse);
+  if (status != kChartChosen) return false;
+  d.pickedAttr = attr;
+  return true;
+}
+
+}  // namespace
+
 // F2: the editor's text colour.
 void TextColourChart(Desk& d) {
-  PlaceHiddenCursor(d.con, 5, 18);
-  int16_t attr = d.pickedAttr, status = 0;
-  ColourChart(d.con, attr, 14, status, false);
-  if (status == kChartChosen) {
-    d.pickedAttr = attr;
-    d.editorWindow.TextAttr = attr;
-  }
+  int16_t attr = 0;
+  if (PickColour(d, false, attr)) d.editorWindow.TextAttr = attr;
   d.editorMode = kEditorRedraw;
 }
 
 // The Screen menu's COLOR: a chart with the mouse; the line is written
 // only when a colour was chosen, and the editor goes on with Enter.
 void ColorEntry(Desk& d) {
-  PlaceHiddenCursor(d.con, 5, 18);
-  int16_t attr = d.pickedAttr, status = 0;
-  ColourChart(d.con, attr, 14, status, true);
-  if (status == kChartChosen) {
-    d.pickedAttr = attr;
+  int16_t attr = 0;
+  if (PickColour(d, true, attr)) {
     d.scriptLines[size_t(Clamp(d.editorWindow.CurrentLine, 1, kScriptLineCount))] =
         "COLOR " + std::to_string(attr);
   }

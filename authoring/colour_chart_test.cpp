@@ -98,16 +98,16 @@ TEST(ColourChart, TheMouse) {
 
 TEST(ColourChart, F2SetsTheTextColourAndSharesThePickWithColor) {
   ShowDir dir;
-  DeskRun f2 = RunDesk("C.SPT", "F2 Right Enter");
+  DeskRun f2 = RunDesk(dir, "C.SPT", "F2 Right Enter");
   EXPECT_EQ(f2.window().TextAttr, 31 + 16);
   EXPECT_EQ(f2.desk->pickedAttr, 31 + 16);
   EXPECT_EQ(f2.Attr(4, 2), 31 + 16) << "the editor redrew in the new colour";
-  DeskRun escape = RunDesk("C.SPT", "F2 Right Escape");
+  DeskRun escape = RunDesk(dir, "C.SPT", "F2 Right Escape");
   EXPECT_EQ(escape.window().TextAttr, 31);
-  DeskRun shared = RunDesk("C.SPT", "F6 Enter Home Enter F2 Enter");
+  DeskRun shared = RunDesk(dir, "C.SPT", "F6 Enter Home Enter F2 Enter");
   EXPECT_EQ(shared.Line(1), "COLOR 0") << "attribute 0 is written as 0";
   EXPECT_EQ(shared.window().TextAttr, 0) << "F2 starts on the colour COLOR picked";
-  DeskRun cancelled = RunDesk("C.SPT", "\"keep\" Home F6 Enter Escape");
+  DeskRun cancelled = RunDesk(dir, "C.SPT", "\"keep\" Home F6 Enter Escape");
   EXPECT_EQ(cancelled.Line(1), "keep") << "a cancelled COLOR leaves the line";
   EXPECT_EQ(cancelled.window().CurrentLine, 2);
 }

@@ -34,6 +34,9 @@ void SearchScript(Desk& d);
 // the editor's count, or the last line holding a non-blank character when
 // that is further down (a line written by a menu entry below the count).
 int UsedLines(const Desk& d);
+// The script as a file holds it: the used lines and one more (never
+// past line 1500), each ended by CR LF.
+std::string ScriptText(const Desk& d);
 // A message on the status line in the message colours, where it stays
 // until the name is shown again.
 void ReportFailure(Desk& d, const std::string& message);

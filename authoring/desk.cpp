@@ -68,7 +68,7 @@ void StartUp(Desk& d, const std::string& commandLine) {
   DrawTitleBox(con);
   WaitTitleTicks(con);
   d.dialogs.colours = MenuColours{0x70, 0x70, 0x0F};
-  d.workDir = WorkDirOf(DosWorkDir());
+  d.workDir = WorkDirOf(DosWorkDir(con.m->dos));
   d.dialogs.menu = MenuState{};
   for (std::string& line : d.scriptLines) line.clear();
   // A name given for a file that does not exist yet stays the script's
@@ -129,12 +129,6 @@ void CommandLoop(Desk& d) {
 }
 
 }  // namespace
-
-KeyText ExtendedKey(uint8_t scan) {
-  KeyText key(2, '\0');
-  key[1] = char(scan);
-  return key;
-}
 
 std::string DeskScriptName(const std::string& commandLine) {
   size_t first = commandLine.find_first_not_of(' ');

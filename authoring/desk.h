@@ -11,6 +11,7 @@
 
 #include "authoring/editor/editor.h"
 #include "authoring/file_list.h"
+#include "authoring/keys.h"
 
 namespace pav {
 
@@ -57,12 +58,5 @@ std::string DeskScriptName(const std::string& commandLine);
 // The working directory: the current directory with a trailing '/'.
 std::string WorkDirOf(const std::string& currentDirectory);
 
-// The key text of an extended key.
-KeyText ExtendedKey(uint8_t scan);
-inline constexpr uint8_t kScanF1 = 59, kScanF2 = 60, kScanF3 = 61, kScanF4 = 62, kScanF5 = 63,
-                         kScanF6 = 64, kScanF7 = 65, kScanF8 = 66, kScanF10 = 68,
-                         kScanAltS = 31, kScanAltD = 32, kScanAltF = 33, kScanAltL = 38,
-                         kScanAltC = 46, kScanAltV = 47, kScanAltN = 49, kScanAltM = 50,
-                         kScanAltF1 = 104;
 
 }  // namespace pav

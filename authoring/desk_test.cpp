@@ -24,7 +24,7 @@ const char kStatusKeys[] = "F2=Colors  F10=Run Script  Alt+F1=Quit";
 
 TEST(DeskStartUp, TitleBoxWhileItWaitsThenTheMainScreen) {
   ShowDir dir;
-  DeskRun during = RunDesk("", "");
+  DeskRun during = RunDesk(dir, "", "");
   EXPECT_EQ(during.status(), 3);
   EXPECT_EQ(during.Row(1), std::string(21, ' ') + "\xFE\xFE\xFE    P A V O  -  D e s k    \xFE\xFE\xFE" +
                                std::string(26, ' '));
@@ -37,7 +37,7 @@ TEST(DeskStartUp, TitleBoxWhileItWaitsThenTheMainScreen) {
   EXPECT_EQ(during.Attr(2, 1), 0x70);
   EXPECT_EQ(during.Row(25, 41, 78), kStatusKeys);
   EXPECT_EQ(during.Attr(25, 41), 0x0F);
-  EXPECT_EQ(during.Text(25).substr(0, dir.path().size() + 12), dir.path() + "/WORKING.SPT");
+  EXPECT_EQ(during.Row(25, 1, 17), "/SHOW/WORKING.SPT");
   EXPECT_EQ(during.Attr(25, 1), 0x0E);
   EXPECT_GE(during.Ticks(), 39.0) << "the title stays for 40 tick changes";
   EXPECT_EQ(during.window().TextAttr, 31) << "white on blue on a colour adapter";
@@ -47,15 +47,10 @@ TEST(DeskStartUp, TitleBoxWhileItWaitsThenTheMainScreen) {
 
 TEST(DeskStartUp, TheTitleWaitEndsAcrossMidnight) {
   ShowDir dir;
-  HeadlessConfig config;
-  config.clock = "23:59:59";
-  desktest::DeskRun run;
-  run.desk = std::make_unique<Desk>();
-  run.run = RunHeadless(config, [&](Machine& m) {
-    run.desk->con = MakeConsole(m);
-    RunDeskSession(*run.desk, "");
-    return 0;
-  });
+  desktest::DeskScenario late;
+  late.dir = &dir;
+  late.clock = "23:59:59";
+  DeskRun run = desktest::RunDeskScenario(late);
   EXPECT_EQ(run.status(), 3) << "it reached the editor's first wait for a key";
   EXPECT_LT(run.Ticks(), 45.0);
 }
@@ -71,10 +66,10 @@ TEST(DeskStartUp, ScriptsNamedExistingMissingAndNone) {
   } cases[] = {
       {"  demo.spt", "DEMO.SPT", "SHOW TITLE 5"},
       {"new show.spt", "NEW SHOW.SPT", ""},
-      {"", dir.path() + "/WORKING.SPT", "LOAD OLD.SCR"},
+      {"", "/SHOW/WORKING.SPT", "LOAD OLD.SCR"},
   };
   for (const Case& c : cases) {
-    DeskRun run = RunDesk(c.commandLine, "");
+    DeskRun run = RunDesk(dir, c.commandLine, "");
     EXPECT_EQ(run.status(), 3);
     EXPECT_EQ(run.Row(25, 1, 40), (c.status + std::string(40, ' ')).substr(0, 40)) << c.commandLine;
     EXPECT_EQ(run.desk->scriptName, c.status);
@@ -90,8 +85,8 @@ TEST(DeskStartUp, WorkDirIsTheCurrentDirectoryWithASlash) {
   EXPECT_EQ(WorkDirOf("/home/shows"), "/home/shows/");
   EXPECT_EQ(WorkDirOf("/home/shows/"), "/home/shows/");
   ShowDir dir;
-  DeskRun run = RunDesk("", "");
-  EXPECT_EQ(run.desk->workDir, dir.path() + "/");
+  DeskRun run = RunDesk(dir, "", "");
+  EXPECT_EQ(run.desk->workDir, "/SHOW/");
 }
 
 TEST(DeskStartUp, ScriptNameFromTheCommandTail) {
@@ -112,14 +107,14 @@ TEST(StatusLine, ALongNameShowsItsEndCutWithAMark) {
   EXPECT_EQ(shown[0], char(174));
   EXPECT_EQ(shown.substr(1), longName.substr(longName.size() - 39));
   ShowDir dir;
-  DeskRun run = RunDesk(longName, "");
+  DeskRun run = RunDesk(dir, longName, "");
   EXPECT_EQ(run.Row(25, 1, 40), shown);
   EXPECT_EQ(run.Row(25, 41, 78), kStatusKeys) << "the status text is never overwritten";
 }
 
 TEST(CommandLoop, AnOrdinaryKeyGoesToTheEditor) {
   ShowDir dir;
-  DeskRun run = RunDesk("", "\"hello\" Enter x");
+  DeskRun run = RunDesk(dir, "", "\"hello\" Enter x");
   EXPECT_EQ(run.status(), 3);
   EXPECT_EQ(run.Line(1), "hello");
   EXPECT_EQ(run.Line(2), "x");
@@ -147,7 +142,7 @@ class MenuMoves : public ::testing::TestWithParam<MenuMove> {};
 TEST_P(MenuMoves, TheNeighbourOpens) {
   const MenuMove& c = GetParam();
   ShowDir dir;
-  DeskRun run = RunDesk("", c.feed);
+  DeskRun run = RunDesk(dir, "", c.feed);
   EXPECT_EQ(run.status(), 3);
   for (const PullDownMenu& menu : PullDownMenus()) {
     uint8_t attr = menu.titleColumn == c.openTitle ? 0x7F : 0x70;
@@ -178,17 +173,17 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuMoves, ::testing::ValuesIn(kMenuMoves),
 
 TEST(PullDownMenus, TheirBoxesAndEntries) {
   ShowDir dir;
-  DeskRun file = RunDesk("", "F3");
+  DeskRun file = RunDesk(dir, "", "F3");
   EXPECT_EQ(file.Row(4, 2, 28), "\xBA New Script        Alt+N \xBA");
   EXPECT_EQ(file.Row(16, 4, 7), "Quit");
   EXPECT_EQ(file.Row(11, 4, 26), std::string(23, char(196)));
   EXPECT_EQ(file.Char(17, 2), 200) << "the File box ends on row 17";
-  DeskRun screen = RunDesk("", "F6");
+  DeskRun screen = RunDesk(dir, "", "F6");
   EXPECT_EQ(screen.Row(12, 45, 51), "PRINT \"");
   EXPECT_EQ(screen.Row(17, 45, 52), "RETURN :");
-  DeskRun big = RunDesk("", "F7");
+  DeskRun big = RunDesk(dir, "", "F7");
   EXPECT_EQ(big.Row(9, 58, 64), "BPRNT \"");
-  DeskRun effects = RunDesk("", "F5");
+  DeskRun effects = RunDesk(dir, "", "F5");
   EXPECT_EQ(effects.Row(17, 31, 37), "Sound 5");
   EXPECT_EQ(effects.Char(18, 29), 200) << "fourteen entries, no scrolling";
 }
@@ -199,7 +194,7 @@ TEST(PullDownMenus, LetterSearchCyclesTheFileMenusS) {
   std::string feed = "F3";
   for (const char* entry : expected) {
     feed += " s";
-    DeskRun run = RunDesk("", feed);
+    DeskRun run = RunDesk(dir, "", feed);
     int row = 0;
     for (int r = 4; r <= 16; ++r) {
       if (run.Attr(r, 4) == 0x0F) row = r;
@@ -212,18 +207,17 @@ TEST(PullDownMenus, LetterSearchCyclesTheFileMenusS) {
 TEST(Quit, AltF1EndsWithUnsavedChangesAndAClearedScreen) {
   ShowDir dir;
   dir.Write("KEEP.SPT", Lines({"WAIT"}));
-  DeskRun run = RunDesk("KEEP.SPT", "\"changed\" M-F1");
+  DeskRun run = RunDesk(dir, "KEEP.SPT", "\"changed\" M-F1");
   EXPECT_EQ(run.status(), 0);
   for (int r = 1; r <= 25; ++r) ASSERT_EQ(run.Row(r), std::string(80, ' ')) << r;
   EXPECT_EQ(run.Attr(1, 1), 0x07);
   EXPECT_EQ(run.Attr(25, 80), 0x07);
   EXPECT_EQ(run.machine().border, 0);
-  std::ifstream in(dir.path() + "/KEEP.SPT", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), Lines({"WAIT"})) << "nothing saved";
+  EXPECT_EQ(dir.Read("KEEP.SPT"), Lines({"WAIT"})) << "nothing saved";
 
-  DeskRun quit = RunDesk("", "F3 q Enter");
+  DeskRun quit = RunDesk(dir, "", "F3 q Enter");
   EXPECT_EQ(quit.status(), 0) << "the File menu's Quit";
-  DeskRun quitLetter = RunDesk("", "F3 End Enter");
+  DeskRun quitLetter = RunDesk(dir, "", "F3 End Enter");
   EXPECT_EQ(quitLetter.status(), 0);
 }
 

@@ -111,37 +111,47 @@ struct DeskRun : ScreenRun {
 };
 
 struct DeskScenario {
+  const scenario::ShowDir* dir = nullptr;  // the show's files; null: the process's own
   std::string commandLine;
   std::string feed;
   DeskOptions options;
   ConsoleOptions console;
+  std::string clock = "08:00:00";
+  std::string programDir;  // where started programs are found; "" beside the tests
+  std::function<void(Machine&)> setUp;  // more to do before the program starts
 };
 
-// Runs pavdesk headless in the current directory (a scenario::ShowDir);
-// the run ends with status 3 where the feed runs out while it waits.
-inline DeskRun RunDeskScenario(const DeskScenario& scenario);
-inline DeskRun RunDesk(const std::string& commandLine, const std::string& feed) {
-  DeskScenario scenario;
-  scenario.commandLine = commandLine;
-  scenario.feed = feed;
-  return RunDeskScenario(scenario);
-}
+// Runs pavdesk headless on the show directory's files; the run ends with
+// status 3 where the feed runs out while it waits.
 inline DeskRun RunDeskScenario(const DeskScenario& scenario) {
   HeadlessConfig config;
   config.feed = scenario.feed;
   config.adapter = scenario.console.adapter;
   config.mouse = scenario.console.mouse;
+  config.clock = scenario.clock;
+  config.files = scenario.dir ? scenario.dir->files() : nullptr;
   DeskRun result;
   result.desk = std::make_unique<Desk>();
   Desk& d = *result.desk;
   result.run = RunHeadless(config, [&](Machine& m) {
     CountBeeps(m, result.beeps);
+    if (!scenario.programDir.empty()) m.dos.selfDir = scenario.programDir;
+    if (scenario.setUp) scenario.setUp(m);
     d.con = MakeConsole(m);
     d.options = scenario.options;
     RunDeskSession(d, scenario.commandLine);
     return 0;
   });
   return result;
+}
+
+inline DeskRun RunDesk(const scenario::ShowDir& dir, const std::string& commandLine,
+                       const std::string& feed) {
+  DeskScenario scenario;
+  scenario.dir = &dir;
+  scenario.commandLine = commandLine;
+  scenario.feed = feed;
+  return RunDeskScenario(scenario);
 }
 
 }  // namespace pav::desktest

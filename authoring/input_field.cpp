@@ -4,13 +4,13 @@
 #include "authoring/input_field.h"
 
 #include "authoring/cursor.h"
+#include "authoring/keys.h"
 
 namespace pav {
 
 namespace {
 
-constexpr int kBackspace = 8, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79, kIns = 82,
-              kDel = 83, kAltC = 46, kAltR = 19;
+constexpr int kBackspace = 8;
 
 struct Field {
   FieldRequest& f;
@@ -88,31 +88,31 @@ bool Type(Field& fd, uint8_t c) {
 // Acts on an extended key; true when it ended the input.
 bool Extended(Console& con, Field& fd, uint8_t scan) {
   switch (scan) {
-    case kLeft:
+    case kScanLeft:
       if (fd.cursor == 0) break;
       --fd.cursor;
       return false;
-    case kRight:
+    case kScanRight:
       if (fd.cursor == fd.length() - 1) break;
       ++fd.cursor;
       return false;
-    case kDel:
+    case kScanDel:
       DeleteAt(fd);
       return false;
-    case kHome:
+    case kScanHome:
       fd.cursor = 0;
       return false;
-    case kEnd:
+    case kScanEnd:
       fd.cursor = MinOf(UsedLength(fd.f.text), fd.length() - 1);
       return false;
-    case kAltC:
+    case kScanAltC:
       fd.f.text.assign(size_t(fd.length()), ' ');
       fd.cursor = 0;
       return false;
-    case kAltR:
+    case kScanAltR:
       fd.f.text = fd.initial;
       return false;
-    case kIns:
+    case kScanIns:
       fd.insert = !fd.insert;
       SetShape(con, fd);
       return false;
@@ -135,14 +135,6 @@ bool Act(Console& con, Field& fd, const std::string& key) {
   }
   fd.f.endCode = c;
   return true;
-}
-
-std::string ReadKeyWaiting(Console& con) {
-  for (;;) {
-    std::string key = ReadKey(con);
-    if (!key.empty()) return key;
-    WaitForInput(con, -1);
-  }
 }
 
 }  // namespace
@@ -178,7 +170,7 @@ void InputField(Console& con, FieldMemory& memory, FieldRequest& f) {
   } else {
     for (;;) {
       Paint(con, fd);
-      if (Act(con, fd, ReadKeyWaiting(con))) break;
+      if (Act(con, fd, AwaitKey(con))) break;
     }
     Paint(con, fd);
   }

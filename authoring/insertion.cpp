@@ -63,7 +63,7 @@ void ScreenFileDialog(Desk& d, const char* keyword, bool keepExtension, int effe
   }
   std::string name = r.name;
   if (!keepExtension) name = name.substr(0, name.find('.'));
-  std::string prefix = ScreenFilePrefix(d.workDir, DosWorkDir());
+  std::string prefix = ScreenFilePrefix(d.workDir, DosWorkDir(d.con.m->dos));
   CurrentLine(d) = TrimTrailingBlanks(keyword + prefix + name);
   int effect = PickEffect(d, 6, 38, effectWidth);
   CurrentLine(d) = effect ? Capitals(CurrentLine(d) + " " + std::to_string(effect)) : "";

@@ -28,7 +28,7 @@ TEST_P(MenuEntries, WriteTheirLine) {
   const EntryCase& c = GetParam();
   ShowDir dir;
   dir.Write("E.SPT", Lines({"old text", "second"}));
-  DeskRun run = RunDesk("E.SPT", c.feed);
+  DeskRun run = RunDesk(dir, "E.SPT", c.feed);
   ASSERT_EQ(run.status(), 3);
   EXPECT_EQ(run.Line(c.line), c.text);
   EXPECT_EQ(run.window().CurrentLine, c.currentLine);
@@ -82,7 +82,7 @@ TEST(InputEntry, OnTheLastLineWritesNothingBelow) {
   std::string full;
   for (int n = 1; n <= 1500; ++n) full += "L\r\n";
   dir.Write("I.SPT", full);
-  DeskRun run = RunDesk("I.SPT", "C-NPage F6 i Enter");
+  DeskRun run = RunDesk(dir, "I.SPT", "C-NPage F6 i Enter");
   ASSERT_EQ(run.window().CurrentLine, 1500) << "Ctrl-PgDn reaches the last line";
   EXPECT_EQ(run.Line(1500), "INPUT");
   EXPECT_EQ(run.window().CursorColumn, 6);
@@ -106,7 +106,7 @@ TEST(ScreenFileDialogs, ShowLoadAndTheirEffects) {
   };
   for (const Case& c : cases) {
     dir.Write("D.SPT", Lines({"old"}));
-    DeskRun run = RunDesk("D.SPT", c.feed);
+    DeskRun run = RunDesk(dir, "D.SPT", c.feed);
     EXPECT_EQ(run.status(), 3) << c.feed;
     EXPECT_EQ(run.Line(1), c.line1) << c.feed;
     EXPECT_EQ(run.window().CurrentLine, c.currentLine) << c.feed;
@@ -120,14 +120,13 @@ TEST(ScreenFileDialogs, ThePrefixIsTheWorkingDirectoryUnlessItIsTheCurrentOne) {
   EXPECT_EQ(ScreenFilePrefix("/a/", "/a/shows/"), "/a/");
   EXPECT_EQ(ScreenFilePrefix("/", "/a/shows/"), "/");
   ShowDir dir;
-  std::filesystem::create_directories(dir.path() + "/ELSEWHERE");
-  dir.Write("ELSEWHERE/TITLE.SCR", "");
-  DeskRun run = RunDesk("D.SPT", "M-s M-c" + TypeText(dir.path() + "/elsewhere/*.scr") + "Enter Enter Enter");
-  std::string capitals = dir.path();
-  for (char& ch : capitals) {
-    if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
-  }
-  EXPECT_EQ(run.Line(1), "SHOW " + capitals + "/ELSEWHERE/TITLE 1");
+  dir.Write("shows/Elsewhere/title.scr", "");
+  dir.Write("TITLE.SCR", "");
+  DeskRun run = RunDesk(dir, "D.SPT", "M-s M-c" + TypeText("/show/shows/elsewhere/*.scr") + "Enter Enter Enter");
+  EXPECT_EQ(run.Line(1), "SHOW /SHOW/SHOWS/ELSEWHERE/TITLE 1") << "in capitals, as the player reads it";
+  EXPECT_EQ(run.desk->workDir, "/show/shows/elsewhere/");
+  DeskRun here = RunDesk(dir, "D.SPT", "M-s M-c" + TypeText("/SHOW/*.scr") + "Enter Enter Enter");
+  EXPECT_EQ(here.Line(1), "SHOW TITLE 1") << "the current directory needs no prefix";
 }
 
 }  // namespace

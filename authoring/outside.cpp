@@ -84,10 +84,6 @@ void Teletype(Console& con, const std::string& text) {
   LocateCursor(con, row, col);
 }
 
-void AwaitAnyKey(Console& con) {
-  while (ReadKey(con).empty()) WaitForInput(con, -1);
-}
-
 }  // namespace
 
 std::string QuoteForInterpreter(const std::string& name) {
@@ -147,7 +143,7 @@ void Packager(Desk& d) {
   if (!started) PlaySound(d.con, 1);
   SetTextColors(d.con, 15, 0);
   Teletype(d.con, "Press a key to continue\n");
-  AwaitAnyKey(d.con);
+  AwaitKey(d.con);
   RedrawAll(d, true, "pavbuild");
 }
 

@@ -26,8 +26,9 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-DeskScenario Printing(const std::string& printer, const std::string& feed) {
+DeskScenario Printing(const ShowDir& dir, const std::string& printer, const std::string& feed) {
   DeskScenario s;
+  s.dir = &dir;
   s.commandLine = "P.SPT";
   s.feed = feed;
   s.options.printer = printer;
@@ -36,42 +37,37 @@ DeskScenario Printing(const std::string& printer, const std::string& feed) {
 
 TEST(Printing, TheScriptWithOneMoreLineAndAFormFeedAppended) {
   ShowDir dir;
+  ScratchDir host;
   dir.Write("P.SPT", Lines({"SHOW A 1", "WAIT"}));
-  std::string printer = dir.path() + "/printer.txt";
-  DeskRun run = RunDeskScenario(Printing(printer, "F3 p Enter"));
+  std::string printer = host.path() + "printer.txt";
+  DeskRun run = RunDeskScenario(Printing(dir, printer, "F3 p Enter"));
   EXPECT_EQ(run.status(), 3);
   EXPECT_EQ(ReadFile(printer), "SHOW A 1\r\nWAIT\r\n\r\n\f");
-  RunDeskScenario(Printing(printer, "F3 p Enter"));
+  RunDeskScenario(Printing(dir, printer, "F3 p Enter"));
   EXPECT_EQ(ReadFile(printer), "SHOW A 1\r\nWAIT\r\n\r\n\fSHOW A 1\r\nWAIT\r\n\r\n\f") << "appended";
 }
 
 TEST(Printing, NotReadyGivesTheMessageAndSpaceTriesAgain) {
   ShowDir dir;
+  ScratchDir host;
   dir.Write("P.SPT", Lines({"X"}));
-  std::string printer = dir.path() + "/OFF/printer.txt";
-  DeskRun gaveUp = RunDeskScenario(Printing(printer, "F3 p Enter snap:/dev/null"));
+  std::string printer = host.path() + "OFF/printer.txt";
+  DeskRun gaveUp = RunDeskScenario(Printing(dir, printer, "F3 p Enter"));
   EXPECT_EQ(gaveUp.status(), 3);
   EXPECT_EQ(gaveUp.Row(12, 9, 71), "Turn On Printer!  Press Space Bar to try again or Esc for menu.");
   EXPECT_EQ(gaveUp.Char(11, 7), 201);
   EXPECT_EQ(gaveUp.Char(13, 73), 188);
   EXPECT_EQ(gaveUp.beeps, 1);
-  DeskRun escape = RunDeskScenario(Printing(printer, "F3 p Enter Escape"));
+  DeskRun escape = RunDeskScenario(Printing(dir, printer, "F3 p Enter Escape"));
   EXPECT_FALSE(std::filesystem::exists(printer));
   EXPECT_NE(escape.Row(12, 9, 24), "Turn On Printer!") << "the editor's redraw, no message box";
 
   // The printer is turned on while the beep sounds; Space prints.
-  DeskScenario retry = Printing(printer, "F3 p Enter Space");
-  HeadlessConfig config;
-  config.feed = retry.feed;
-  desktest::DeskRun r;
-  r.desk = std::make_unique<Desk>();
-  r.desk->options = retry.options;
-  r.run = RunHeadless(config, [&](Machine& m) {
-    m.speakerListeners.push_back([&](const Machine&) { std::filesystem::create_directories(dir.path() + "/OFF"); });
-    r.desk->con = MakeConsole(m);
-    RunDeskSession(*r.desk, retry.commandLine);
-    return 0;
-  });
+  DeskScenario retry = Printing(dir, printer, "F3 p Enter Space");
+  retry.setUp = [&](Machine& m) {
+    m.speakerListeners.push_back([&](const Machine&) { std::filesystem::create_directories(host.path() + "OFF"); });
+  };
+  RunDeskScenario(retry);
   EXPECT_EQ(ReadFile(printer), "X\r\n\r\n\f");
 }
 
@@ -85,19 +81,15 @@ struct FakePrograms {
   }
 };
 
-DeskRun RunWithPrograms(const std::string& selfDir, const std::string& commandLine, const std::string& feed) {
-  HeadlessConfig config;
-  config.feed = feed;
-  DeskRun r;
-  r.desk = std::make_unique<Desk>();
-  r.run = RunHeadless(config, [&](Machine& m) {
-    desktest::CountBeeps(m, r.beeps);
-    m.dos.selfDir = selfDir;
-    r.desk->con = MakeConsole(m);
-    RunDeskSession(*r.desk, commandLine);
-    return 0;
-  });
-  return r;
+// A show on the disk (the programs it starts work in its directory).
+DeskRun RunWithPrograms(const ShowDir& dir, const std::string& programDir, const std::string& commandLine,
+                        const std::string& feed) {
+  DeskScenario s;
+  s.dir = &dir;
+  s.programDir = programDir;
+  s.commandLine = commandLine;
+  s.feed = feed;
+  return RunDeskScenario(s);
 }
 
 std::string BinaryDir() {
@@ -107,8 +99,8 @@ std::string BinaryDir() {
 
 TEST(SaveAndRun, SavesThenPlaysTheScriptWithTheRealPlayerOnce) {
   if (access((BinaryDir() + "pavply").c_str(), X_OK) != 0) GTEST_SKIP() << "pavply is not built";
-  ShowDir dir;
-  DeskRun run = RunWithPrograms(BinaryDir(), "RUN ME.SPT", TypeText("RUN echo played >> RAN.TXT") + "F10 x");
+  ShowDir dir(ShowDir::OnDisk);
+  DeskRun run = RunWithPrograms(dir, BinaryDir(), "RUN ME.SPT", TypeText("RUN echo played >> RAN.TXT") + "F10 x");
   EXPECT_EQ(run.status(), 3);
   EXPECT_EQ(ReadFile(dir.path() + "/RUN ME.SPT"), "RUN echo played >> RAN.TXT\r\n\r\n");
   EXPECT_EQ(ReadFile(dir.path() + "/RAN.TXT"), "PLAYED\n") << "the player ran once";
@@ -117,10 +109,10 @@ TEST(SaveAndRun, SavesThenPlaysTheScriptWithTheRealPlayerOnce) {
 }
 
 TEST(SaveAndRun, AFailedSaveStartsNothing) {
-  ShowDir dir;
+  ShowDir dir(ShowDir::OnDisk);
   FakePrograms fake;
   fake.Add("pavply", "echo started > " + dir.path() + "/STARTED\n");
-  DeskRun run = RunWithPrograms(fake.bin.path(), dir.path() + "/MISSING/S.SPT", "\"x\" F10");
+  DeskRun run = RunWithPrograms(dir, fake.bin.path(), dir.path() + "/MISSING/S.SPT", "\"x\" F10");
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/STARTED"));
   EXPECT_EQ(run.Row(25, 1, 34), " Not saved: cannot write the file ");
   EXPECT_EQ(run.Line(1), "x");
@@ -133,11 +125,11 @@ TEST(Packager, TheDefaultIsTheScriptAndItsPackageQuotedAsTwoArguments) {
   EXPECT_EQ(PackagerDefault("/a.b/SHOW"), "/a.b/SHOW /a.b/SHOW.SCX");
   EXPECT_EQ(PackagerDefault("DEMO.V2.SPT"), "DEMO.V2.SPT DEMO.V2.SCX");
 
-  ShowDir dir;
+  ShowDir dir(ShowDir::OnDisk);
   FakePrograms fake;
   fake.Add("pavbuild", "printf '[%s]\\n' \"$@\" > " + dir.path() + "/ARGS\necho packed 12 DEMO.SPT\n");
   std::string name = "MY SHOW; TOUCH HACKED 'Q'.SPT";
-  DeskRun run = RunWithPrograms(fake.bin.path(), name, "F3 End Up Up Enter Enter");
+  DeskRun run = RunWithPrograms(dir, fake.bin.path(), name, "F3 End Up Up Enter Enter");
   EXPECT_EQ(ReadFile(dir.path() + "/ARGS"), "[" + name + "]\n[MY SHOW; TOUCH HACKED 'Q'.SCX]\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/HACKED"));
   EXPECT_EQ(run.Text(1), "packed 12 DEMO.SPT") << "the report on the program's screen";
@@ -145,18 +137,18 @@ TEST(Packager, TheDefaultIsTheScriptAndItsPackageQuotedAsTwoArguments) {
   EXPECT_EQ(run.Attr(2, 1), 0x0F);
   EXPECT_FALSE(dir.Exists(name)) << "the script is not saved first";
 
-  DeskRun typed = RunWithPrograms(fake.bin.path(), "A.SPT", "F3 End Up Up Enter M-c" + TypeText("X.SPT OUT") + "Enter Space");
+  DeskRun typed = RunWithPrograms(dir, fake.bin.path(), "A.SPT", "F3 End Up Up Enter M-c" + TypeText("X.SPT OUT") + "Enter Space");
   EXPECT_EQ(ReadFile(dir.path() + "/ARGS"), "[X.SPT]\n[OUT]\n") << "a typed text is the command's own";
   EXPECT_EQ(typed.Row(2, 1, 9), " F3= File") << "any key goes back";
 }
 
 TEST(OutsidePrograms, OneThatCannotBeStartedIsReported) {
-  ShowDir dir;
+  ShowDir dir(ShowDir::OnDisk);
   ScratchDir empty;
   std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", "/usr/bin:/bin", 1);
-  DeskRun library = RunWithPrograms(empty.path(), "A.SPT", "M-v");
-  DeskRun packager = RunWithPrograms(empty.path(), "A.SPT", "F3 End Up Up Enter Enter");
+  DeskRun library = RunWithPrograms(dir, empty.path(), "A.SPT", "M-v");
+  DeskRun packager = RunWithPrograms(dir, empty.path(), "A.SPT", "F3 End Up Up Enter Enter");
   setenv("PATH", path.c_str(), 1);
   EXPECT_EQ(library.Row(25, 1, 25), " Could not start pavstor ");
   EXPECT_EQ(library.beeps, 1);
@@ -165,17 +157,17 @@ TEST(OutsidePrograms, OneThatCannotBeStartedIsReported) {
 }
 
 TEST(OutsidePrograms, TheLibraryProgramAndTheInterpreterComeBackToAFullRedraw) {
-  ShowDir dir;
+  ShowDir dir(ShowDir::OnDisk);
   FakePrograms fake;
   fake.Add("pavstor", "echo \"$#\" > " + dir.path() + "/STOR\n");
   fake.Add("shell", "echo \"$@\" > " + dir.path() + "/SHELL\n");
-  DeskRun library = RunWithPrograms(fake.bin.path(), "A.SPT", "\"x\" M-v");
+  DeskRun library = RunWithPrograms(dir, fake.bin.path(), "A.SPT", "\"x\" M-v");
   EXPECT_EQ(ReadFile(dir.path() + "/STOR"), "0\n") << "started without arguments";
   EXPECT_EQ(library.Row(2, 1, 9), " F3= File");
   EXPECT_EQ(library.Line(1), "x");
   std::string comspec = std::getenv("COMSPEC") ? std::getenv("COMSPEC") : "";
   setenv("COMSPEC", (fake.bin.path() + "shell").c_str(), 1);
-  DeskRun shell = RunWithPrograms(fake.bin.path(), "A.SPT", "F3 End Up Enter");
+  DeskRun shell = RunWithPrograms(dir, fake.bin.path(), "A.SPT", "F3 End Up Enter");
   comspec.empty() ? unsetenv("COMSPEC") : setenv("COMSPEC", comspec.c_str(), 1);
   std::string line = ReadFile(dir.path() + "/SHELL");
   EXPECT_NE(line.find("Type EXIT to return to Pavodesk"), std::string::npos) << line;

@@ -40,25 +40,10 @@ bool AppendToFile(const std::string& path, const std::string& text) {
   return bool(out);
 }
 
-std::string PrintedText(const Desk& d) {
-  std::string text;
-  int last = MinOf(UsedLines(d) + 1, kScriptLineCount);
-  for (int n = 1; n <= last; ++n) (text += d.scriptLines[size_t(n)]) += "\r\n";
-  return text + '\f';
-}
-
 void Message(Desk& d, int left, int right, int blanks, const char* text) {
   DrawFrame(d.con, 11, left, 13, right, 2, 15);
   PrintAt(d.con, std::string(size_t(blanks), ' '), 12, left + 1, 15);
   PrintAt(d.con, text, 12, left + 2, 15);
-}
-
-std::string AwaitKey(Console& con) {
-  for (;;) {
-    std::string key = ReadKey(con);
-    if (!key.empty()) return key;
-    WaitForInput(con, -1);
-  }
 }
 
 }  // namespace
@@ -77,7 +62,7 @@ void PrintScript(Desk& d) {
     SetTextColors(d.con, 15, 0);
     if (PrinterReady(d) == -1) {
       Message(d, 20, 61, 39, "Printing Script File. . . please wait.");
-      std::string text = PrintedText(d);
+      std::string text = ScriptText(d) + '\f';
       bool printed = ToSpooler(d) ? SendToSpooler(text) : AppendToFile(d.options.printer, text);
       d.editorMode = kEditorRedraw;
       if (!printed) ReportFailure(d, " The printer did not take the script ");

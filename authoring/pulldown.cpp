@@ -10,7 +10,6 @@ namespace pav {
 namespace {
 
 constexpr uint8_t kTitleOpenAttr = 0x7F, kTitleClosedAttr = 0x70;
-constexpr uint8_t kScanLeft = 75, kScanRight = 77;
 
 // Leaves the File menu's title highlighted: the full redraw after the run
 // gives it back.

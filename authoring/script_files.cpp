@@ -72,16 +72,14 @@ std::string Capitals(std::string text) {
 
 bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
-// The script's text as a file writes it: lines 1 to the used ones and one
-// more, each ended by CR LF.
+}  // namespace
+
 std::string ScriptText(const Desk& d) {
   std::string text;
   int last = MinOf(UsedLines(d) + 1, kScriptLineCount);
   for (int n = 1; n <= last; ++n) (text += d.scriptLines[size_t(n)]) += "\r\n";
   return text;
 }
-
-}  // namespace
 
 int UsedLines(const Desk& d) {
   int last = 0;

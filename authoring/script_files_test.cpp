@@ -15,10 +15,7 @@ using desktest::TypeText;
 using scenario::Lines;
 using scenario::ShowDir;
 
-std::string ReadBack(const ShowDir& dir, const std::string& name) {
-  std::ifstream in(dir.path() + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string ReadBack(const ShowDir& dir, const std::string& name) { return dir.Read(name); }
 
 std::string NumberedLines(int from, int to) {
   std::string text;
@@ -28,7 +25,7 @@ std::string NumberedLines(int from, int to) {
 
 TEST(Saving, AnEmptyScriptIsOneEmptyLine) {
   ShowDir dir;
-  DeskRun run = RunDesk("EMPTY.SPT", "M-f Enter");
+  DeskRun run = RunDesk(dir, "EMPTY.SPT", "M-f Enter");
   EXPECT_EQ(run.status(), 3);
   EXPECT_EQ(ReadBack(dir, "EMPTY.SPT"), "\r\n");
   EXPECT_EQ(run.Row(25, 1, 9), "EMPTY.SPT");
@@ -37,21 +34,21 @@ TEST(Saving, AnEmptyScriptIsOneEmptyLine) {
 TEST(Saving, TenLinesSaveAsElevenAndRoundTrip) {
   ShowDir dir;
   dir.Write("TEN.SPT", NumberedLines(1, 10));
-  DeskRun first = RunDesk("TEN.SPT", "M-f Enter");
+  DeskRun first = RunDesk(dir, "TEN.SPT", "M-f Enter");
   std::string saved = ReadBack(dir, "TEN.SPT");
   EXPECT_EQ(saved, NumberedLines(1, 10) + "\r\n");
-  DeskRun again = RunDesk("TEN.SPT", "M-f Enter");
+  DeskRun again = RunDesk(dir, "TEN.SPT", "M-f Enter");
   EXPECT_EQ(ReadBack(dir, "TEN.SPT"), saved) << "byte for byte the same";
   EXPECT_EQ(again.Line(11), "");
 }
 
 TEST(Saving, AnotherNameAtThePrompt) {
   ShowDir dir;
-  DeskRun run = RunDesk("A.SPT", "\"x\" M-f M-c" + TypeText("b.spt") + "Enter");
+  DeskRun run = RunDesk(dir, "A.SPT", "\"x\" M-f M-c" + TypeText("b.spt") + "Enter");
   EXPECT_EQ(run.desk->scriptName, "b.spt");
   EXPECT_EQ(ReadBack(dir, "b.spt"), "x\r\n\r\n");
   EXPECT_FALSE(dir.Exists("A.SPT"));
-  DeskRun escape = RunDesk("A.SPT", "\"x\" M-f Escape");
+  DeskRun escape = RunDesk(dir, "A.SPT", "\"x\" M-f Escape");
   EXPECT_EQ(escape.desk->scriptName, "A.SPT");
   EXPECT_FALSE(dir.Exists("A.SPT"));
   EXPECT_EQ(escape.desk->editorMode, kEditorReadKeys) << "the editor has redrawn";
@@ -60,7 +57,7 @@ TEST(Saving, AnotherNameAtThePrompt) {
 TEST(Saving, ALineWrittenBelowTheUsedLinesIsKept) {
   ShowDir dir;
   // Wait ends its line with Enter and leaves the editor's count as it was.
-  DeskRun run = RunDesk("W.SPT", "Down Down Down Down F5 Down Down Enter M-f Enter");
+  DeskRun run = RunDesk(dir, "W.SPT", "Down Down Down Down F5 Down Down Enter M-f Enter");
   EXPECT_EQ(run.Line(5), "Wait");
   EXPECT_EQ(ReadBack(dir, "W.SPT"), "\r\n\r\n\r\n\r\nWait\r\n\r\n");
 }
@@ -68,7 +65,7 @@ TEST(Saving, ALineWrittenBelowTheUsedLinesIsKept) {
 TEST(Loading, FifteenHundredLinesAtMost) {
   ShowDir dir;
   dir.Write("LONG.SPT", NumberedLines(1, 1600));
-  DeskRun run = RunDesk("LONG.SPT", "");
+  DeskRun run = RunDesk(dir, "LONG.SPT", "");
   EXPECT_EQ(run.Line(1500), "LINE 1500");
   EXPECT_EQ(run.window().CurrentLine, 1);
 }
@@ -77,7 +74,7 @@ TEST(Loading, WhatIsNotTextLoadsAsThePlayerReadsIt) {
   ShowDir dir;
   std::string bytes = std::string("A\0B\r\n", 5) + std::string(70000, 'x') + "\r\nEND\nCR\rLAST";
   dir.Write("BIN.SPT", bytes);
-  DeskRun run = RunDesk("BIN.SPT", "");
+  DeskRun run = RunDesk(dir, "BIN.SPT", "");
   EXPECT_EQ(run.status(), 3);
   EXPECT_EQ(run.Line(1), std::string("A\0B", 3));
   EXPECT_EQ(run.Line(2).size(), 65536u) << "a line past 64 KiB is cut";
@@ -90,20 +87,20 @@ TEST(Loading, ByATypedNameTheCursorStaysFromTheListItGoesToTheTop) {
   ShowDir dir;
   dir.Write("OTHER.SPT", NumberedLines(1, 30));
   std::string typed = "Down Down Right M-d M-c" + TypeText("other.spt") + "Enter";
-  DeskRun run = RunDesk("A.SPT", typed);
+  DeskRun run = RunDesk(dir, "A.SPT", typed);
   EXPECT_EQ(run.desk->scriptName, "other.spt");
   EXPECT_EQ(run.Line(30), "LINE 30");
   EXPECT_EQ(run.window().CurrentLine, 3);
   EXPECT_EQ(run.window().CursorColumn, 2);
   EXPECT_EQ(run.Row(25, 1, 9), "other.spt");
 
-  DeskRun picked = RunDesk("A.SPT", "Down Down Right M-d Enter Enter");
-  EXPECT_EQ(picked.desk->scriptName, dir.path() + "/OTHER.SPT");
+  DeskRun picked = RunDesk(dir, "A.SPT", "Down Down Right M-d Enter Enter");
+  EXPECT_EQ(picked.desk->scriptName, "/SHOW/OTHER.SPT");
   EXPECT_EQ(picked.window().CurrentLine, 1);
   EXPECT_EQ(picked.window().CursorColumn, 1);
-  EXPECT_EQ(picked.desk->workDir, dir.path() + "/");
+  EXPECT_EQ(picked.desk->workDir, "/SHOW/");
 
-  DeskRun none = RunDesk("A.SPT", "\"keep\" M-d M-c" + TypeText("NONE*.SPT") + "Enter");
+  DeskRun none = RunDesk(dir, "A.SPT", "\"keep\" M-d M-c" + TypeText("NONE*.SPT") + "Enter");
   EXPECT_EQ(none.beeps, 1);
   EXPECT_EQ(none.Line(1), "keep");
   EXPECT_EQ(none.desk->scriptName, "A.SPT");
@@ -113,7 +110,7 @@ TEST(Merging, AfterTheLastUsedLineAndNeverPastTheEnd) {
   ShowDir dir;
   dir.Write("SEVEN.SPT", NumberedLines(1, 7));
   dir.Write("FIVE.SPT", Lines({"a", "b", "c", "d", "e"}));
-  DeskRun run = RunDesk("SEVEN.SPT", "M-m M-c" + TypeText("FIVE.SPT") + "Enter");
+  DeskRun run = RunDesk(dir, "SEVEN.SPT", "M-m M-c" + TypeText("FIVE.SPT") + "Enter");
   EXPECT_EQ(run.Line(7), "LINE 7");
   EXPECT_EQ(run.Line(8), "a");
   EXPECT_EQ(run.Line(12), "e");
@@ -121,7 +118,7 @@ TEST(Merging, AfterTheLastUsedLineAndNeverPastTheEnd) {
   EXPECT_EQ(run.window().CurrentLine, 1);
 
   dir.Write("FULL.SPT", NumberedLines(1, 1500));
-  DeskRun full = RunDesk("FULL.SPT", "M-m M-c" + TypeText("FIVE.SPT") + "Enter");
+  DeskRun full = RunDesk(dir, "FULL.SPT", "M-m M-c" + TypeText("FIVE.SPT") + "Enter");
   EXPECT_EQ(full.Line(1500), "LINE 1500");
   EXPECT_EQ(full.Line(1), "LINE 1");
 }
@@ -129,35 +126,35 @@ TEST(Merging, AfterTheLastUsedLineAndNeverPastTheEnd) {
 TEST(NewScript, AltNEmptiesTheScriptAndNamesItWorking) {
   ShowDir dir;
   dir.Write("OLD.SPT", NumberedLines(1, 40));
-  DeskRun run = RunDesk("OLD.SPT", "NPage Right M-n");
+  DeskRun run = RunDesk(dir, "OLD.SPT", "NPage Right M-n");
   EXPECT_EQ(run.Line(1), "");
   EXPECT_EQ(run.Line(40), "");
-  EXPECT_EQ(run.desk->scriptName, dir.path() + "/WORKING.SPT");
+  EXPECT_EQ(run.desk->scriptName, "/SHOW/WORKING.SPT");
   EXPECT_EQ(run.window().CurrentLine, 1);
   EXPECT_EQ(run.window().FirstLine, 1);
   EXPECT_EQ(run.window().CursorColumn, 1);
-  EXPECT_EQ(run.Row(25, 1, int(dir.path().size()) + 12), dir.path() + "/WORKING.SPT");
-  DeskRun menu = RunDesk("OLD.SPT", "F3 Enter");
+  EXPECT_EQ(run.Row(25, 1, 17), "/SHOW/WORKING.SPT");
+  DeskRun menu = RunDesk(dir, "OLD.SPT", "F3 Enter");
   EXPECT_EQ(menu.Line(1), "");
 }
 
 TEST(Search, FromTheNextLineInCapitals) {
   ShowDir dir;
   dir.Write("S.SPT", Lines({"LOAD A.SCR 1", "WAIT", "  show title 5", "SHOW END 2"}));
-  DeskRun run = RunDesk("S.SPT", "F8" + TypeText("show") + "Enter");
+  DeskRun run = RunDesk(dir, "S.SPT", "F8" + TypeText("show") + "Enter");
   EXPECT_EQ(run.window().CurrentLine, 3);
   EXPECT_EQ(run.window().FirstLine, 3);
   EXPECT_EQ(run.window().CursorColumn, 3);
   EXPECT_EQ(run.desk->searchText, "SHOW");
-  DeskRun next = RunDesk("S.SPT", "F8" + TypeText("show") + "Enter F8 Enter");
+  DeskRun next = RunDesk(dir, "S.SPT", "F8" + TypeText("show") + "Enter F8 Enter");
   EXPECT_EQ(next.window().CurrentLine, 4) << "the line after the cursor's";
-  DeskRun none = RunDesk("S.SPT", "Down Down Down F8" + TypeText("wait") + "Enter");
+  DeskRun none = RunDesk(dir, "S.SPT", "Down Down Down F8" + TypeText("wait") + "Enter");
   EXPECT_EQ(none.window().CurrentLine, 4) << "the search does not start again at the top";
   EXPECT_EQ(none.beeps, 1) << "sound 2, then sound 1";
-  DeskRun escape = RunDesk("S.SPT", "F8" + TypeText("wait") + "Escape");
+  DeskRun escape = RunDesk(dir, "S.SPT", "F8" + TypeText("wait") + "Escape");
   EXPECT_EQ(escape.desk->searchText, "wait" + std::string(46, ' ')) << "kept as edited";
   EXPECT_EQ(escape.window().CurrentLine, 1);
-  DeskRun empty = RunDesk("S.SPT", "F8 Enter");
+  DeskRun empty = RunDesk(dir, "S.SPT", "F8 Enter");
   EXPECT_EQ(empty.window().CurrentLine, 2) << "an empty text finds the next non-empty line";
   EXPECT_EQ(empty.window().CursorColumn, 1);
 }

@@ -4,6 +4,7 @@
 #include "authoring/vertical_menu.h"
 
 #include "authoring/cursor.h"
+#include "authoring/keys.h"
 #include "console/authoring.h"
 
 namespace pav {
@@ -12,10 +13,6 @@ namespace {
 
 constexpr uint8_t kSeparator = 196;
 constexpr uint8_t kShadowAttr = 8;
-
-bool IsExtended(const std::string& key, uint8_t scan) {
-  return key.size() == 2 && key[0] == '\0' && uint8_t(key[1]) == scan;
-}
 
 uint8_t FirstChar(const std::vector<std::string>& items, int k) {
   if (k < 0 || size_t(k) >= items.size() || items[size_t(k)].empty()) return 0;
@@ -211,29 +208,29 @@ bool HandleKey(Console& con, MenuState& s, std::vector<std::string>& items, int1
     return false;
   }
   if (key.size() != 2 || key[0] != '\0') return false;
-  if (IsExtended(key, 72) || IsExtended(key, 80)) {
-    bool moved = IsExtended(key, 72) ? selected > 1 : selected < s.count;
-    if (IsExtended(key, 72)) {
+  if (IsExtendedKey(key, kScanUp) || IsExtendedKey(key, kScanDown)) {
+    bool moved = IsExtendedKey(key, kScanUp) ? selected > 1 : selected < s.count;
+    if (IsExtendedKey(key, kScanUp)) {
       MoveUp(s, items, selected);
     } else {
       MoveDown(s, items, selected);
     }
     if (moved) Redraw(con, s, items, selected, width, c);
-  } else if (IsExtended(key, 73)) {
+  } else if (IsExtendedKey(key, kScanPgUp)) {
     if (s.offset > 0) {
       s.offset = MaxOf(s.offset - s.visible, 0);
       selected = EntryOnHighlightRow(s);
       Redraw(con, s, items, selected, width, c);
     }
-  } else if (IsExtended(key, 81)) {
+  } else if (IsExtendedKey(key, kScanPgDn)) {
     s.offset = s.offset + 2 * s.visible < s.count ? s.offset + s.visible : s.count - s.visible;
     selected = EntryOnHighlightRow(s);
     Redraw(con, s, items, selected, width, c);
-  } else if (IsExtended(key, 71)) {
+  } else if (IsExtendedKey(key, kScanHome)) {
     selected = 1;
     s.offset = 0;
     Redraw(con, s, items, selected, width, c);
-  } else if (IsExtended(key, 79)) {
+  } else if (IsExtendedKey(key, kScanEnd)) {
     selected = int16_t(s.count);
     s.offset = s.count - s.visible;
     Redraw(con, s, items, selected, width, c);
