@@ -101,6 +101,10 @@ struct RunEnded {
   int status;
 };
 
+// A host that follows a program's files (pavply --watch) throws it from a
+// wait when one of them has changed and the program should start again.
+struct FilesChanged {};
+
 // Where the lines of a record the run writes go (the effect trace): the
 // launcher owns the sink and decides what becomes of them.
 class LineSink {

@@ -87,7 +87,7 @@ void CommandCrawl(Player& p) {
     key = ReadKey(con);
     CrawlFrame(p, text, attr);
   } while (key.empty());
-  if (key[0] == kEscape) StopShow(p);
+  if (key[0] == kEscape) EscapeStop(p);
 }
 
 void CommandType(Player& p) {

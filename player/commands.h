@@ -19,6 +19,9 @@ namespace pav {
 // cleared screen, the message at the top left, cursor on, status 1.
 [[noreturn]] void ErrorStop(Player& p, const std::string& message);
 std::string NotFoundMessage(const std::string& name);
+// Escape pressed while the show runs: the show stops as by STOP, and the
+// run ends even when it follows its files.
+[[noreturn]] void EscapeStop(Player& p);
 
 // --- argument forms ------------------------------------------------------------
 // The numeric value of a text: blanks skipped anywhere, sign, digits, point,
@@ -98,6 +101,18 @@ bool LoadFileName(const std::string& line, std::string& name);
 bool LibraryFileName(const std::string& line, std::string& name);
 // The command line of a RUN line, from column 4 with its blank.
 bool RunCommandText(const std::string& line, std::string& text);
+
+// --- restarts and live reload ---------------------------------------------------------
+// The screen store emptied and the script opened at its first line (the
+// show stops when it is missing): the start, LOOP.
+void RestartShow(Player& p);
+// After an edit: the show starts again from the last label it passed (from
+// its first line when it passed none), as LOOP would start it, with an open
+// library read again.
+void ResumeAfterEdit(Player& p);
+// After the show ended by itself: its last screen stays until an edit
+// (the host throws FilesChanged) or Escape, which ends the run with status.
+[[noreturn]] void AwaitEdit(Player& p, int status);
 
 // --- the screen store (LOAD, CLR) ----------------------------------------------------
 void CommandLoad(Player& p);

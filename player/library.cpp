@@ -128,6 +128,7 @@ void CommandOpen(Player& p) {
   LibraryFileName(p.state.line, name);
   if (!FileExists(con, name)) ErrorStop(p, NotFoundMessage(name));
   p.state.library.index = ReadLibraryIndex(con, name);
+  p.state.library.fileName = name;
   p.state.library.open = 1;
 }
 

@@ -1,7 +1,9 @@
 // Start-up and restart.  Start-up runs once: calibration, mouse reset,
 // monochrome mode, the title panel with its six-second wait, the cursor
 // off for the whole show.  Restart runs at the start and at every LOOP: an
-// empty screen store and the script opened at its first line.
+// empty screen store and the script opened at its first line.  A show that
+// follows its files (--watch) starts again after each edit, and waits for
+// the next one when it has ended by itself.
 #include "player/player.h"
 
 #include <memory>
@@ -53,15 +55,54 @@ void StartUp(Player& p, const std::string& commandLine) {
   s.scriptName = ScriptNameFromCommandLine(commandLine);
 }
 
-void Restart(Player& p) {
+// The run of a show: start-up, then restarts and the line loop until the
+// show ends.  With the watch, an edit starts the show again and the show's
+// own end waits for an edit; Escape still ends the run.
+void RunShow(Player& p, const std::string& commandLine) {
+  try {
+    StartUp(p, commandLine);
+  } catch (const FilesChanged&) {
+    // An edit during the title panel: the show starts now.
+  }
+  bool edited = false;
+  for (;;) {
+    int status = 0;
+    try {
+      if (edited) {
+        ResumeAfterEdit(p);
+      } else {
+        RestartShow(p);
+      }
+      edited = false;
+      RunLineLoop(p);
+      // A restart takes the time of reopening the script, so a show that
+      // only loops still lets time pass.
+      WaitTicks(p.con, 1);
+      continue;
+    } catch (const FilesChanged&) {
+      edited = true;
+      continue;
+    } catch (const RunEnded& end) {
+      if (!p.state.options.watch || p.state.viewerStopped) throw;
+      status = end.status;
+    }
+    try {
+      AwaitEdit(p, status);
+    } catch (const FilesChanged&) {
+      edited = true;
+    }
+  }
+}
+
+}  // namespace
+
+void RestartShow(Player& p) {
   InterpreterState& s = p.state;
   s.store.cells.assign(kStoreCells, 0);
   if (!FileExists(p.con, s.scriptName) || !OpenScript(*p.con.m, s.script, s.scriptName)) {
     ErrorStop(p, NotFoundMessage(s.scriptName));
   }
 }
-
-}  // namespace
 
 std::string ScriptNameFromCommandLine(const std::string& text) {
   size_t first = text.find_first_not_of(' ');
@@ -78,14 +119,7 @@ int PlayShow(Machine& m, const std::string& commandLine, const PlayerOptions& op
   p->state.options = options;
   int status = 0;
   try {
-    StartUp(*p, commandLine);
-    for (;;) {
-      Restart(*p);
-      RunLineLoop(*p);
-      // A restart takes the time of reopening the script, so a show that
-      // only loops still lets time pass.
-      WaitTicks(p->con, 1);
-    }
+    RunShow(*p, commandLine);
   } catch (const RunEnded& end) {
     status = end.status;
   }

@@ -24,6 +24,7 @@ struct ScreenStore {
 struct LibraryState {
   int16_t open = 0;
   std::vector<uint16_t> index;  // the words W of the file after its header
+  std::string fileName;         // as OPEN found it
   std::string lastName;         // trimmed, upper-cased
   int16_t lastEffect = 0;
 };
@@ -36,6 +37,9 @@ struct BigFontSettings {
 struct PlayerOptions {
   bool showTitle = true;
   bool allowRun = true;
+  // The host follows the show's files: an edit restarts the show from the
+  // last label passed, and the end of the show waits for the next edit.
+  bool watch = false;
 };
 
 struct InterpreterState {
@@ -56,6 +60,7 @@ struct InterpreterState {
   PlayerOptions options;
   ScriptReader script;
   bool restartRequested = false;  // set by LOOP, acted on by the line loop
+  bool viewerStopped = false;     // Escape ended the show
 };
 
 // Everything a command works on.

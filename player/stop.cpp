@@ -33,6 +33,11 @@ std::string NotFoundMessage(const std::string& name) {
   return "File " + name + " not found.  Try again.";
 }
 
+void EscapeStop(Player& p) {
+  p.state.viewerStopped = true;
+  StopShow(p);
+}
+
 void CommandStop(Player& p) { StopShow(p); }
 
 }  // namespace pav

@@ -36,7 +36,7 @@ Poll AwaitKeyOrButton(Player& p, bool escapeStops) {
   for (;;) {
     Poll poll = ReadInput(p);
     if (poll.button != 0) return poll;
-    if (escapeStops && IsEscape(poll.key)) StopShow(p);
+    if (escapeStops && IsEscape(poll.key)) EscapeStop(p);
     if (!poll.key.empty()) return poll;
     WaitForInput(p.con, -1);
   }
@@ -103,7 +103,7 @@ void CommandDelay(Player& p) {
     if (elapsed >= length) return;
     Poll poll = ReadInput(p);
     if (poll.button != 0) return;
-    if (IsEscape(poll.key)) StopShow(p);
+    if (IsEscape(poll.key)) EscapeStop(p);
     if (!poll.key.empty()) return;
     WaitForInput(p.con, Ticks(p.con) + (length - elapsed));
   }
