@@ -5,7 +5,9 @@ namespace pav {
 
 namespace {
 
-constexpr size_t kMostWaiting = size_t(4) << 20;
+// Enough for a flood of output to pass at the terminal's speed while the
+// model catches up behind it.
+constexpr size_t kMostWaiting = size_t(64) << 20;
 constexpr size_t kJoinBelow = size_t(256) << 10;
 
 void FeedAll(ModelFeed& f) {
@@ -13,13 +15,14 @@ void FeedAll(ModelFeed& f) {
   for (;;) {
     f.changed.wait(lock, [&f] { return f.stop || !f.chunks.empty(); });
     if (f.stop) return;
-    std::string chunk = std::move(f.chunks.front());
+    FeedChunk chunk = std::move(f.chunks.front());
     f.chunks.pop_front();
-    f.waiting -= chunk.size();
+    f.waiting -= chunk.bytes.size();
     f.feeding = true;
     lock.unlock();
     f.changed.notify_all();
-    FeedModel(*f.model, chunk.data(), chunk.size());
+    if (chunk.rows > 0) ResizeModel(*f.model, chunk.rows, chunk.cols);
+    FeedModel(*f.model, chunk.bytes.data(), chunk.bytes.size());
     lock.lock();
     f.feeding = false;
     f.changed.notify_all();
@@ -39,15 +42,23 @@ void FeedLater(ModelFeed& f, const char* bytes, size_t size) {
   std::unique_lock<std::mutex> lock(f.mutex);
   f.changed.wait(lock, [&f] { return f.waiting < kMostWaiting; });
   // Small pieces join the last one waiting: fewer hand-overs.
-  if (!f.chunks.empty() && f.chunks.back().size() < kJoinBelow) {
-    f.chunks.back().append(bytes, size);
+  if (!f.chunks.empty() && f.chunks.back().bytes.size() < kJoinBelow) {
+    f.chunks.back().bytes.append(bytes, size);
   } else {
-    f.chunks.emplace_back(bytes, size);
+    f.chunks.push_back({std::string(bytes, size), 0, 0});
   }
   f.waiting += size;
   bool wake = !f.feeding;
   lock.unlock();
   if (wake) f.changed.notify_all();
+}
+
+void ResizeLater(ModelFeed& f, int rows, int cols) {
+  {
+    std::lock_guard<std::mutex> lock(f.mutex);
+    f.chunks.push_back({"", rows, cols});
+  }
+  f.changed.notify_all();
 }
 
 ScreenModel& SettledModel(ModelFeed& f) {

@@ -4,7 +4,7 @@
 // scrolls moves the whole screen of cells), so the copy passes the
 // command's output to the terminal at once and hands it to this thread,
 // which feeds the model behind it.  What waits is bounded: once a few
-// megabytes wait, the copy waits too, and so does the command.  Whoever
+// tens of megabytes wait, the copy waits too, and so does the command.  Whoever
 // reads the model first waits until everything handed over has been fed;
 // only the properties kept in atomics (cursor shown, alternate screen,
 // mouse) may be read while the thread works.
@@ -21,11 +21,17 @@
 
 namespace pav {
 
+// Output to feed, or a new size (rows > 0) to take at that point of it.
+struct FeedChunk {
+  std::string bytes;
+  int rows = 0, cols = 0;
+};
+
 struct ModelFeed {
   std::unique_ptr<ScreenModel> model;
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<std::string> chunks;
+  std::deque<FeedChunk> chunks;
   size_t waiting = 0;  // bytes in chunks
   bool feeding = false, stop = false;
   std::thread thread;
@@ -34,6 +40,8 @@ struct ModelFeed {
 std::unique_ptr<ModelFeed> StartModelFeed(std::unique_ptr<ScreenModel> model);
 // Hands output over; waits while too much is waiting already.
 void FeedLater(ModelFeed& f, const char* bytes, size_t size);
+// The terminal's new size, taken after the output handed over before it.
+void ResizeLater(ModelFeed& f, int rows, int cols);
 // The model with everything handed over fed into it.
 ScreenModel& SettledModel(ModelFeed& f);
 // Ends the thread (what waits is dropped) and releases the model.

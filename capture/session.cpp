@@ -36,7 +36,7 @@ constexpr double kTailSeconds = 0.02;
 // How long the field waits for the rest of an escape sequence.
 constexpr double kEscapeSeconds = 0.025;
 constexpr size_t kMostHeld = size_t(1) << 20;
-constexpr size_t kReadBytes = 65536;
+constexpr size_t kReadBytes = size_t(16) << 10;
 // Switched off when the terminal is given back whatever the command did.
 constexpr const char* kAlwaysUndo = "\x1b[?1l\x1b>";
 
@@ -129,7 +129,7 @@ void Resize(Session& s) {
   ws.ws_row = uint16_t(s.rows);
   ws.ws_col = uint16_t(s.cols);
   ioctl(s.master, TIOCSWINSZ, &ws);
-  if (s.feed) ResizeModel(SettledModel(*s.feed), s.rows, s.cols);
+  if (s.feed) ResizeLater(*s.feed, s.rows, s.cols);
   if (s.phase == GrabPhase::PoppedUp) RedrawPopUp(s);
 }
 
@@ -148,8 +148,9 @@ void TakeSignals(Session& s) {
   }
 }
 
-// Takes what the command wrote, as much as is there (up to a buffer's
-// worth), so that the terminal gets it in few large writes.
+// Takes what the command wrote, as much as is there up to 16 KB: pieces
+// that small keep the terminal busy while the next is read (larger ones
+// leave it waiting, and a flood passes slower).
 void ReadCommand(Session& s) {
   std::string& buf = s.readBuffer;
   buf.resize(kReadBytes);
