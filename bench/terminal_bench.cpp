@@ -22,7 +22,7 @@
 namespace pav {
 namespace {
 
-constexpr int kCells = kScreenRows * kScreenCols;
+constexpr int kCells = kScreenRows * kScreenColumns;
 
 // Shortest SGR that takes the pen to what `cell` needs.
 size_t LeastSgr(const TermPen& pen, const TermCell& cell, ColorDepth depth) {
@@ -61,11 +61,11 @@ size_t LeastBytes(const TermFrame& before, const TermFrame& after, const TermSho
   int row = shown.row, col = shown.col;
   for (int i = 0; i < kCells; ++i) {
     if (SameLook(before.cells[i], after.cells[i])) continue;
-    int r = i / kScreenCols, c = i % kScreenCols;
+    int r = i / kScreenColumns, c = i % kScreenColumns;
     size_t move = LeastMove(row, col, r, c);
     if (row == r && col < c) {
       size_t gap = 0;
-      for (int j = r * kScreenCols + col; j < i; ++j) gap += GlyphBytes(after.cells[j]);
+      for (int j = r * kScreenColumns + col; j < i; ++j) gap += GlyphBytes(after.cells[j]);
       move = std::min(move, gap);
     }
     const TermCell& cell = after.cells[i];
@@ -86,13 +86,13 @@ TermFrame ShowScreen(uint8_t bg, uint8_t panel, int top, const char* title) {
   for (int r = top; r < top + 12; ++r) {
     for (int c = 10; c < 70; ++c) {
       bool edge = r == top || r == top + 11 || c == 10 || c == 69;
-      f.cells[r * kScreenCols + c] = TermCell{uint8_t(edge ? 0xDB : ' '), 15, panel, false};
+      f.cells[r * kScreenColumns + c] = TermCell{uint8_t(edge ? 0xDB : ' '), 15, panel, false};
     }
   }
-  for (int k = 0; title[k]; ++k) f.cells[(top + 2) * kScreenCols + 20 + k] = TermCell{uint8_t(title[k]), 14, panel, false};
+  for (int k = 0; title[k]; ++k) f.cells[(top + 2) * kScreenColumns + 20 + k] = TermCell{uint8_t(title[k]), 14, panel, false};
   for (int line = 0; line < 6; ++line) {
     for (int k = 0; k < 40; ++k) {
-      f.cells[(top + 4 + line) * kScreenCols + 15 + k] = TermCell{uint8_t('a' + (k * 7 + line) % 26), 15, panel, false};
+      f.cells[(top + 4 + line) * kScreenColumns + 15 + k] = TermCell{uint8_t('a' + (k * 7 + line) % 26), 15, panel, false};
     }
   }
   return f;
@@ -117,7 +117,7 @@ Change MakeChange(int which) {
     default: {
       Change c{"one cell", ShowScreen(1, 3, 4, "First slide"), {}};
       c.after = c.before;
-      c.after.cells[12 * kScreenCols + 40].ch = 'Z';
+      c.after.cells[12 * kScreenColumns + 40].ch = 'Z';
       return c;
     }
   }

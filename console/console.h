@@ -84,6 +84,9 @@ void MouseMoveTo(Console& con, int x, int y);
 // --- time and sound ----------------------------------------------------------
 int32_t Ticks(Console& con);
 void WaitTicks(Console& con, int n);
+// As WaitTicks, telling the frontend meanwhile that a key would be welcome
+// (the program reads one after the wait).
+void WaitTicksForInput(Console& con, int n);
 uint32_t CalibrateDelay(Console& con);
 void ShortDelay(Console& con, int n, uint32_t calibration);
 void PlaySound(Console& con, int n);

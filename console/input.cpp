@@ -78,6 +78,22 @@ void WaitTicks(Console& con, int n) {
   }
 }
 
+void WaitTicksForInput(Console& con, int n) {
+  Machine& m = *con.m;
+  for (int i = 0; i < n; ++i) {
+    HostSync(m);
+    const uint8_t low = uint8_t(Ticks(con) & 0xFF);
+    while (uint8_t(Ticks(con) & 0xFF) == low) {
+      if (KeyWaiting(m)) {
+        // The key is there: the wait goes on as a plain time wait.
+        WaitTicks(con, 1);
+        break;
+      }
+      WaitForInput(con, Ticks(con) + 1);
+    }
+  }
+}
+
 uint32_t CalibrateDelay(Console& con) {
   // The loop is timed by the clock, so the count only has to give a delay
   // unit of 1/44 tick through ShortDelay; measure the tick as the original did.

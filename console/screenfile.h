@@ -12,7 +12,6 @@
 
 namespace pav {
 
-inline constexpr int kScreenCells = 2000;
 inline constexpr int kScreenFileBytes = 4007;
 
 // Reads a screen file into a 2000-cell slot: the header is skipped, at most

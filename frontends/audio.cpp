@@ -110,9 +110,12 @@ void FillBlock(LiveSpeaker& s, double now, std::span<int16_t> out) {
   }
   double end = s.blockStart + length;
   std::deque<ToneAt> changes;
+  int64_t last = int64_t(out.size()) - 1;
   while (!s.pending.empty() && s.pending.front().at < end) {
     const LiveSpeaker::Change& c = s.pending.front();
-    changes.push_back({std::llround((c.at - s.blockStart) * rate), c.tone});
+    // A change less than half a sample before the block's end rounds to
+    // the end; it is this block's, or it would be lost with the block.
+    changes.push_back({std::min<int64_t>(std::llround((c.at - s.blockStart) * rate), last), c.tone});
     s.pending.pop_front();
   }
   RenderWithChanges(s.voice, 0, out, changes);

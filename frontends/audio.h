@@ -89,4 +89,15 @@ void FillBlock(LiveSpeaker& s, double now, std::span<int16_t> out);
 // True when nothing is sounding and nothing waits to be played.
 bool LiveSpeakerIdle(LiveSpeaker& s);
 
+// The speaker on a real-time audio output, as the real-time host drives it.
+class SpeakerOutput {
+ public:
+  virtual ~SpeakerOutput() = default;
+  // After every speaker change.
+  virtual void Follow(const Speaker& speaker) = 0;
+  // From the wait loop: the seconds until it wants to be called again
+  // (infinity when it needs nothing).
+  virtual double Tend() = 0;
+};
+
 }  // namespace pav

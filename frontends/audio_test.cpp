@@ -151,5 +151,18 @@ TEST(LiveSpeakerTest, AFreshClockStartsAtTheFirstChangeSoNotesKeepTheirLength) {
   EXPECT_NEAR(live.blockStart, 7.0, 1e-9);
 }
 
+TEST(LiveSpeakerTest, AChangeAtTheVeryEndOfABlockIsNotLost) {
+  // The off noted less than half a sample before the block ends must be
+  // played, or the tone would sound for ever.
+  LiveSpeaker live;
+  std::vector<int16_t> block(441);
+  FillBlock(live, 2.99, block);
+  NoteTone(live, 2.995, {true, 1000});
+  NoteTone(live, 3.0 - 5e-6, {false, 1000});
+  FillBlock(live, 3.0, block);
+  for (int i = 0; i < 3; ++i) FillBlock(live, 3.01 + 0.01 * i, block);
+  EXPECT_TRUE(LiveSpeakerIdle(live));
+}
+
 }  // namespace
 }  // namespace pav

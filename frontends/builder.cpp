@@ -89,6 +89,8 @@ std::string ChooseDisplay(const CommonOptions& o, bool fromParent) {
 
 std::unique_ptr<Host> MakeHost(const std::string& display, const CommonOptions& o,
                                std::unique_ptr<FeedPlayer> feed) {
+  (void)o;
+  (void)feed;
 #ifdef PAV_HAVE_WINDOW
   if (display == "window") {
     if (auto host = MakeWindowHost(o, std::move(feed))) return host;
@@ -98,13 +100,17 @@ std::unique_ptr<Host> MakeHost(const std::string& display, const CommonOptions& 
 #endif
 #ifdef PAV_HAVE_TERMINAL
   if (display == "terminal") {
-    if (auto host = MakeTerminalHost(o, std::move(feed))) return host;
+    // The speaker is heard through the audio device too, when there is one
+    // (quietly: a line on stderr would land on the show's screen).
+    std::unique_ptr<SpeakerOutput> sound;
+#ifdef PAV_HAVE_WINDOW
+    sound = SpeakerSound::Open(true);
+#endif
+    if (auto host = MakeTerminalHost(o, std::move(feed), std::move(sound))) return host;
     std::cerr << "the terminal cannot be used; running headless\n";
     return nullptr;
   }
 #endif
-  (void)o;
-  (void)feed;
   if (display != "headless") std::cerr << "the " << display << " display is not built in; running headless\n";
   return nullptr;
 }
@@ -169,15 +175,6 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   if (!o.record.empty() && !ParseRecordTarget(HostPath(m.dos.files, o.record), recordTo, error)) return 2;
 
   std::string display = ChooseDisplay(o, setup.fromParent);
-#ifdef PAV_HAVE_WINDOW
-  // In a terminal the speaker is heard through the audio device too, when
-  // there is one (quietly: a line on stderr would land on the show's
-  // screen); the window host opens its own.
-  std::shared_ptr<SpeakerSound> terminalSound;
-  if (display == "terminal" && (terminalSound = SpeakerSound::Open(true))) {
-    m.speakerListeners.push_back([terminalSound](const Machine& mm) { terminalSound->Follow(mm.speaker); });
-  }
-#endif
   bool realClock = false;
   if (display != "headless") b.host = MakeHost(display, o, std::make_unique<FeedPlayer>(tokens));
   if (b.host) {

@@ -74,10 +74,10 @@ class CastWriter : public RecordWriter {
     std::string bytes = frames == 0 ? "\x1b[0m\x1b[2J" : "";
     int row = -1, col = -1;  // the terminal's cursor after the bytes so far
     std::string pen;
-    for (int i = 0; i < kLookRows * kLookCols; ++i) {
+    for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
       const CellLook& c = look.cells[i];
       if (frames > 0 && c == shown_.cells[i]) continue;
-      int r = i / kLookCols, k = i % kLookCols;
+      int r = i / kScreenColumns, k = i % kScreenColumns;
       if (r != row || k != col) bytes += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(k + 1) + "H";
       std::string sgr = Sgr(c);
       if (sgr != pen) bytes += sgr;
@@ -85,7 +85,7 @@ class CastWriter : public RecordWriter {
       bytes += Cp437Utf8(c.ch);
       row = r;
       col = k + 1;  // at the last column the cursor stays there; the next cell moves it anyway
-      if (col == kLookCols) row = -1;
+      if (col == kScreenColumns) row = -1;
     }
     if (look.cursorVisible) {
       bytes += "\x1b[" + std::to_string(look.cursorRow + 1) + ";" + std::to_string(look.cursorCol + 1) + "H";

@@ -50,7 +50,7 @@ class GifWriter : public RecordWriter {
     if (frames == 0) {
       doneCs_ = std::lround(start * 100);
       picture_ = DrawScreenLook(look, blinkOn);
-      r = {0, 0, kLookRows - 1, kLookCols - 1};
+      r = {0, 0, kScreenRows - 1, kScreenColumns - 1};
     } else {
       r = RedrawChanged(picture_, shown_, shownBlink_, look, blinkOn);
     }

@@ -5,8 +5,8 @@
 //
 // A picture is indexed: one byte per dot holding a PC colour number 0-15,
 // shown with the VGA palette.  Recorders and the screen converter share
-// this: a cell's look (LookOfCell) decides colours and blink, and a
-// ScreenLook is the whole screen as it is shown at one moment.
+// this; what each cell looks like comes from the screen look
+// (frontends/screen_look.h).
 #pragma once
 
 #include <array>
@@ -14,68 +14,14 @@
 #include <span>
 #include <vector>
 
+#include "frontends/screen_look.h"
 #include "machine/machine.h"
 
 namespace pav {
 
-inline constexpr int kLookRows = 25, kLookCols = 80;
 inline constexpr int kGlyphWidth = 9, kGlyphHeight = 16;
-inline constexpr int kPictureWidth = kLookCols * kGlyphWidth;    // 720
-inline constexpr int kPictureHeight = kLookRows * kGlyphHeight;  // 400
-
-struct LookOptions {
-  bool mono = false;     // a monochrome adapter's four looks
-  bool ice = false;      // bit 7 is a bright background; nothing blinks
-};
-
-// How one cell is shown: a character in foreground on background.
-struct CellLook {
-  uint8_t ch = ' ';
-  uint8_t fg = 7, bg = 0;
-  bool underline = false;
-  bool blink = false;  // the character shows only in the blink's on phase
-  friend bool operator==(const CellLook&, const CellLook&) = default;
-};
-
-CellLook LookOfCell(uint8_t ch, uint8_t attr, const LookOptions& o);
-// The look in one blink phase: a blinking character in its off phase is
-// shown as a blank.
-CellLook InPhase(const CellLook& look, bool blinkOn);
-
-// The screen as shown: the displayed page, the mouse pointer (as the
-// text-mode driver draws it, the cell's colours inverted) and the cursor.
-struct ScreenLook {
-  std::array<CellLook, kLookRows * kLookCols> cells{};
-  bool cursorVisible = false;
-  int cursorRow = 0, cursorCol = 0;  // from 0
-  bool anyBlink = false;             // some character blinks
-  friend bool operator==(const ScreenLook&, const ScreenLook&) = default;
-};
-
-// The look of 2000 cells (missing cells are blank).
-ScreenLook LookOfCells(std::span<const uint16_t> cells, const LookOptions& o);
-
-// What the machine displays, as read from it: the cells of the displayed
-// page, the cell under the mouse pointer and the cursor.
-struct ShownState {
-  std::vector<uint16_t> cells;
-  int pointer = -1;  // cell index, -1 when the pointer is hidden
-  bool cursorVisible = false;
-  int cursorRow = 0, cursorCol = 0;
-  friend bool operator==(const ShownState&, const ShownState&) = default;
-};
-ShownState ShownStateOf(const Machine& m);
-ScreenLook LookOfShown(const ShownState& s, const LookOptions& o);
-// The look of what the machine displays now, pointer and cursor included.
-ScreenLook LookOfMachine(const Machine& m, const LookOptions& o);
-
-// The VGA blinks 16 frames on, 16 off, at 70 frames a second: the phase
-// changes every kBlinkHalfPeriod seconds from the start of the run.
-inline constexpr double kBlinkHalfPeriod = 16.0 / 70.0;
-bool BlinkOnAt(double seconds);
-// The number of the first phase change after t (change k is at
-// k x kBlinkHalfPeriod).
-long NextBlinkChange(double seconds);
+inline constexpr int kPictureWidth = kScreenColumns * kGlyphWidth;  // 720
+inline constexpr int kPictureHeight = kScreenRows * kGlyphHeight;   // 400
 
 struct Picture {
   int width = kPictureWidth, height = kPictureHeight;

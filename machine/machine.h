@@ -33,6 +33,9 @@ bool IsMonochromeAdapter(AdapterKind kind);
 inline constexpr uint64_t kPitHz = 1193182;
 inline constexpr uint64_t kCyclesPerTick = 65536;
 inline constexpr uint32_t kTicksPerDay = 1573040;  // BIOS midnight wrap
+// The text screen of every adapter: 25 rows of 80 cells.
+inline constexpr int kScreenRows = 25, kScreenColumns = 80;
+inline constexpr int kScreenCells = kScreenRows * kScreenColumns;
 inline constexpr int kVideoBytes = 32768;
 inline constexpr int kPageBytes = 4096;
 inline constexpr int kKeyBufferWords = 16;

@@ -12,7 +12,6 @@ namespace pav {
 
 namespace {
 
-constexpr int kScreenRows = 25, kScreenColumns = 80;
 constexpr char kEscape = 27;
 
 struct Tone {
@@ -24,23 +23,6 @@ struct Tone {
 // are inaudible and only take their time.
 constexpr Tone kClick[] = {{50, 0.2}, {120, 0.2}, {260, 0.1}, {20000, 0.3}, {25000, 0.3}};
 constexpr Tone kBlankClick[] = {{40, 0.3}, {25000, 0.3}};
-
-// Waits n tick boundaries as WaitTicks does, telling the frontend that a key
-// would be welcome meanwhile (the crawl reads one after each frame).
-void WaitTicksForKey(Console& con, int n) {
-  Machine& m = *con.m;
-  for (int i = 0; i < n; ++i) {
-    HostSync(m);
-    const uint8_t low = uint8_t(Ticks(con) & 0xFF);
-    while (uint8_t(Ticks(con) & 0xFF) == low) {
-      if (KeyWaiting(m)) {
-        WaitTicks(con, 1);
-        break;
-      }
-      WaitForInput(con, Ticks(con) + 1);
-    }
-  }
-}
 
 void WaitTickFraction(Console& con, double ticks) {
   Machine& m = *con.m;
@@ -70,7 +52,7 @@ void CrawlFrame(Player& p, const std::string& text, int attr) {
   const std::string frame = text.substr(split) + text.substr(0, split);
   LocateCursor(con, TextRow(p), std::max(1, kScreenColumns / 2 - length / 2));
   PrintAtCursor(con, frame, attr);
-  WaitTicksForKey(con, 2);
+  WaitTicksForInput(con, 2);  // the crawl reads a key after each frame
   LocateCursor(con, row, col);
 }
 

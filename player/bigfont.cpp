@@ -15,7 +15,6 @@ namespace {
 constexpr uint16_t kRomSegment = 0xF000, kRomFont = 0xFA6E;
 constexpr int kRainbow[8] = {4, 12, 14, 10, 11, 15, 5, 5};
 constexpr int kRed = 4;
-constexpr int kScreenRows = 25, kScreenColumns = 80;
 
 int16_t Saturate16(long v) { return int16_t(std::clamp<long>(v, -32768, 32767)); }
 

@@ -17,7 +17,6 @@ namespace {
 constexpr int kEntryWords = 7;
 constexpr int kSignature = 26;
 constexpr size_t kMaxIndexWords = 32768;  // 65535 bytes after the header
-constexpr int kScreenRows = 25, kScreenColumns = 80;
 
 uint8_t IndexByte(std::span<const uint16_t> index, size_t byte) {
   uint16_t w = index[byte / 2];

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kEscape = 0x07;
 constexpr int kHeaderBytes = 7;
-constexpr int kScreenRows = 25, kScreenColumns = 80;
 
 int WindowCells(const LibraryWindow& w) {
   return (w.bottom - w.top + 1) * (w.right - w.left + 1);

@@ -11,7 +11,7 @@ namespace pav {
 namespace {
 
 constexpr std::string_view kSyncBegin = "\x1b[?2026h", kSyncEnd = "\x1b[?2026l";
-constexpr int kCells = kScreenRows * kScreenCols;
+constexpr int kCells = kScreenRows * kScreenColumns;
 
 struct Emitter {
   TermShown& shown;
@@ -130,7 +130,7 @@ bool RewriteGap(Emitter& e, const TermFrame& f, const TermGeometry& g, int row, 
   if (s.row != g.top + row || s.col < g.left || s.col >= g.left + col) return false;
   size_t move = MoveBytes(s.row, s.col, g.top + row, g.left + col).size();
   size_t bytes = 0;
-  int from = row * kScreenCols + (s.col - g.left), to = row * kScreenCols + col;
+  int from = row * kScreenColumns + (s.col - g.left), to = row * kScreenColumns + col;
   for (int i = from; i < to; ++i) {
     if (!PenFits(s.pen, f.cells[i])) return false;
     bytes += IsBlankGlyph(f.cells[i].ch) ? 1 : Cp437Utf8(f.cells[i].ch).size();
@@ -143,7 +143,7 @@ bool RewriteGap(Emitter& e, const TermFrame& f, const TermGeometry& g, int row, 
 void WriteCells(Emitter& e, const TermFrame& f, const TermGeometry& g) {
   for (int i = 0; i < kCells; ++i) {
     if (SameLook(e.shown.cells[i], f.cells[i])) continue;
-    int row = i / kScreenCols, col = i % kScreenCols;
+    int row = i / kScreenColumns, col = i % kScreenColumns;
     if (!RewriteGap(e, f, g, row, col)) MoveTo(e, g.top + row, g.left + col);
     PutGlyph(e, f.cells[i]);
     e.shown.cells[i] = f.cells[i];
@@ -181,10 +181,10 @@ TermGeometry PlaceScreen(int rows, int cols) {
   TermGeometry g;
   g.rows = rows;
   g.cols = cols;
-  g.fits = rows >= kScreenRows && cols >= kScreenCols;
+  g.fits = rows >= kScreenRows && cols >= kScreenColumns;
   if (g.fits) {
     g.top = (rows - kScreenRows) / 2;
-    g.left = (cols - kScreenCols) / 2;
+    g.left = (cols - kScreenColumns) / 2;
   }
   return g;
 }

@@ -42,7 +42,7 @@ struct TermShown {
   bool message = false;  // the too-small message is showing
   TermGeometry geometry;
   uint8_t border = 0;
-  std::array<TermCell, kScreenRows * kScreenCols> cells{};
+  std::array<TermCell, kScreenRows * kScreenColumns> cells{};
   TermPen pen;
   int row = -1, col = -1;  // the terminal's cursor, -1 when unknown
   int cursorShown = -1;    // -1 unknown, 0 hidden, 1 shown

@@ -33,12 +33,12 @@ void ExpectShows(testvt::Vt& vt, const TermFrame& f, const TermGeometry& g, Colo
     for (int c = 0; c < g.cols; ++c) {
       const testvt::Cell& got = vt.At(r, c);
       int sr = r - g.top, sc = c - g.left;
-      bool inside = sr >= 0 && sr < kScreenRows && sc >= 0 && sc < kScreenCols;
+      bool inside = sr >= 0 && sr < kScreenRows && sc >= 0 && sc < kScreenColumns;
       if (!inside) {
         ASSERT_TRUE(ColorMatches(got.bg, f.border, depth)) << "border at " << r << "," << c;
         continue;
       }
-      const TermCell& want = f.cells[sr * kScreenCols + sc];
+      const TermCell& want = f.cells[sr * kScreenColumns + sc];
       ASSERT_TRUE(ColorMatches(got.bg, want.bg, depth)) << "background at " << sr << "," << sc;
       ASSERT_EQ(got.underline, want.underline) << sr << "," << sc;
       if (IsBlankGlyph(want.ch)) {
@@ -60,7 +60,7 @@ void ExpectShows(testvt::Vt& vt, const TermFrame& f, const TermGeometry& g, Colo
 
 TermFrame RandomFrame(std::mt19937& rng, const TermFrame* base, int changes) {
   TermFrame f = base ? *base : TermFrame{};
-  std::uniform_int_distribution<int> byte(0, 255), cell(0, kScreenRows * kScreenCols - 1);
+  std::uniform_int_distribution<int> byte(0, 255), cell(0, kScreenRows * kScreenColumns - 1);
   auto randomCell = [&] {
     TermCell c;
     c.ch = uint8_t(byte(rng));
@@ -76,7 +76,7 @@ TermFrame RandomFrame(std::mt19937& rng, const TermFrame* base, int changes) {
   for (int i = 0; i < changes; ++i) f.cells[size_t(cell(rng))] = randomCell();
   f.cursor.visible = byte(rng) < 200;
   f.cursor.row = byte(rng) % kScreenRows;
-  f.cursor.col = byte(rng) % kScreenCols;
+  f.cursor.col = byte(rng) % kScreenColumns;
   f.cursor.block = byte(rng) < 128;
   return f;
 }

@@ -1,21 +1,16 @@
-// What the terminal should show: the machine's displayed page as cells of
-// a character and two PC colour numbers (plus underline for monochrome
-// displays), the border colour and the text cursor.
-//
-// Composing a frame reads the machine only; it decides how attributes look:
-// blink drawn by phase (or bit 7 as bright background with ice), the four
-// looks of a monochrome adapter, and the mouse driver's pointer (the cell
-// with its colours inverted, as the text-mode driver draws it).
+// What the terminal should show: the screen look (frontends/screen_look.h)
+// in one blink phase, as cells of a character and two PC colour numbers
+// (plus underline for monochrome displays), the border colour and the text
+// cursor.  The terminal blinks its cursor by itself.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "frontends/screen_look.h"
 #include "machine/machine.h"
 
 namespace pav {
-
-inline constexpr int kScreenRows = 25, kScreenCols = 80;
 
 struct TermCell {
   uint8_t ch = ' ';        // code page 437
@@ -24,8 +19,6 @@ struct TermCell {
   friend bool operator==(const TermCell&, const TermCell&) = default;
 };
 
-// A blank shows only its background: the foreground does not matter.
-bool IsBlankGlyph(uint8_t ch);
 // Two cells look the same on the terminal.
 bool SameLook(const TermCell& a, const TermCell& b);
 
@@ -37,11 +30,14 @@ struct TermCursor {
 };
 
 struct TermFrame {
-  std::array<TermCell, kScreenRows * kScreenCols> cells{};
+  std::array<TermCell, kScreenCells> cells{};
   uint8_t border = 0;
   TermCursor cursor;
   bool anyBlink = false;  // some cell's look depends on the blink phase
 };
+
+// The frame of a screen look in a blink phase.
+TermFrame FrameOfLook(const ScreenLook& look, bool blinkOn);
 
 struct ComposeOptions {
   bool blinkOn = true;       // the phase of the 16-frames-on, 16-off blink
@@ -53,11 +49,10 @@ struct ComposeOptions {
 TermCell TermLook(uint8_t ch, uint8_t attr, bool mono, const ComposeOptions& o);
 // Where and how the machine shows its cursor on the displayed page.
 TermCursor CursorLook(const Machine& m);
+// The frame of what the machine displays now.
 TermFrame ComposeFrame(const Machine& m, const ComposeOptions& o);
 
-// The blink phase at a time: 16 frames on, 16 off, at 70 frames a second.
-bool BlinkPhaseOn(double seconds);
-// Seconds until the blink phase next changes.
-double SecondsToBlinkChange(double seconds);
+inline bool BlinkPhaseOn(double seconds) { return BlinkOnAt(seconds); }
+inline double SecondsToBlinkChange(double seconds) { return SecondsToPhaseChange(seconds, false); }
 
 }  // namespace pav

@@ -1,10 +1,8 @@
-// The terminal host's record: what it keeps between the program's calls.
+// The terminal backend's record: what it keeps between the loop's calls.
 // terminal.cpp holds taking and giving back the terminal and running child
-// programs; waiting.cpp the clock, the waits, input and presenting.
-//
-// Time is real: the machine's clock is its time of day at the start plus
-// the steady time since, less the time the show was held because the
-// terminal was too small.
+// programs; backend.cpp input, presenting and sleeping on the terminal.
+// The clock, the frame slots, the blink and the feed are the real-time
+// loop's (frontends/realtime.h).
 #pragma once
 
 #include <curses.h>
@@ -14,43 +12,33 @@
 #include <memory>
 #include <string>
 
-#include "frontends/feed.h"
-#include "frontends/launch.h"
+#include "frontends/options.h"
+#include "frontends/realtime.h"
 #include "frontends/terminal/encoder.h"
 #include "frontends/terminal/keymap.h"
 #include "machine/machine.h"
 
 namespace pav {
 
-class TerminalHost : public Host {
+class TerminalBackend : public DisplayBackend {
  public:
-  using Clock = std::chrono::steady_clock;
-
-  TerminalHost(const CommonOptions& o, std::unique_ptr<FeedPlayer> feed)
-      : options_(o), feed_(std::move(feed)) {
-    if (!feed_) feed_ = std::make_unique<FeedPlayer>(std::vector<FeedToken>{});
-  }
-  ~TerminalHost() override { GiveBack(); }
+  explicit TerminalBackend(const CommonOptions& o) : options_(o) {}
+  ~TerminalBackend() override { GiveBack(); }
 
   bool Start(std::string& error);
-  void Wait(Machine& m, const WaitRequest& request) override;
-  void Sync(Machine& m) override;
-  void Stall(Machine&, uint64_t) override {}  // the real clock moved by itself
-  int RunChild(Machine& m, const std::string& commandLine) override;
+  void Begin(Machine& m) override { machine_ = &m; }
+  LookOptions Look(const Machine& m) override;
+  Presented Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) override;
+  void Sleep(double seconds) override;
+  bool TakeInput(Machine& m) override;
+  int RunChild(Machine& m, const std::string& commandLine, const std::function<void()>& presentNow) override;
 
  private:
-  void Begin(Machine& m);
-  double Seconds() const;
-  void UpdateClock(Machine& m);
-  void Service(Machine& m, bool& gotInput);
-  void TakeInput(Machine& m, bool& gotInput);
+  void TakeBurst(Machine& m, bool& gotInput);
   void Apply(Machine& m, const InputEvent& e, bool& gotInput);
   void ApplyMouse(Machine& m, const MouseReport& r);
   void CheckSignals();
-  void Present(Machine& m, bool force);
-  void WaitForRoom(Machine& m);
-  double SleepFor(Machine& m, const WaitRequest& request) const;
-  void SleepOnTerminal(double seconds) const;
+  double WaitForRoom();
   void Measure();
   void Write(const std::string& bytes);
   std::string UndoBytes() const;
@@ -59,7 +47,6 @@ class TerminalHost : public Host {
   void LeaveText();
 
   CommonOptions options_;
-  std::unique_ptr<FeedPlayer> feed_;
   SCREEN* screen_ = nullptr;
   int in_ = STDIN_FILENO, out_ = STDOUT_FILENO;
   termios saved_{};
@@ -67,13 +54,6 @@ class TerminalHost : public Host {
   TermShown shown_;
   TermGeometry geometry_;
   Machine* machine_ = nullptr;
-  bool started_ = false;
-  uint64_t baseCycles_ = 0;
-  Clock::time_point base_;
-  Clock::duration held_{};  // time the show waited for a larger terminal
-  double nextFrameAt_ = 0, nextInputPoll_ = 0, nextSyncLook_ = 0;
-  bool dirty_ = false;       // a change waits for its frame slot
-  bool blinking_ = false;    // the last frame had blinking cells
   bool pointerSeen_ = false; // the pointer is drawn once the mouse is used
   uint16_t buttons_ = 0;       // held on the terminal
   uint16_t burstPresses_ = 0;  // went down in the burst being applied

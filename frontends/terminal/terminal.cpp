@@ -52,7 +52,7 @@ ColorDepth AutoColorDepth() {
   return tigetnum("colors") >= 256 ? ColorDepth::Cube256 : ColorDepth::Ansi16;
 }
 
-bool TerminalHost::Start(std::string& error) {
+bool TerminalBackend::Start(std::string& error) {
   if (!isatty(in_) || !isatty(out_)) {
     error = "standard input and output are not a terminal";
     return false;
@@ -94,16 +94,16 @@ bool TerminalHost::Start(std::string& error) {
   return true;
 }
 
-std::string TerminalHost::UndoBytes() const {
+std::string TerminalBackend::UndoBytes() const {
   return kModesOff + TermString("rmkx") + TermString("rmcup");
 }
 
-void TerminalHost::EnterModes() {
+void TerminalBackend::EnterModes() {
   if (!options_.noMouse) Write(kMouseOn);
   ForgetShown(shown_);
 }
 
-void TerminalHost::GiveBack() {
+void TerminalBackend::GiveBack() {
   if (!screen_) return;
   Write(kModesOff);
   endwin();
@@ -117,15 +117,15 @@ void TerminalHost::GiveBack() {
 // The rows above the machine's cursor stay on the terminal, as they
 // stayed on the PC's screen when a program ended (an error stop's message
 // among them).
-void TerminalHost::LeaveText() {
+void TerminalBackend::LeaveText() {
   if (!machine_ || !leaveText_) return;
   std::vector<uint16_t> cells = DisplayedCells(*machine_);
   int lastRow = Clamp(machine_->cursorPos[machine_->activePage & 7] >> 8, 0, kScreenRows - 1);
   std::vector<std::string> lines;
   for (int r = 0; r <= lastRow; ++r) {
     std::string line;
-    for (int c = 0; c < kScreenCols; ++c) {
-      uint8_t ch = cells[r * kScreenCols + c] & 0xFF;
+    for (int c = 0; c < kScreenColumns; ++c) {
+      uint8_t ch = cells[r * kScreenColumns + c] & 0xFF;
       line += IsBlankGlyph(ch) ? std::string_view(" ") : Cp437Utf8(ch);
     }
     line.erase(line.find_last_not_of(' ') + 1);
@@ -139,7 +139,7 @@ void TerminalHost::LeaveText() {
   Write(text);
 }
 
-void TerminalHost::Measure() {
+void TerminalBackend::Measure() {
   winsize ws{};
   int rows = LINES, cols = COLS;
   if (ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -149,7 +149,7 @@ void TerminalHost::Measure() {
   geometry_ = PlaceScreen(rows, cols);
 }
 
-void TerminalHost::Write(const std::string& bytes) {
+void TerminalBackend::Write(const std::string& bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
@@ -161,8 +161,8 @@ void TerminalHost::Write(const std::string& bytes) {
   }
 }
 
-int TerminalHost::RunChild(Machine& m, const std::string& commandLine) {
-  Begin(m);
+int TerminalBackend::RunChild(Machine& m, const std::string& commandLine,
+                              const std::function<void()>& presentNow) {
   Write(kModesOff);
   endwin();
   // A child on this frontend leaves no text behind: this screen comes back.
@@ -180,19 +180,19 @@ int TerminalHost::RunChild(Machine& m, const std::string& commandLine) {
   refresh();  // curses takes the terminal back
   EnterModes();
   Measure();
-  Present(m, true);
+  presentNow();
   return status;
 }
 
-std::unique_ptr<Host> MakeTerminalHost(const CommonOptions& options,
-                                       std::unique_ptr<FeedPlayer> feed) {
-  auto host = std::make_unique<TerminalHost>(options, std::move(feed));
+std::unique_ptr<Host> MakeTerminalHost(const CommonOptions& options, std::unique_ptr<FeedPlayer> feed,
+                                       std::unique_ptr<SpeakerOutput> sound) {
+  auto backend = std::make_unique<TerminalBackend>(options);
   std::string error;
-  if (!host->Start(error)) {
+  if (!backend->Start(error)) {
     std::cerr << "terminal: " << error << "\n";
     return nullptr;
   }
-  return host;
+  return std::make_unique<RealTimeHost>(std::move(backend), std::move(feed), std::move(sound));
 }
 
 }  // namespace pav

@@ -1,19 +1,14 @@
 // Composing the looks of the cells and drawing them as pixels.
 #include "frontends/window/picture.h"
 
-#include <cmath>
 #include <span>
 
-#include "console/screenfile.h"
 #include "frontends/palette.h"
 #include "machine/romfont.h"
 
 namespace pav::window {
 
 namespace {
-
-constexpr double kFrameRate = 70.0;
-constexpr double kBlinkHalf = 16 / kFrameRate, kCursorHalf = 8 / kFrameRate;
 
 uint32_t Argb(uint8_t r, uint8_t g, uint8_t b) {
   return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
@@ -29,22 +24,6 @@ bool GlyphBlank(uint8_t ch, int cellHeight) {
     if (font[size_t(ch * cellHeight + y)] != 0) return false;
   }
   return true;
-}
-
-// The cell of the displayed page under the cursor, or -1.
-int CursorCell(const Machine& m) {
-  uint8_t page = m.activePage & 7;
-  int row = m.cursorPos[page] >> 8, col = m.cursorPos[page] & 0xFF;
-  if (col >= kPictureCols) return -1;
-  int shown = row * kPictureCols + col - m.crtStart;
-  return shown >= 0 && shown < kPictureRows * kPictureCols ? shown : -1;
-}
-
-int PointerCell(const Machine& m) {
-  if (!m.mouse.installed || m.mouse.level < 0) return -1;
-  int row = m.mouse.y / 8, col = m.mouse.x / 8;
-  if (row < 0 || row >= kPictureRows || col < 0 || col >= kPictureCols) return -1;
-  return row * kPictureCols + col;
 }
 
 }  // namespace
@@ -90,48 +69,47 @@ bool CursorLines(uint8_t start, uint8_t end, int height, bool mono, int& top, in
   return true;
 }
 
-ScreenLooks ComposeLooks(const Machine& m, const ScreenPhase& phase) {
+ScreenLooks LooksOf(const pav::ScreenLook& look, const ScreenPhase& phase) {
   ScreenLooks out;
-  bool mono = IsMonochromeAdapter(m.adapter);
+  bool mono = look.mono;
   out.cellHeight = mono ? 14 : 16;
-  out.border = mono ? 0 : (m.border & 0x0F);
-  std::vector<uint16_t> cells = DisplayedCells(m);
-  int cursor = CursorCell(m), pointer = PointerCell(m);
+  out.border = look.border;
+  int cursor = look.cursorVisible ? look.cursorRow * kScreenColumns + look.cursorCol : -1;
   int top = 0, bottom = 0;
-  bool cursorOn = cursor >= 0 && CursorLines(m.cursorStart, m.cursorEnd, out.cellHeight, mono, top, bottom);
+  bool cursorOn = cursor >= 0 &&
+                  CursorLines(look.cursorShape.start, look.cursorShape.end, out.cellHeight, mono, top, bottom);
   out.cursorShown = cursorOn;
-  for (int i = 0; i < kPictureRows * kPictureCols; ++i) {
-    uint8_t ch = cells[size_t(i)] & 0xFF, attr = cells[size_t(i)] >> 8;
-    // The text-mode pointer: screen mask 77FFh, cursor mask 7700h.
-    if (i == pointer) attr = uint8_t((attr & 0x77) ^ 0x77);
-    CellLook look;
-    if (mono) {
-      look = MonoLookAs<CellLook>(ch, attr);
-    } else {
-      look.ch = ch;
-      look.fg = attr & 0x0F;
-      look.bg = (attr >> 4) & 0x07;
-    }
-    uint8_t cursorColor = mono && look.fg == 0 ? 7 : look.fg;
-    bool shows = look.underline || (look.fg != look.bg && !GlyphBlank(ch, out.cellHeight));
+  for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
+    const pav::CellLook& cell = look.cells[size_t(i)];
+    CellLook c;
+    c.ch = cell.ch;
+    c.fg = cell.fg;
+    c.bg = cell.bg;
+    c.underline = cell.underline;
+    uint8_t cursorColor = mono && c.fg == 0 ? 7 : c.fg;
+    bool shows = c.underline || (c.fg != c.bg && !GlyphBlank(c.ch, out.cellHeight));
     if (!shows) {
-      look.fg = look.bg;  // the foreground is not seen: all such cells look alike
-    } else if (attr & 0x80) {
+      c.fg = c.bg;  // the foreground is not seen: all such cells look alike
+    } else if (cell.blink) {
       out.anyBlink = true;
       if (!phase.blinkOn) {
-        look.fg = look.bg;
-        look.underline = false;
+        c.fg = c.bg;
+        c.underline = false;
       }
     }
-    if (look.fg == look.bg && !look.underline) look.ch = ' ';
+    if (c.fg == c.bg && !c.underline) c.ch = ' ';
     if (i == cursor && cursorOn && phase.cursorOn) {
-      look.cursorTop = uint8_t(top);
-      look.cursorBottom = uint8_t(bottom);
-      look.cursorColor = cursorColor;
+      c.cursorTop = uint8_t(top);
+      c.cursorBottom = uint8_t(bottom);
+      c.cursorColor = cursorColor;
     }
-    out.cells[size_t(i)] = look;
+    out.cells[size_t(i)] = c;
   }
   return out;
+}
+
+ScreenLooks ComposeLooks(const Machine& m, const ScreenPhase& phase) {
+  return LooksOf(LookOfMachine(m, LookFor(m)), phase);
 }
 
 void DrawCell(Picture& p, int row, int col, const CellLook& look, int cellHeight,
@@ -155,27 +133,15 @@ void DrawCell(Picture& p, int row, int col, const CellLook& look, int cellHeight
 
 Picture RenderPicture(const ScreenLooks& looks, const std::array<uint32_t, 16>& palette) {
   Picture p;
-  p.width = kPictureCols * kCellWidth;
-  p.height = kPictureRows * looks.cellHeight;
+  p.width = kScreenColumns * kCellWidth;
+  p.height = kScreenRows * looks.cellHeight;
   p.pixels.assign(size_t(p.width) * size_t(p.height), palette[0]);
-  for (int r = 0; r < kPictureRows; ++r) {
-    for (int c = 0; c < kPictureCols; ++c) {
-      DrawCell(p, r, c, looks.cells[size_t(r * kPictureCols + c)], looks.cellHeight, palette);
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenColumns; ++c) {
+      DrawCell(p, r, c, looks.cells[size_t(r * kScreenColumns + c)], looks.cellHeight, palette);
     }
   }
   return p;
-}
-
-ScreenPhase PhaseAt(double seconds) {
-  ScreenPhase ph;
-  ph.blinkOn = std::fmod(seconds, 2 * kBlinkHalf) < kBlinkHalf;
-  ph.cursorOn = std::fmod(seconds, 2 * kCursorHalf) < kCursorHalf;
-  return ph;
-}
-
-double SecondsToPhaseChange(double seconds, bool cursor) {
-  double half = cursor ? kCursorHalf : kBlinkHalf;
-  return half - std::fmod(seconds, half);
 }
 
 }  // namespace pav::window

@@ -3,8 +3,8 @@
 // A colour adapter shows 80 x 25 cells of 9 x 16 pixels (720 x 400) from
 // the VGA 8x16 font, a monochrome one 9 x 14 (720 x 350) from the 8x14 font;
 // the ninth column of a cell repeats the eighth for the line-drawing
-// characters C0h-DFh and is background otherwise.  Composing reads the
-// machine only and reduces every cell to its look: the character, two
+// characters C0h-DFh and is background otherwise.  The window's cell looks
+// come from the screen look (frontends/screen_look.h): the character, two
 // palette indexes, underline, and the cursor's scan lines drawn over it.
 // Blink and cursor phases are inputs (the frontend's clock decides them),
 // so two equal looks always draw the same pixels and a frontend redraws
@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "frontends/screen_look.h"
 #include "machine/machine.h"
 
 namespace pav::window {
 
-inline constexpr int kPictureRows = 25, kPictureCols = 80, kCellWidth = 9;
+inline constexpr int kCellWidth = 9;
 
 struct Picture {
   int width = 0, height = 0;
@@ -40,17 +41,14 @@ struct CellLook {
 
 struct ScreenLooks {
   int cellHeight = 16;
-  std::array<CellLook, kPictureRows * kPictureCols> cells{};
+  std::array<CellLook, kScreenRows * kScreenColumns> cells{};
   uint8_t border = 0;       // palette index
   bool anyBlink = false;    // some cell looks different in the other blink phase
   bool cursorShown = false; // the cursor is on the screen (it blinks)
   friend bool operator==(const ScreenLooks&, const ScreenLooks&) = default;
 };
 
-struct ScreenPhase {
-  bool blinkOn = true;   // blinking characters are shown
-  bool cursorOn = true;  // the blinking cursor is shown
-};
+using pav::ScreenPhase;
 
 // 16 palette entries: the VGA colours, or for a monochrome adapter black
 // (0), normal (7) and bright (15) in the monitor's colour ("green",
@@ -63,8 +61,11 @@ std::array<uint32_t, 16> PaletteFor(AdapterKind adapter, const std::string& mono
 // 16-line cell; a monochrome adapter's shape is already in its 14 lines.
 bool CursorLines(uint8_t start, uint8_t end, int height, bool mono, int& top, int& bottom);
 
-// The looks of the displayed page (from the display start address), with
-// the cursor and, when the driver shows it, the mouse pointer.
+// The screen look in the window's pixels at a phase: cells whose
+// foreground is not seen get the background as foreground and a blank, so
+// that two cells draw the same pixels exactly when their looks are equal.
+ScreenLooks LooksOf(const pav::ScreenLook& look, const ScreenPhase& phase);
+// The looks of what the machine displays now (pointer and cursor included).
 ScreenLooks ComposeLooks(const Machine& m, const ScreenPhase& phase);
 
 // Draws one cell of the picture.
@@ -72,10 +73,7 @@ void DrawCell(Picture& p, int row, int col, const CellLook& look, int cellHeight
               const std::array<uint32_t, 16>& palette);
 Picture RenderPicture(const ScreenLooks& looks, const std::array<uint32_t, 16>& palette);
 
-// The phases at a time in seconds: characters blink 16 frames on and 16
-// off, the cursor 8 and 8, at 70 frames a second.
-ScreenPhase PhaseAt(double seconds);
-// Seconds until the blink (or, with cursor, the cursor) phase next changes.
-double SecondsToPhaseChange(double seconds, bool cursor);
+using pav::PhaseAt;
+using pav::SecondsToPhaseChange;
 
 }  // namespace pav::window

@@ -19,16 +19,16 @@ bool DirectFormat(const SDL_Surface* surface) {
 }
 
 int ChooseScale(const WindowScreen& s, int pictureHeight, int width, int height) {
-  int fits = LargestScale(kPictureCols * kCellWidth, pictureHeight, s.aspect43, width, height);
+  int fits = LargestScale(kScreenColumns * kCellWidth, pictureHeight, s.aspect43, width, height);
   if (s.fullScreen || s.requestedScale <= 0) return fits;
   return std::min(fits, s.requestedScale);
 }
 
 // Lays the picture out in a window surface of this size.
 void Relayout(WindowScreen& s, int cellHeight, int width, int height) {
-  int ph = kPictureRows * cellHeight;
+  int ph = kScreenRows * cellHeight;
   int scale = ChooseScale(s, ph, width, height);
-  s.layout = MakeLayout(kPictureCols * kCellWidth, ph, scale, s.aspect43, width, height);
+  s.layout = MakeLayout(kScreenColumns * kCellWidth, ph, scale, s.aspect43, width, height);
   if (s.shadow) SDL_FreeSurface(s.shadow);
   s.shadow = nullptr;
   s.valid = false;
@@ -83,10 +83,10 @@ void DrawChanges(WindowScreen& s, SDL_Surface* surface, const ScreenLooks& looks
     SDL_Rect rect{out.x, out.y, out.w, out.h}, shown{};
     if (SDL_IntersectRect(&rect, &bounds, &shown)) rects.push_back(shown);
   };
-  for (int r = 0; r < kPictureRows; ++r) {
+  for (int r = 0; r < kScreenRows; ++r) {
     int first = -1, last = -1;
-    for (int c = 0; c < kPictureCols; ++c) {
-      size_t i = size_t(r * kPictureCols + c);
+    for (int c = 0; c < kScreenColumns; ++c) {
+      size_t i = size_t(r * kScreenColumns + c);
       if (looks.cells[i] == s.shown.cells[i]) continue;
       DrawCell(s.picture, r, c, looks.cells[i], h, s.palette);
       if (first >= 0 && c - last > kJoinGap) {
@@ -104,14 +104,14 @@ void DrawChanges(WindowScreen& s, SDL_Surface* surface, const ScreenLooks& looks
 }  // namespace
 
 bool OpenWindowScreen(WindowScreen& s, int cellHeight, const std::string& title, std::string& error) {
-  int ph = kPictureRows * cellHeight;
+  int ph = kScreenRows * cellHeight;
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   int scale = s.requestedScale > 0 ? s.requestedScale
-                                   : LargestScale(kPictureCols * kCellWidth, ph, s.aspect43, usable.w,
+                                   : LargestScale(kScreenColumns * kCellWidth, ph, s.aspect43, usable.w,
                                                   usable.h - kDecorationHeight);
   int w = 0, h = 0;
-  FrameSize(kPictureCols * kCellWidth, ph, scale, s.aspect43, w, h);
+  FrameSize(kScreenColumns * kCellWidth, ph, scale, s.aspect43, w, h);
   s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE);
   if (!s.window) {
@@ -133,7 +133,7 @@ bool PresentLooks(WindowScreen& s, const ScreenLooks& looks) {
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
   if (!surface) return false;
   if (surface->w != s.layout.outWidth || surface->h != s.layout.outHeight ||
-      s.layout.sourceHeight != kPictureRows * looks.cellHeight) {
+      s.layout.sourceHeight != kScreenRows * looks.cellHeight) {
     Relayout(s, looks.cellHeight, surface->w, surface->h);
   }
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
@@ -157,14 +157,14 @@ void ToggleFullScreen(WindowScreen& s) {
 
 void CellAt(const WindowScreen& s, int x, int y, int& row, int& col) {
   const Layout& l = s.layout;
-  int cellHeight = l.sourceHeight / kPictureRows;
+  int cellHeight = l.sourceHeight / kScreenRows;
   col = (x - l.picture.x) / std::max(1, kCellWidth * l.scale);
   int sy = l.picture.h > 0 ? int(int64_t(y - l.picture.y) * l.sourceHeight / l.picture.h) : 0;
   row = sy / std::max(1, cellHeight);
   if (x < l.picture.x) col = 0;
   if (y < l.picture.y) row = 0;
-  col = std::clamp(col, 0, kPictureCols - 1);
-  row = std::clamp(row, 0, kPictureRows - 1);
+  col = std::clamp(col, 0, kScreenColumns - 1);
+  row = std::clamp(row, 0, kScreenRows - 1);
 }
 
 }  // namespace pav::window

@@ -18,21 +18,21 @@
 
 namespace pav {
 
-class SpeakerSound {
+class SpeakerSound : public SpeakerOutput {
  public:
   // Opens the default audio device; null, with one line on stderr saying
   // the show runs silently (unless quiet), when none can be opened.
   static std::unique_ptr<SpeakerSound> Open(bool quiet = false);
-  ~SpeakerSound();
+  ~SpeakerSound() override;
   SpeakerSound(const SpeakerSound&) = delete;
   SpeakerSound& operator=(const SpeakerSound&) = delete;
 
   // Call after every speaker change (Host::SpeakerChanged).
-  void Follow(const Speaker& speaker);
+  void Follow(const Speaker& speaker) override;
   // Call from the wait loop: closes the device once it has been silent for
   // a second.  Returns the seconds until it wants to be called again
   // (infinity when the device is closed).
-  double Tend();
+  double Tend() override;
 
  private:
   SpeakerSound() = default;

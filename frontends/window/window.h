@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "frontends/feed.h"
-#include "frontends/launch.h"
+#include "frontends/options.h"
 #include "machine/machine.h"
 
 namespace pav {
 
-// The host that shows the machine in a window; null (with a message on
-// stderr) when no window can be opened.
+// The host that shows the machine in a window (the real-time loop over the
+// window backend) and plays its speaker on the audio device; null (with a
+// message on stderr) when no window can be opened.
 std::unique_ptr<Host> MakeWindowHost(const CommonOptions& options,
                                      std::unique_ptr<FeedPlayer> feed);
 

@@ -1,0 +1,127 @@
+// The real-time loop: the clock, the frame slots, the phases, the feed, the
+// sound and the sleeps between them.
+#include "frontends/realtime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+namespace pav {
+
+SecondsClock SteadyClock() {
+  return [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+}
+
+RealTimeHost::RealTimeHost(std::unique_ptr<DisplayBackend> backend, std::unique_ptr<FeedPlayer> feed,
+                           std::unique_ptr<SpeakerOutput> sound, SecondsClock clock)
+    : backend_(std::move(backend)), feed_(std::move(feed)), sound_(std::move(sound)), clock_(std::move(clock)) {
+  if (!feed_) feed_ = std::make_unique<FeedPlayer>(std::vector<FeedToken>{});
+}
+
+// The sound goes first, then the display: a window backend quits its video
+// only after the audio device is closed.
+RealTimeHost::~RealTimeHost() {
+  sound_.reset();
+  backend_.reset();
+}
+
+void RealTimeHost::Begin(Machine& m) {
+  if (started_) return;
+  started_ = true;
+  baseCycles_ = m.cycles;
+  base_ = clock_();
+  backend_->Begin(m);
+  Present(m, true);
+}
+
+double RealTimeHost::Seconds() const { return clock_() - base_ - held_; }
+
+void RealTimeHost::UpdateClock(Machine& m) {
+  uint64_t now = baseCycles_ + uint64_t(std::max(0.0, Seconds()) * double(kPitHz));
+  if (now > m.cycles) m.cycles = now;
+}
+
+bool RealTimeHost::Service(Machine& m) {
+  UpdateClock(m);
+  bool got = backend_->TakeInput(m);
+  nextInputPoll_ = Seconds() + kInputPollSeconds;
+  feed_->ActOnDue(m);
+  return got;
+}
+
+void RealTimeHost::Present(Machine& m, bool force) {
+  double now = Seconds();
+  ScreenLook look = LookOfMachine(m, backend_->Look(m));
+  Presented p = backend_->Present(look, PhaseAt(now), force || now >= nextFrameAt_);
+  held_ += p.heldSeconds;
+  dirty_ = p.pending;
+  blinking_ = p.blinks;
+  cursorBlinking_ = p.cursorBlinks;
+  if (p.wrote) nextFrameAt_ = now + kFrameSeconds;
+}
+
+double RealTimeHost::SleepFor(const Machine& m, const WaitRequest& request) const {
+  double seconds = kNever;
+  auto until = [&m](uint64_t at) { return at <= m.cycles ? 0.0 : double(at - m.cycles) / double(kPitHz); };
+  if (request.hasDeadline) seconds = until(request.deadline);
+  if (auto next = feed_->NextTimedAt(m)) seconds = std::min(seconds, until(*next));
+  double now = Seconds();
+  if (dirty_) seconds = std::min(seconds, std::max(0.0, nextFrameAt_ - now));
+  if (blinking_) seconds = std::min(seconds, SecondsToPhaseChange(now, false));
+  if (cursorBlinking_) seconds = std::min(seconds, SecondsToPhaseChange(now, true));
+  if (sound_) seconds = std::min(seconds, sound_->Tend());
+  return seconds;
+}
+
+void RealTimeHost::Wait(Machine& m, const WaitRequest& request) {
+  Begin(m);
+  bool got = Service(m);
+  if (request.forInput && (got || KeyWaiting(m) || feed_->ActOnUntimed(m))) {
+    Present(m, false);
+    return;
+  }
+  for (;;) {
+    UpdateClock(m);
+    if (request.hasDeadline && m.cycles >= request.deadline) break;
+    Present(m, false);
+    backend_->Sleep(SleepFor(m, request));
+    std::optional<uint64_t> due = feed_->NextTimedAt(m);
+    got = Service(m);
+    bool fed = due && *due <= m.cycles;
+    if (request.forInput && (got || fed)) break;
+    if (!request.forInput && !request.hasDeadline) break;
+  }
+  Present(m, false);
+}
+
+void RealTimeHost::Sync(Machine& m) {
+  Begin(m);
+  UpdateClock(m);
+  if (Seconds() >= nextInputPoll_) {
+    Service(m);
+  } else {
+    feed_->ActOnDue(m);
+  }
+  // A program that polls without waiting is looked at once a frame.
+  double now = Seconds();
+  if (now >= nextFrameAt_ && now >= nextSyncLook_) {
+    Present(m, false);
+    nextSyncLook_ = now + kFrameSeconds;
+  }
+}
+
+int RealTimeHost::RunChild(Machine& m, const std::string& commandLine) {
+  Begin(m);
+  return backend_->RunChild(m, commandLine, [this, &m] {
+    UpdateClock(m);
+    Present(m, true);
+  });
+}
+
+void RealTimeHost::SpeakerChanged(Machine& m) {
+  if (sound_) sound_->Follow(m.speaker);
+}
+
+}  // namespace pav

@@ -1,0 +1,109 @@
+// The real-time host: the one loop every real display runs on.
+//
+// The loop owns what all real displays share: the machine's clock on real
+// time (the steady clock since the first call, less the time a display
+// held the show), the frame slots (at most 60 frames a second; a change
+// between two slots is shown at the next), the blink and cursor phases and
+// the deadlines they make, the input feed (typed before live input), the
+// speaker's sound, and sleeping until the next thing that matters: the
+// program's deadline, the next timed feed token, the slot of a change not
+// yet shown, the next phase change that would show, the sound device's
+// next call, or input.  It never spins.
+//
+// A display backend does only what is its own: it shows a frame of the
+// screen look (frontends/screen_look.h), sleeps until a time or until input
+// comes, takes the input that came, and runs a child program.  The
+// terminal and the window are backends; a new display (the web, say) is
+// one more, and nothing of the loop is copied.  The headless host keeps
+// its virtual clock and shares the feed.
+#pragma once
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "frontends/audio.h"
+#include "frontends/feed.h"
+#include "frontends/screen_look.h"
+#include "machine/machine.h"
+
+namespace pav {
+
+inline constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// What a backend says about the frame it was offered.
+struct Presented {
+  bool wrote = false;         // the frame went to the display
+  bool pending = false;       // the display differs from the frame, which waits for a slot
+  bool blinks = false;        // the frame looks different in the other blink phase
+  bool cursorBlinks = false;  // ... in the other cursor phase (a cursor the backend draws)
+  double heldSeconds = 0;     // the backend held the show this long (the clock stood still)
+};
+
+class DisplayBackend {
+ public:
+  virtual ~DisplayBackend() = default;
+  // Once, before the first frame.
+  virtual void Begin(Machine&) {}
+  // How this display wants the screen looked at (iCE colours, the pointer).
+  virtual LookOptions Look(const Machine& m) { return LookFor(m); }
+  // Offers the frame of this moment: the look in its phases.  With
+  // mayWrite false (between two frame slots) the backend only says whether
+  // the frame would change what it shows.
+  virtual Presented Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) = 0;
+  // Sleeps for at most seconds (kNever: until input), and less when input
+  // comes; the input stays to be taken.
+  virtual void Sleep(double seconds) = 0;
+  // Takes the input that came and gives it to the machine (keys into the
+  // keyboard buffer, the mouse to its driver); true when any of it is
+  // input a waiting program looks for.  Throws RunEnded when the input
+  // ends the run (a break, the window closed).
+  virtual bool TakeInput(Machine& m) = 0;
+  // Runs the command line through the command interpreter and gives its
+  // exit status (-1 when it could not run).  presentNow shows the screen at
+  // once, whatever the frame slot says.
+  virtual int RunChild(Machine& m, const std::string& commandLine,
+                       const std::function<void()>& presentNow) = 0;
+};
+
+// The loop's clock: seconds on a steady clock (the real one, or a test's).
+using SecondsClock = std::function<double()>;
+SecondsClock SteadyClock();
+
+class RealTimeHost : public Host {
+ public:
+  RealTimeHost(std::unique_ptr<DisplayBackend> backend, std::unique_ptr<FeedPlayer> feed,
+               std::unique_ptr<SpeakerOutput> sound = nullptr, SecondsClock clock = SteadyClock());
+  ~RealTimeHost() override;
+
+  void Wait(Machine& m, const WaitRequest& request) override;
+  void Sync(Machine& m) override;
+  void Stall(Machine&, uint64_t) override {}  // the real clock moved by itself
+  int RunChild(Machine& m, const std::string& commandLine) override;
+  void SpeakerChanged(Machine& m) override;
+
+  static constexpr double kFrameSeconds = 1.0 / 60;
+  static constexpr double kInputPollSeconds = 0.001;  // how often Sync looks for input
+
+ private:
+  void Begin(Machine& m);
+  double Seconds() const;
+  void UpdateClock(Machine& m);
+  bool Service(Machine& m);
+  void Present(Machine& m, bool force);
+  double SleepFor(const Machine& m, const WaitRequest& request) const;
+
+  std::unique_ptr<DisplayBackend> backend_;
+  std::unique_ptr<FeedPlayer> feed_;
+  std::unique_ptr<SpeakerOutput> sound_;
+  SecondsClock clock_;
+  bool started_ = false;
+  uint64_t baseCycles_ = 0;
+  double base_ = 0, held_ = 0;
+  double nextFrameAt_ = 0, nextInputPoll_ = 0, nextSyncLook_ = 0;
+  bool dirty_ = false;  // a change waits for its frame slot
+  bool blinking_ = false, cursorBlinking_ = false;
+};
+
+}  // namespace pav

@@ -1,0 +1,128 @@
+// The real-time loop's wake-ups, on a fake display with a fake clock: it
+// sleeps exactly until the program's deadline, until input comes, until
+// the frame slot of a change not yet shown, and until a blink phase
+// changes; and never presents more than one frame a slot.
+#include "frontends/realtime.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace pav {
+namespace {
+
+struct FakeDisplay {
+  double now = 100.0;            // the clock the loop reads
+  double inputAt = kNever;       // a key comes then
+  std::vector<double> sleeps;    // what the loop asked for
+  std::vector<double> writes;    // when frames were written
+  ScreenLook shown;
+  bool any = false;
+};
+
+class FakeBackend : public DisplayBackend {
+ public:
+  explicit FakeBackend(FakeDisplay& d) : d_(d) {}
+  Presented Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) override {
+    ScreenLook frame = look;
+    for (CellLook& c : frame.cells) c = InPhase(c, phase.blinkOn);
+    Presented p;
+    p.blinks = look.anyBlink;
+    if (d_.any && frame == d_.shown) return p;
+    if (!mayWrite) {
+      p.pending = true;
+      return p;
+    }
+    d_.shown = frame;
+    d_.any = true;
+    d_.writes.push_back(d_.now);
+    p.wrote = true;
+    return p;
+  }
+  void Sleep(double seconds) override {
+    d_.sleeps.push_back(seconds);
+    if (d_.inputAt <= d_.now + seconds) {
+      d_.now = std::max(d_.now, d_.inputAt);
+    } else if (std::isinf(seconds)) {
+      throw std::runtime_error("the loop would sleep for ever");
+    } else {
+      // Sleeping takes at least the time asked for, to the microsecond.
+      d_.now = std::ceil((d_.now + seconds) * 1e6) / 1e6;
+    }
+  }
+  bool TakeInput(Machine& m) override {
+    if (d_.now < d_.inputAt) return false;
+    d_.inputAt = kNever;
+    PushKey(m, 0x1E, 'a');
+    return true;
+  }
+  int RunChild(Machine&, const std::string&, const std::function<void()>&) override { return -1; }
+
+ private:
+  FakeDisplay& d_;
+};
+
+struct Loop {
+  FakeDisplay display;
+  Machine m;
+  RealTimeHost host{std::make_unique<FakeBackend>(display), nullptr, nullptr, [this] { return display.now; }};
+  Loop() {
+    ResetMachine(m, AdapterKind::Vga);
+    m.host = &host;
+  }
+  uint64_t In(double seconds) const { return m.cycles + uint64_t(seconds * double(kPitHz)); }
+  void Put(int cell, uint8_t ch, uint8_t attr) {
+    m.video[size_t(2 * cell)] = ch;
+    m.video[size_t(2 * cell + 1)] = attr;
+  }
+};
+
+TEST(RealTimeLoop, SleepsUntilTheDeadlineOfATimeWait) {
+  Loop l;
+  HostWaitUntil(l.m, l.In(0.5));
+  ASSERT_EQ(l.display.sleeps.size(), 1u);
+  EXPECT_NEAR(l.display.sleeps[0], 0.5, 1e-6);
+  EXPECT_NEAR(l.display.now, 100.5, 1e-6);
+  EXPECT_EQ(l.display.writes.size(), 1u) << "the first frame, and nothing changed since";
+}
+
+TEST(RealTimeLoop, AnInputWaitSleepsUntilInputComes) {
+  Loop l;
+  l.display.inputAt = 101.25;
+  WaitRequest w;
+  w.forInput = true;
+  l.host.Wait(l.m, w);
+  ASSERT_EQ(l.display.sleeps.size(), 1u);
+  EXPECT_TRUE(std::isinf(l.display.sleeps[0])) << "nothing else to wake for";
+  EXPECT_TRUE(KeyWaiting(l.m));
+  EXPECT_NEAR(TicksSinceStart(l.m) / 18.2065, 1.25, 1e-3) << "the clock followed the real one";
+}
+
+TEST(RealTimeLoop, AChangeBetweenSlotsIsShownAtTheNextSlot) {
+  Loop l;
+  HostWaitUntil(l.m, l.In(0.001));  // the first frame, at 100.000
+  l.Put(0, 'X', 0x07);               // changed 1 ms later: the slot is not open yet
+  HostWaitUntil(l.m, l.In(1.0));
+  ASSERT_EQ(l.display.writes.size(), 2u);
+  EXPECT_NEAR(l.display.writes[1], 100.0 + RealTimeHost::kFrameSeconds, 1e-6)
+      << "woken for the slot, not for the deadline";
+  EXPECT_EQ(l.display.shown.cells[0].ch, 'X');
+}
+
+TEST(RealTimeLoop, BlinkingCellsWakeTheLoopAtEachPhaseChange) {
+  Loop l;
+  l.Put(0, '*', 0x8F);
+  HostWaitUntil(l.m, l.In(1.0));
+  // The phases count from the loop's start: a change every 16/70 s.
+  ASSERT_GE(l.display.writes.size(), 5u);
+  for (size_t i = 1; i < l.display.writes.size(); ++i) {
+    double phase = (l.display.writes[i] - 100.0) / kBlinkHalfPeriod;
+    EXPECT_NEAR(phase, std::round(phase), 1e-5) << i;
+  }
+  EXPECT_EQ(l.display.writes.size(), l.display.sleeps.size()) << "one frame for each wake-up";
+}
+
+}  // namespace
+}  // namespace pav

@@ -1,0 +1,124 @@
+// Cell looks, the displayed page with pointer and cursor, and the phases.
+#include "frontends/screen_look.h"
+
+#include <cmath>
+
+#include "console/screenfile.h"
+#include "frontends/palette.h"
+
+namespace pav {
+
+namespace {
+
+int PointerCell(const Machine& m) {
+  if (!m.mouse.installed || m.mouse.level < 0) return -1;
+  int row = m.mouse.y / 8, col = m.mouse.x / 8;
+  if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenColumns) return -1;
+  return row * kScreenColumns + col;
+}
+
+void SetCursor(const Machine& m, ShownState& s) {
+  uint8_t start = m.cursorStart, end = m.cursorEnd & 0x1F;
+  if ((start & 0x20) || (start & 0x1F) > end) return;  // switched off
+  int page = m.activePage & 7;
+  int col = m.cursorPos[page] & 0xFF, row = m.cursorPos[page] >> 8;
+  int shown = row * kScreenColumns + col - m.crtStart;
+  if (col >= kScreenColumns || shown < 0 || shown >= kScreenCells) return;
+  s.cursorVisible = true;
+  s.cursorRow = shown / kScreenColumns;
+  s.cursorCol = shown % kScreenColumns;
+}
+
+}  // namespace
+
+bool IsBlankGlyph(uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
+
+CellLook LookOfCell(uint8_t ch, uint8_t attr, const LookOptions& o) {
+  CellLook c;
+  if (o.mono) {
+    c = MonoLookAs<CellLook>(ch, attr);
+  } else {
+    c.ch = ch;
+    c.fg = attr & 0x0F;
+    c.bg = o.ice ? (attr >> 4) : ((attr >> 4) & 0x07);
+  }
+  c.blink = (attr & 0x80) && !o.ice && (!IsBlankGlyph(ch) || c.underline);
+  return c;
+}
+
+CellLook InPhase(const CellLook& look, bool blinkOn) {
+  if (!look.blink || blinkOn) return look;
+  CellLook off = look;
+  off.ch = ' ';
+  off.underline = false;
+  return off;
+}
+
+ScreenLook LookOfCells(std::span<const uint16_t> cells, const LookOptions& o) {
+  ScreenLook look;
+  look.mono = o.mono;
+  for (size_t i = 0; i < look.cells.size(); ++i) {
+    uint16_t cell = i < cells.size() ? cells[i] : 0x0720;
+    look.cells[i] = LookOfCell(uint8_t(cell & 0xFF), uint8_t(cell >> 8), o);
+    look.anyBlink = look.anyBlink || look.cells[i].blink;
+  }
+  return look;
+}
+
+ShownState ShownStateOf(const Machine& m) {
+  ShownState s;
+  s.cells = DisplayedCells(m);
+  s.pointer = PointerCell(m);
+  SetCursor(m, s);
+  return s;
+}
+
+ScreenLook LookOfShown(const ShownState& s, const LookOptions& o) {
+  ScreenLook look;
+  if (o.pointer && s.pointer >= 0 && size_t(s.pointer) < s.cells.size()) {
+    // The text-mode pointer: screen mask 77FFh, cursor mask 7700h.
+    std::vector<uint16_t> cells = s.cells;
+    cells[size_t(s.pointer)] = uint16_t((cells[size_t(s.pointer)] & 0x77FF) ^ 0x7700);
+    look = LookOfCells(cells, o);
+  } else {
+    look = LookOfCells(s.cells, o);
+  }
+  look.cursorVisible = s.cursorVisible;
+  look.cursorRow = s.cursorRow;
+  look.cursorCol = s.cursorCol;
+  return look;
+}
+
+ScreenLook LookOfMachine(const Machine& m, const LookOptions& o) {
+  ScreenLook look = LookOfShown(ShownStateOf(m), o);
+  look.cursorShape = {uint8_t(m.cursorStart & 0x1F), uint8_t(m.cursorEnd & 0x1F)};
+  look.border = IsMonochromeAdapter(m.adapter) ? 0 : (m.border & 0x0F);
+  look.pointerShown = m.mouse.installed && m.mouse.level >= 0;
+  return look;
+}
+
+LookOptions LookFor(const Machine& m) {
+  LookOptions o;
+  o.mono = IsMonochromeAdapter(m.adapter);
+  return o;
+}
+
+ScreenPhase PhaseAt(double seconds) {
+  ScreenPhase ph;
+  ph.blinkOn = BlinkOnAt(seconds);
+  ph.cursorOn = long(std::floor(seconds / kCursorHalfPeriod)) % 2 == 0;
+  return ph;
+}
+
+bool BlinkOnAt(double seconds) {
+  return long(std::floor(seconds / kBlinkHalfPeriod)) % 2 == 0;
+}
+
+long NextBlinkChange(double seconds) { return long(std::floor(seconds / kBlinkHalfPeriod)) + 1; }
+
+double SecondsToPhaseChange(double seconds, bool cursor) {
+  double half = cursor ? kCursorHalfPeriod : kBlinkHalfPeriod;
+  return half - std::fmod(seconds, half);
+}
+
+}  // namespace pav

@@ -1,0 +1,138 @@
+// The terminal backend's part of the loop: a frame is written as the bytes
+// that bring the terminal to it, sleeping is ppoll on the terminal, and
+// input is what curses decodes, with Ctrl+C, Ctrl+Z and resizes.  A
+// terminal too small for the screen holds the show until it is enlarged.
+#include <poll.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "console/console.h"
+#include "frontends/terminal/cursesinput.h"
+#include "frontends/terminal/host.h"
+#include "frontends/terminal/tty.h"
+
+namespace pav {
+
+void TerminalBackend::CheckSignals() {
+  int sig = pendingStop_ ? pendingStop_ : TakeStopSignal();
+  pendingStop_ = 0;
+  if (sig == SIGINT) throw RunEnded{0};  // Ctrl+C is Ctrl+Break: the program ends
+  if (sig != 0) throw RunEnded{128 + sig};
+}
+
+bool TerminalBackend::TakeInput(Machine& m) {
+  bool got = false;
+  CheckSignals();
+  if (TakeResumed()) {  // stopped and gone on: repaint, the size may be new
+    Measure();
+    ForgetShown(shown_);
+  }
+  TakeBurst(m, got);
+  return got;
+}
+
+void TerminalBackend::TakeBurst(Machine& m, bool& gotInput) {
+  burstPresses_ = 0;
+  for (const InputEvent& e : DecodeInput(ReadCursesBurst(stdscr))) Apply(m, e, gotInput);
+}
+
+void TerminalBackend::Apply(Machine& m, const InputEvent& e, bool& gotInput) {
+  switch (e.kind) {
+    case InputEvent::Key:
+      m.keyFlags = uint8_t((m.keyFlags & ~(kShiftLeft | kShiftRight)) | (e.key.shift ? kShiftLeft : 0));
+      PushKey(m, e.key.scan, e.key.ch);
+      gotInput = true;
+      break;
+    case InputEvent::Mouse:
+      if (!m.mouse.installed) break;
+      ApplyMouse(m, e.mouse);
+      gotInput = true;
+      break;
+    case InputEvent::Break:
+      throw RunEnded{0};
+    case InputEvent::Resize:
+      refresh();  // curses redraws its own idea of the screen first
+      Measure();
+      ForgetShown(shown_);
+      break;
+  }
+}
+
+void TerminalBackend::ApplyMouse(Machine& m, const MouseReport& r) {
+  int row = Clamp(r.row - 1 - geometry_.top, 0, kScreenRows - 1);
+  int col = Clamp(r.col - 1 - geometry_.left, 0, kScreenColumns - 1);
+  MouseMoved(m, col * 8, row * 8);
+  if (r.press) {
+    buttons_ |= r.button;
+    burstPresses_ |= r.button;
+  }
+  if (r.release && (burstPresses_ & r.button)) {
+    // A click that came whole: the button comes up once the program has
+    // read the mouse, so that a program polling the buttons sees it.
+    MouseButtons(m, buttons_);
+    m.mouse.releaseAfterRead |= r.button;
+    buttons_ &= uint16_t(~r.button);
+    pointerSeen_ = true;
+    return;
+  }
+  if (r.release) buttons_ &= uint16_t(~r.button);
+  if (!r.press && !r.release && r.button == 0) buttons_ = 0;  // moved with none held
+  MouseButtons(m, uint16_t(buttons_ | (m.mouse.buttons & m.mouse.releaseAfterRead)));
+  pointerSeen_ = true;
+}
+
+LookOptions TerminalBackend::Look(const Machine& m) {
+  LookOptions o = LookFor(m);
+  o.ice = options_.ice;
+  o.pointer = pointerSeen_;
+  return o;
+}
+
+Presented TerminalBackend::Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) {
+  Presented p;
+  if (!geometry_.fits) p.heldSeconds = WaitForRoom();
+  TermFrame frame = FrameOfLook(look, phase.blinkOn);
+  p.blinks = frame.anyBlink;
+  if (!mayWrite) {
+    p.pending = FrameDiffers(shown_, frame, geometry_);
+    return p;
+  }
+  std::string bytes = EncodeFrame(shown_, frame, geometry_, config_);
+  if (bytes.empty()) return p;
+  Write(bytes);
+  p.wrote = true;
+  return p;
+}
+
+// The show waits, its clock held, until the terminal is large enough; the
+// seconds it waited.
+double TerminalBackend::WaitForRoom() {
+  auto from = std::chrono::steady_clock::now();
+  while (!geometry_.fits) {
+    Write(EncodeTooSmall(shown_, geometry_, config_));
+    Sleep(kNever);
+    bool got = false;
+    CheckSignals();
+    if (machine_) TakeBurst(*machine_, got);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+void TerminalBackend::Sleep(double seconds) {
+  pollfd p{in_, POLLIN, 0};
+  if (std::isinf(seconds)) {
+    ppoll(&p, 1, nullptr, nullptr);
+    return;
+  }
+  double whole = std::floor(seconds);
+  timespec ts{time_t(whole), long(std::ceil((seconds - whole) * 1e9))};
+  if (ts.tv_nsec >= 1000000000L) {
+    ts.tv_sec++;
+    ts.tv_nsec -= 1000000000L;
+  }
+  ppoll(&p, 1, &ts, nullptr);
+}
+
+}  // namespace pav
