@@ -114,7 +114,7 @@ bool SaveScriptFile(Desk& d) {
   ShowStatusMessage(d, " Saving . . . ");
   std::string text = ScriptText(d);
   Dos& dos = d.con.m->dos;
-  int handle = DosCreate(dos, d.scriptName);
+  int handle = DosReplace(dos, d.scriptName);
   bool written = handle >= 0 && DosWrite(dos, handle, text.data(), long(text.size())) == long(text.size());
   bool kept = handle >= 0 && DosClose(dos, handle) && written;
   d.editorMode = kEditorRedraw;

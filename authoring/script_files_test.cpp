@@ -159,5 +159,73 @@ TEST(Search, FromTheNextLineInCapitals) {
   EXPECT_EQ(empty.window().CursorColumn, 1);
 }
 
+// Files whose reading fails half-way (a disk with a bad sector).
+class BadSectors : public MemoryFileSystem {
+ public:
+  using MemoryFileSystem::MemoryFileSystem;
+  std::unique_ptr<OpenFile> Open(const std::string& path, FileAccess access) override {
+    std::unique_ptr<OpenFile> f = MemoryFileSystem::Open(path, access);
+    if (!f || path.find("BAD") == std::string::npos) return f;
+    return std::make_unique<FailingRead>(std::move(f));
+  }
+
+ private:
+  struct FailingRead : OpenFile {
+    explicit FailingRead(std::unique_ptr<OpenFile> f) : file(std::move(f)) {}
+    long Read(void*, long) override { return -1; }
+    long Write(const void* b, long n) override { return file->Write(b, n); }
+    long Seek(long o, int w) override { return file->Seek(o, w); }
+    bool Close() override { return file->Close(); }
+    std::unique_ptr<OpenFile> file;
+  };
+};
+
+struct FaultCase {
+  const char* name;
+  const char* commandLine;
+  std::string feed;
+  const char* status;  // the status line's first characters
+};
+
+TEST(FileFaults, NothingInMemoryOrOnTheDiskIsLost) {
+  const FaultCase cases[] = {
+      {"MissingDirectory", "NODIR/S.SPT", "M-f Enter", " Not saved: cannot write the file "},
+      {"ReadOnlyDirectory", "LOCKED/S.SPT", "M-f Enter", " Not saved: cannot write the file "},
+      {"ReadOnlyFile", "RO.SPT", "M-f Enter", " Not saved: cannot write the file "},
+      {"FullDisk", "OLD.SPT", "M-f Enter", " Not saved: the disk is full "},
+      {"NoName", "OLD.SPT", "M-f M-c Enter", " Not saved: no name given "},
+      {"FullDiskOnF10", "OLD.SPT", "F10", " Not saved: the disk is full "},
+      {"ReadError", "OLD.SPT", "M-d M-c" + TypeText("BAD.SPT") + "Enter", " Cannot read the file "},
+      {"ReadErrorOnMerge", "OLD.SPT", "M-m M-c" + TypeText("BAD.SPT") + "Enter", " Cannot read the file "},
+      {"MissingOnLoad", "OLD.SPT", "M-d M-c" + TypeText("NONE.SPT") + "Enter", "OLD.SPT"},
+      {"DirectoryOnLoad", "OLD.SPT", "M-d M-c" + TypeText("LOCKED") + "Enter", "OLD.SPT"},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BadSectors files("/SHOW");
+    std::string old = std::string("KEEP ME\r\n") + std::string(3000, 'k') + "\r\n";
+    files.Write("OLD.SPT", old);
+    files.Write("RO.SPT", "READ ONLY\r\n");
+    files.SetWritable("RO.SPT", false);
+    files.Write("BAD.SPT", "UNREADABLE\r\n");
+    files.MakeDirectory("LOCKED");
+    files.SetWritable("LOCKED", false);
+    files.SetCapacity(old.size() + 500);
+    desktest::DeskScenario s;
+    s.commandLine = c.commandLine;
+    s.feed = "\"edited\" " + c.feed;
+    s.setUp = [&](Machine& m) { m.dos.files = &files; };
+    DeskRun run = desktest::RunDeskScenario(s);
+    EXPECT_EQ(run.status(), 3) << "the program goes on";
+    EXPECT_EQ(run.Row(25, 1, int(strlen(c.status))), c.status);
+    EXPECT_EQ(run.Line(1).substr(0, 6), "edited") << "the script stays in memory";
+    EXPECT_EQ(run.desk->scriptName, c.commandLine);
+    EXPECT_EQ(files.Read("OLD.SPT"), old) << "the old file is intact";
+    EXPECT_EQ(files.Read("RO.SPT"), "READ ONLY\r\n");
+    EXPECT_FALSE(files.Exists("LOCKED/S.SPT"));
+    for (const std::string& n : files.Names("")) EXPECT_EQ(n.find(".new"), std::string::npos) << n;
+  }
+}
+
 }  // namespace
 }  // namespace pav

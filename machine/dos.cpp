@@ -128,7 +128,10 @@ int OpenWith(Dos& dos, const std::string& name, FileAccess access) {
   std::string path = ResolveDosName(*dos.files, name);
   FileKind kind = dos.files->Facts(path).kind;
   if (kind == FileKind::Directory) return -1;
-  if (access != FileAccess::Create && kind != FileKind::File) return -1;
+  if (access == FileAccess::Replace ? kind == FileKind::Other
+                                    : access != FileAccess::Create && kind != FileKind::File) {
+    return -1;
+  }
   std::unique_ptr<OpenFile> f = dos.files->Open(path, access);
   if (!f) return -1;
   dos.handles[h] = std::move(f);
@@ -192,6 +195,8 @@ int DosOpen(Dos& dos, const std::string& name, DosOpenMode mode) {
 }
 
 int DosCreate(Dos& dos, const std::string& name) { return OpenWith(dos, name, FileAccess::Create); }
+
+int DosReplace(Dos& dos, const std::string& name) { return OpenWith(dos, name, FileAccess::Replace); }
 
 long DosRead(Dos& dos, int handle, void* buffer, long count) {
   if (!ValidHandle(dos, handle) || count < 0) return -1;

@@ -66,6 +66,10 @@ bool DosFindNext(Dos& dos, DosFindRecord& out);
 enum class DosOpenMode { Read, Write, ReadWrite };
 int DosOpen(Dos& dos, const std::string& name, DosOpenMode mode);
 int DosCreate(Dos& dos, const std::string& name);
+// As DosCreate, but an existing file keeps its bytes until DosClose, which
+// puts the new ones in its place whole (false, the old file as it was, when
+// they could not all be kept).
+int DosReplace(Dos& dos, const std::string& name);
 // Bytes read or written, -1 on error.
 long DosRead(Dos& dos, int handle, void* buffer, long count);
 long DosWrite(Dos& dos, int handle, const void* buffer, long count);

@@ -2,6 +2,8 @@
 // prefixes, wildcards, handles and the negative answers for what is not
 // there, alike on the disk and in memory.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -131,6 +133,95 @@ TEST_P(DosNames, HandlesReadWriteSeek) {
   DosCloseAll(dos);
   EXPECT_EQ(DosRead(dos, h, buf, 1), -1);
   EXPECT_EQ(DosOpen(dos, "MISSING", DosOpenMode::Read), -1);
+}
+
+std::string ReadAll(Dos& dos, const std::string& name) {
+  int h = DosOpen(dos, name, DosOpenMode::Read);
+  if (h < 0) return "(none)";
+  std::string text;
+  char buf[64];
+  for (long n; (n = DosRead(dos, h, buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+  DosClose(dos, h);
+  return text;
+}
+
+// A replaced file changes only when its new version is complete.
+TEST_P(DosNames, ReplacingKeepsTheOldFileUntilTheNewOneIsWhole) {
+  Dos dos = MakeDos();
+  int h = DosReplace(dos, "SHOWS\\MENU.SPT");
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(DosWrite(dos, h, "WAIT\r\n", 6), 6);
+  EXPECT_EQ(ReadAll(dos, "Shows/menu.spt"), "STOP\r\n") << "the old version until the close";
+  EXPECT_TRUE(DosClose(dos, h));
+  EXPECT_EQ(ReadAll(dos, "Shows/menu.spt"), "WAIT\r\n") << "the name that matched is the file written";
+
+  h = DosReplace(dos, "Shows/NEW.SPT");
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(ReadAll(dos, "Shows/NEW.SPT"), "(none)") << "a new file appears at the close";
+  DosWrite(dos, h, "x", 1);
+  EXPECT_TRUE(DosClose(dos, h));
+  EXPECT_EQ(ReadAll(dos, "Shows/NEW.SPT"), "x");
+
+  EXPECT_EQ(DosReplace(dos, "NODIR/X.SPT"), -1);
+  EXPECT_EQ(DosReplace(dos, "Shows"), -1) << "a directory";
+  std::vector<std::string> names = files->Names("Shows");
+  for (const std::string& n : names) EXPECT_EQ(n.find(".new-"), std::string::npos) << "no scratch file left";
+}
+
+TEST_P(DosNames, AReplacementThatFailsLeavesTheOldFile) {
+  Dos dos = MakeDos();
+  std::string big(100000, 'y');
+  struct rlimit old {};
+  sighandler_t oldHandler = SIG_DFL;
+  if (memory) {
+    memory->SetCapacity(20000);
+  } else {
+    // Past the limit a write fails as on a full disk (the signal ignored).
+    oldHandler = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 50000;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  int h = DosReplace(dos, "Shows/menu.spt");
+  ASSERT_GE(h, 0);
+  DosWrite(dos, h, big.data(), long(big.size()));
+  bool closed = DosClose(dos, h);
+  if (!memory) {
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+  }
+  EXPECT_FALSE(closed) << "the disk is full";
+  EXPECT_EQ(ReadAll(dos, "Shows/menu.spt"), "STOP\r\n");
+  for (const std::string& n : files->Names("Shows")) EXPECT_EQ(n.find(".new-"), std::string::npos);
+
+  if (memory) {
+    memory->SetCapacity(UINT64_MAX);
+    memory->SetWritable("Shows/menu.spt", false);
+    EXPECT_EQ(DosReplace(dos, "Shows/menu.spt"), -1) << "a read-only file is not replaced";
+    memory->SetWritable("Shows", false);
+    EXPECT_EQ(DosReplace(dos, "Shows/OTHER.SPT"), -1) << "nothing is made in a read-only directory";
+    EXPECT_EQ(DosCreate(dos, "Shows/OTHER.SPT"), -1);
+  }
+}
+
+TEST(DosReplacing, OnTheDiskPermissionsAndSymbolicLinksStay) {
+  fs::path dir = fs::temp_directory_path() / ("pavreplace-" + std::to_string(getpid()));
+  fs::create_directories(dir / "real");
+  std::ofstream(dir / "real" / "SHOW.SPT") << "old";
+  fs::permissions(dir / "real" / "SHOW.SPT", fs::perms(0640));
+  fs::create_symlink("real/SHOW.SPT", dir / "LINK.SPT");
+  PosixFileSystem files(dir.string());
+  Dos dos;
+  dos.files = &files;
+  int h = DosReplace(dos, "LINK.SPT");
+  ASSERT_GE(h, 0);
+  DosWrite(dos, h, "new", 3);
+  EXPECT_TRUE(DosClose(dos, h));
+  EXPECT_TRUE(fs::is_symlink(dir / "LINK.SPT")) << "the link stays a link";
+  EXPECT_EQ(ReadAll(dos, "real/SHOW.SPT"), "new") << "its target is replaced";
+  EXPECT_EQ(fs::status(dir / "real" / "SHOW.SPT").permissions() & fs::perms::all, fs::perms(0640));
+  fs::remove_all(dir);
 }
 
 TEST_P(DosNames, TheWorkDirIsTheFileSystems) {

@@ -32,8 +32,13 @@ struct FileFacts {
 };
 
 // Read and ReadWrite open an existing file at its start; Create makes a new
-// empty file or empties an existing one.
-enum class FileAccess { Read, ReadWrite, Create };
+// empty file or empties an existing one.  Replace writes a new version of a
+// file: the bytes go to a new file beside it (beside the target, through a
+// symbolic link), which takes the old one's place, with its permissions,
+// only when Close succeeds; until then, and for ever when the writing or
+// the Close fails, the old file is as it was.  A file that may not be
+// written is not replaced.
+enum class FileAccess { Read, ReadWrite, Create, Replace };
 
 class OpenFile {
  public:

@@ -41,8 +41,11 @@ std::string ParentOf(const std::string& path) {
 
 class MemoryFile : public OpenFile {
  public:
-  MemoryFile(std::shared_ptr<std::string> bytes, bool writable, const std::function<bool(size_t)>& room)
-      : bytes_(std::move(bytes)), writable_(writable), room_(room) {}
+  // commit, when given, is what a successful Close does (a replacement
+  // taking the old file's place).
+  MemoryFile(std::shared_ptr<std::string> bytes, bool writable, const std::function<bool(size_t)>& room,
+             std::function<void()> commit = nullptr)
+      : bytes_(std::move(bytes)), writable_(writable), room_(room), commit_(std::move(commit)) {}
 
   long Read(void* buffer, long count) override {
     if (closed_ || count < 0) return -1;
@@ -56,7 +59,10 @@ class MemoryFile : public OpenFile {
   long Write(const void* buffer, long count) override {
     if (closed_ || !writable_ || count < 0) return -1;
     size_t end = pos_ + size_t(count);
-    if (end > bytes_->size() && !room_(end - bytes_->size())) return -1;
+    if (end > bytes_->size() && !room_(end - bytes_->size())) {
+      failed_ = true;
+      return -1;
+    }
     if (end > bytes_->size()) bytes_->resize(end);
     std::memcpy(bytes_->data() + pos_, buffer, size_t(count));
     pos_ = end;
@@ -70,18 +76,23 @@ class MemoryFile : public OpenFile {
     return long(pos_);
   }
 
+  // A replacement whose writing failed on the way leaves the old file.
   bool Close() override {
     bool was = !closed_;
     closed_ = true;
-    return was;
+    if (!was || (commit_ && failed_)) return false;
+    if (commit_) commit_();
+    return true;
   }
 
  private:
   std::shared_ptr<std::string> bytes_;
   bool writable_;
   std::function<bool(size_t)> room_;
+  std::function<void()> commit_;
   size_t pos_ = 0;
   bool closed_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace
@@ -165,13 +176,35 @@ std::vector<std::string> MemoryFileSystem::Names(const std::string& dir) const {
   return names;
 }
 
+// The new version grows in a buffer of its own, counted against the
+// capacity, and becomes the file's bytes at Close; handles open on the old
+// version keep reading it.
+std::unique_ptr<OpenFile> MemoryFileSystem::OpenReplacing(const std::string& at) {
+  auto it = nodes_.find(at);
+  if (it != nodes_.end() && !it->second.writable) return nullptr;
+  auto parent = nodes_.find(ParentOf(at));
+  if (parent == nodes_.end() || !parent->second.directory || !parent->second.writable) return nullptr;
+  auto bytes = std::make_shared<std::string>();
+  auto room = [this, bytes](size_t more) { return Used() + bytes->size() + more <= capacity_; };
+  auto commit = [this, at, bytes] {
+    Node& node = nodes_[at];
+    node.directory = false;
+    node.bytes = bytes;
+  };
+  return std::make_unique<MemoryFile>(bytes, true, room, commit);
+}
+
 std::unique_ptr<OpenFile> MemoryFileSystem::Open(const std::string& path, FileAccess access) {
   std::string at = Absolute(path);
   auto it = nodes_.find(at);
   if (it != nodes_.end() && it->second.directory) return nullptr;
+  if (access == FileAccess::Replace) return OpenReplacing(at);
   if (it == nodes_.end()) {
     auto parent = nodes_.find(ParentOf(at));
-    if (access != FileAccess::Create || parent == nodes_.end() || !parent->second.directory) return nullptr;
+    if (access != FileAccess::Create || parent == nodes_.end() || !parent->second.directory ||
+        !parent->second.writable) {
+      return nullptr;
+    }
     it = nodes_.emplace(at, Node{false, true, std::make_shared<std::string>()}).first;
   }
   Node& node = it->second;

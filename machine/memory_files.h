@@ -31,7 +31,8 @@ class MemoryFileSystem : public FileSystem {
   std::optional<std::string> Read(const std::string& path) const;
   bool Exists(const std::string& path) const;
   void Remove(const std::string& path);
-  // A read-only file cannot be opened for writing (and finds as read-only).
+  // A read-only file cannot be opened for writing (and finds as read-only);
+  // no file can be made in a read-only directory.
   void SetWritable(const std::string& path, bool writable);
   // Past this many bytes in all files, writes fail as on a full disk.
   void SetCapacity(uint64_t bytes) { capacity_ = bytes; }
@@ -50,6 +51,7 @@ class MemoryFileSystem : public FileSystem {
 
  private:
   std::string Absolute(const std::string& path) const;
+  std::unique_ptr<OpenFile> OpenReplacing(const std::string& at);
   uint64_t Used() const;
 
   std::string workDir_;

@@ -44,9 +44,85 @@ class PosixFile : public OpenFile {
     return ok;
   }
 
- private:
+ protected:
   std::FILE* f_;
 };
+
+// A new version of a file, written beside it and renamed over it once it
+// is all on the disk.
+class ReplacingFile : public PosixFile {
+ public:
+  ReplacingFile(std::FILE* f, std::string temp, std::string target)
+      : PosixFile(f), temp_(std::move(temp)), target_(std::move(target)) {}
+  ~ReplacingFile() override {
+    if (!f_) return;
+    std::fclose(f_);
+    f_ = nullptr;
+    unlink(temp_.c_str());
+  }
+
+  // A write that failed on the way leaves the old file.
+  bool Close() override {
+    if (!f_) return false;
+    bool ok = !std::ferror(f_) && std::fflush(f_) == 0 && fsync(fileno(f_)) == 0;
+    ok = std::fclose(f_) == 0 && ok;
+    f_ = nullptr;
+    ok = ok && std::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) unlink(temp_.c_str());
+    return ok;
+  }
+
+ private:
+  std::string temp_, target_;
+};
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// The file a path stands for: through symbolic links, their target.
+std::string LinkTarget(std::string path) {
+  for (int depth = 0; depth < 16; ++depth) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char buf[4096];
+    ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) break;
+    std::string link(buf, size_t(n));
+    path = link[0] == '/' ? link : DirectoryOf(path) + link;
+  }
+  return path;
+}
+
+// The permissions a new file gets: the old file's, or those the process
+// gives new files.
+mode_t NewFileMode(const std::string& target) {
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  mode_t mask = umask(022);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+std::unique_ptr<OpenFile> OpenReplacing(const std::string& host) {
+  std::string target = LinkTarget(host);
+  struct stat st;
+  bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0)) return nullptr;
+  std::string dir = DirectoryOf(target);
+  std::string name = target.substr(dir.size());
+  std::string pattern = dir + "." + name + ".new-XXXXXX";
+  int fd = mkstemp(pattern.data());
+  if (fd < 0) return nullptr;
+  std::FILE* f = fchmod(fd, NewFileMode(target)) == 0 ? fdopen(fd, "wb") : nullptr;
+  if (!f) {
+    close(fd);
+    unlink(pattern.c_str());
+    return nullptr;
+  }
+  return std::make_unique<ReplacingFile>(f, pattern, target);
+}
 
 }  // namespace
 
@@ -88,6 +164,7 @@ std::unique_ptr<OpenFile> PosixFileSystem::Open(const std::string& path, FileAcc
   std::string host = Host(path);
   FileFacts facts = Facts(path);
   if (facts.kind == FileKind::Directory) return nullptr;
+  if (access == FileAccess::Replace) return facts.kind == FileKind::Other ? nullptr : OpenReplacing(host);
   if (access != FileAccess::Create && facts.kind != FileKind::File) return nullptr;
   const char* mode = access == FileAccess::Read ? "rb" : access == FileAccess::ReadWrite ? "r+b" : "wb";
   std::FILE* f = std::fopen(host.c_str(), mode);
