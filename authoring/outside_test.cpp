@@ -35,6 +35,16 @@ DeskScenario Printing(const ShowDir& dir, const std::string& printer, const std:
   return s;
 }
 
+// Programs started in these tests are found beside the running program
+// (the machine's own directory), as the system's programs are.
+struct FakePrograms {
+  ScratchDir bin;
+  void Add(const std::string& name, const std::string& body) const {
+    std::string path = bin.Write(name, "#!/bin/sh\n" + body);
+    chmod(path.c_str(), 0755);
+  }
+};
+
 TEST(Printing, TheScriptWithOneMoreLineAndAFormFeedAppended) {
   ShowDir dir;
   ScratchDir host;
@@ -71,16 +81,6 @@ TEST(Printing, NotReadyGivesTheMessageAndSpaceTriesAgain) {
   EXPECT_EQ(ReadFile(printer), "X\r\n\r\n\f");
 }
 
-// Programs started in these tests are found beside the running program
-// (the machine's own directory), as the system's programs are.
-struct FakePrograms {
-  ScratchDir bin;
-  void Add(const std::string& name, const std::string& body) const {
-    std::string path = bin.Write(name, "#!/bin/sh\n" + body);
-    chmod(path.c_str(), 0755);
-  }
-};
-
 // A show on the disk (the programs it starts work in its directory).
 DeskRun RunWithPrograms(const ShowDir& dir, const std::string& programDir, const std::string& commandLine,
                         const std::string& feed) {
@@ -95,6 +95,25 @@ DeskRun RunWithPrograms(const ShowDir& dir, const std::string& programDir, const
 std::string BinaryDir() {
   const char* dir = std::getenv("PAV_BINARY_DIR");
   return std::string(dir ? dir : PAV_BINARY_DIR) + "/";
+}
+
+// The print spooler, stood in for by lpstat and lp scripts on the PATH.
+TEST(Printing, TheSpoolerTakesTheJobWhenItNamesADefaultDestination) {
+  ShowDir dir;
+  dir.Write("P.SPT", Lines({"WAIT"}));
+  FakePrograms fake;
+  ScratchDir out;
+  fake.Add("lp", "cat > " + out.path() + "job\n");
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (fake.bin.path() + ":" + path).c_str(), 1);
+  fake.Add("lpstat", "echo 'no system default destination'\n");
+  DeskRun none = RunDeskScenario(Printing(dir, "lp", "F3 p Enter"));
+  fake.Add("lpstat", "echo 'system default destination: office'\n");
+  DeskRun printed = RunDeskScenario(Printing(dir, "lp", "F3 p Enter"));
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(none.Row(12, 9, 24), "Turn On Printer!");
+  EXPECT_EQ(printed.beeps, 0);
+  EXPECT_EQ(ReadFile(out.path() + "job"), "WAIT\r\n\r\n\f");
 }
 
 TEST(SaveAndRun, SavesThenPlaysTheScriptWithTheRealPlayerOnce) {
