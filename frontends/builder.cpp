@@ -164,9 +164,13 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   if (!ParsePace(o.pace, m, error)) return 2;
   std::vector<FeedToken> tokens;
   if (!ReadFeed(o, m.dos.files, tokens, error)) return 2;
-  bool virtualClock = o.clock != "real";
+  // A program started by a headless run goes on with its clock.
+  std::string clock = o.clock;
+  long maxTicks = o.maxTicks;
+  if (setup.fromParent && clock.empty()) InheritedClock(clock, maxTicks);
+  bool virtualClock = clock != "real";
   double seconds = 8 * 3600;
-  if (!o.clock.empty() && virtualClock && !ParseClock(o.clock, seconds)) {
+  if (!clock.empty() && virtualClock && !ParseClock(clock, seconds)) {
     error = "--clock takes HH:MM:SS[.hh] or real";
     return 2;
   }
@@ -181,7 +185,7 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
     realClock = true;
   } else {
     realClock = !virtualClock;
-    b.host = std::make_unique<HeadlessHost>(std::make_unique<FeedPlayer>(tokens), o.maxTicks, realClock);
+    b.host = std::make_unique<HeadlessHost>(std::make_unique<FeedPlayer>(tokens), maxTicks, realClock);
   }
   SetTimeOfDay(m, realClock ? LocalSecondsOfDay() : seconds);
   m.startCycles = m.cycles;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "machine/machine.h"
 
@@ -17,11 +19,15 @@ struct ChildProgram {
   std::string screenFile;
 };
 
+// More a display hands to its child: environment variables and their values.
+using ChildEnvironment = std::vector<std::pair<std::string, std::string>>;
+
 // Starts the command line through the command interpreter, in the host
 // directory of the machine's files (frontends/builder.h).  The child gets
 // the parent's screen and, in PAVOLIN_DISPLAY, the display the parent runs
 // on, which this system's programs take when no --display is given.
-ChildProgram StartChild(Machine& m, const std::string& commandLine, const std::string& display);
+ChildProgram StartChild(Machine& m, const std::string& commandLine, const std::string& display,
+                        const ChildEnvironment& more = {});
 // After waitpid gave the child's raw status: the exit status, or -1 when
 // the interpreter could not run the line; the screen file is removed.
 int EndChild(ChildProgram& child, int rawStatus);
@@ -29,10 +35,23 @@ int EndChild(ChildProgram& child, int rawStatus);
 // Starts the command line and waits for it (Ctrl+C while it runs is the
 // child's).  The frontend gives the terminal away before and takes it back
 // after.
-int RunCommandInterpreter(Machine& m, const std::string& commandLine, const std::string& display);
+int RunCommandInterpreter(Machine& m, const std::string& commandLine, const std::string& display,
+                          const ChildEnvironment& more = {});
 
 // The display a parent program handed down, or "".
 std::string InheritedDisplay();
+
+// A headless parent's clock for its headless child: its time of day now
+// (or "real") and the ticks left of its limit, so that a program started
+// by a headless run goes on in the same time.
+ChildEnvironment HeadlessClockFor(const Machine& m, bool realClock, long maxTicks);
+// The clock a headless parent handed down (read once); false when none.
+bool InheritedClock(std::string& clock, long& maxTicks);
+
+// A window's place and size for its child's window (x, y, width, height);
+// false when none was handed down (read once).
+ChildEnvironment WindowPlaceFor(int x, int y, int width, int height);
+bool InheritedWindowPlace(int& x, int& y, int& width, int& height);
 
 // At start-up: lays the screen a parent handed over onto page 0 of the
 // video memory (nothing when there is none).

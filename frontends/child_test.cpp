@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/screenfile.h"
+#include "frontends/builder.h"
 #include "frontends/child.h"
 
 namespace pav {
@@ -32,6 +33,61 @@ TEST(ChildProgram, GetsTheParentsScreenAndGivesItsStatus) {
   EXPECT_EQ(child.video[1], 0x4E);
   EXPECT_EQ(getenv("PAVOLIN_SCREEN"), nullptr);
   std::filesystem::remove(out);
+}
+
+// A headless parent hands its clock on: the time of day it has reached and
+// the ticks left of its limit; the child's builder takes them.
+TEST(ChildProgram, AHeadlessChildGoesOnWithItsParentsClock) {
+  Machine parent;
+  ResetMachine(parent, AdapterKind::Vga);
+  SetTimeOfDay(parent, 23 * 3600 + 59 * 60 + 30.5);
+  parent.startCycles = parent.cycles - CyclesForTicks(100);
+  ChildEnvironment clock = HeadlessClockFor(parent, false, 500);
+  ASSERT_EQ(clock.size(), 2u);
+  EXPECT_EQ(clock[0].second, "23:59:30.50");
+  EXPECT_EQ(clock[1].second, "400");
+  EXPECT_EQ(HeadlessClockFor(parent, true, 500), (ChildEnvironment{{"PAVOLIN_CLOCK", "real"}}));
+
+  std::string out = (std::filesystem::temp_directory_path() / ("pavclock-" + std::to_string(getpid()))).string();
+  EXPECT_EQ(RunCommandInterpreter(parent, "echo \"$PAVOLIN_CLOCK $PAVOLIN_MAX_TICKS\" > " + out, "headless", clock), 0);
+  std::ifstream in(out);
+  std::string seen;
+  std::getline(in, seen);
+  EXPECT_EQ(seen, "23:59:30.50 400");
+  std::filesystem::remove(out);
+
+  for (const auto& [name, value] : clock) setenv(name.c_str(), value.c_str(), 1);
+  CommonOptions o;
+  o.display = "headless";
+  MachineSetup setup;
+  setup.fromParent = true;
+  BuiltMachine built;
+  std::string error;
+  ASSERT_EQ(BuildMachine(o, setup, built, error), 0) << error;
+  EXPECT_EQ(HundredthsOfDay(*built.machine) / 100, uint32_t(23 * 3600 + 59 * 60 + 30));
+  EXPECT_EQ(getenv("PAVOLIN_CLOCK"), nullptr) << "taken once";
+  int status = RunBuiltMachine(built, [](Machine& m) {
+    HostWaitUntil(m, m.cycles + CyclesForTicks(1000));
+    return 0;
+  });
+  EXPECT_EQ(status, 4) << "the parent's limit holds";
+}
+
+TEST(ChildProgram, AWindowsPlaceIsHandedDownOnce) {
+  for (const auto& [name, value] : WindowPlaceFor(40, 30, 800, 520)) setenv(name.c_str(), value.c_str(), 1);
+  int x = 0, y = 0, w = 0, h = 0;
+  EXPECT_TRUE(InheritedWindowPlace(x, y, w, h));
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 30);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 520);
+  EXPECT_FALSE(InheritedWindowPlace(x, y, w, h));
+  for (const char* bad : {"1,2,3", "1,2,0,4", "a,b,c,d", "1,2,3,4,5"}) {
+    setenv("PAVOLIN_WINDOW", bad, 1);
+    x = 7;
+    EXPECT_FALSE(InheritedWindowPlace(x, y, w, h)) << bad;
+    EXPECT_EQ(x, 7) << bad;
+  }
 }
 
 }  // namespace

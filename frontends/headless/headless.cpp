@@ -64,8 +64,9 @@ void HeadlessHost::Stall(Machine& m, uint64_t cycles) {
   feed_->ActOnDue(m);
 }
 
+// The child runs headless on as this run's clock stands.
 int HeadlessHost::RunChild(Machine& m, const std::string& commandLine) {
-  return RunCommandInterpreter(m, commandLine, "headless");
+  return RunCommandInterpreter(m, commandLine, "headless", HeadlessClockFor(m, realClock_, maxTicks_));
 }
 
 bool ParseClock(const std::string& text, double& seconds) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "frontends/child.h"
+
 namespace pav::window {
 
 namespace {
@@ -112,8 +114,10 @@ bool OpenWindowScreen(WindowScreen& s, int cellHeight, const std::string& title,
                                                   usable.h - kDecorationHeight);
   int w = 0, h = 0;
   FrameSize(kScreenColumns * kCellWidth, ph, scale, s.aspect43, w, h);
-  s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE);
+  // A program started from a window takes that window's place and size.
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  InheritedWindowPlace(x, y, w, h);
+  s.window = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE);
   if (!s.window) {
     error = SDL_GetError();
     return false;

@@ -221,7 +221,12 @@ void WindowBackend::Sleep(double seconds) {
 int WindowBackend::RunChild(Machine& m, const std::string& commandLine,
                             const std::function<void()>& presentNow) {
   presentNow();
-  ChildProgram child = StartChild(m, commandLine, "window");
+  // The child's window opens where this one is, as large, and this one
+  // waits beneath it.
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(screen_.window, &x, &y);
+  SDL_GetWindowSize(screen_.window, &w, &h);
+  ChildProgram child = StartChild(m, commandLine, "window", WindowPlaceFor(x, y, w, h));
   if (child.pid < 0) return EndChild(child, 0);
   pid_t pid = child.pid;
   int status = 0;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "frontends/window/layout.h"
 #include "frontends/window/picture.h"
@@ -261,6 +263,28 @@ TEST_F(WindowTest, LargerWindowCentresTheLargestWholeScale) {
   Screenshot shot = Shot();
   EXPECT_TRUE(Shows(shot, want, CellRect(l, 12, 40)));
   EXPECT_TRUE(Shows(shot, want, Rect{0, 0, 1000, 20}));  // black above
+}
+
+// The child's window takes the parent's place and size: the parent hands
+// them down, and a window opened with them lies there.
+TEST_F(WindowTest, AChildsWindowOpensWhereTheParentsIs) {
+  Open();
+  std::string out = ::testing::TempDir() + "pavwindow-" + std::to_string(getpid());
+  EXPECT_EQ(host->RunChild(m, "echo \"$PAVOLIN_WINDOW\" > " + out), 0);
+  std::ifstream in(out);
+  std::string handed;
+  std::getline(in, handed);
+  std::remove(out.c_str());
+  EXPECT_EQ(handed, std::to_string(place.x) + "," + std::to_string(place.y) + "," + std::to_string(place.width) +
+                        "," + std::to_string(place.height));
+  m.host = nullptr;
+  host.reset();
+  setenv("PAVOLIN_WINDOW", "60,40,800,500", 1);
+  Open();
+  EXPECT_EQ(place.x, 60);
+  EXPECT_EQ(place.y, 40);
+  EXPECT_EQ(place.width, 800);
+  EXPECT_EQ(place.height, 500);
 }
 
 TEST_F(WindowTest, ChildProgramsRunWhileTheWindowStays) {
