@@ -147,14 +147,15 @@ void CommandShow(Player& p) {
   Console& con = p.con;
   EnsureFullScreenRows(con);
   const int effect = lib.lastEffect;
-  const bool needsOld = effect == 14 || effect == 18;
+  const EffectFacts& facts = FactsOfEffect(effect);
+  const bool needsOld = facts.drawsOldScreen;
   std::vector<uint16_t> work(needsOld ? 4000 : 2000);
   std::span<uint16_t> shown(work.data(), 2000);
   SaveRect(con, 1, 1, kScreenRows, kScreenColumns, shown);
   if (needsOld) SaveRect(con, 1, 1, kScreenRows, kScreenColumns, std::span(work).subspan(2000));
   UnpackWindow(con, packed, shown, p.state.monochromeMode);
   EffectContext ctx{&con, p.state.calibration};
-  EffectRect rect = (effect == 21 || effect == 22) ? window : EffectRect{};
+  EffectRect rect = facts.takesRect ? window : EffectRect{};
   RunEffect(ctx, effect, work, 0, needsOld ? 2000 : 0, rect);
 }
 

@@ -39,6 +39,20 @@ struct EffectContext {
 void RunEffect(EffectContext& ctx, int number, std::span<const uint16_t> cells,
                int newStart, int oldStart, EffectRect rect);
 
+// What other code needs to know of an effect besides running it; the
+// effect table (framework.cpp) holds it with the routine, one entry each.
+struct EffectFacts {
+  const char* name;     // the menu name, "Instant On" ... "Whip"
+  bool drawsOldScreen;  // draws from the old image too (Open Curtain, Page Roll)
+  bool takesRect;       // works inside the effect rectangle (a library window)
+  // Display time each step is charged beyond its drawing, in drawing calls
+  // (the few small windows of Window Wipe); nothing when pacing is off.
+  int stepPaceCalls;
+};
+// The facts of effect `number`; a number outside 1..29 gets Instant On's,
+// as it runs Instant On.
+const EffectFacts& FactsOfEffect(int number);
+
 // The menu name of an effect ("Instant On" ... "Whip"); "" outside 1..29.
 const char* EffectName(int number);
 

@@ -14,27 +14,44 @@ namespace pav {
 namespace {
 
 struct EffectEntry {
-  const char* name;
+  EffectFacts facts;
   void (*routine)(EffectRun&);
-  void (*rectRoutine)(EffectRun&, EffectRect);  // 21 and 22
+  void (*rectRoutine)(EffectRun&, EffectRect);  // the effects that take the rectangle
 };
 
+// name, draws the old screen, takes the rectangle, extra pace calls a step
 constexpr EffectEntry kEffects[kEffectCount] = {
-    {"Instant On", InstantOn, nullptr},       {"Slide Left", SlideLeft, nullptr},
-    {"Slide Right", SlideRight, nullptr},     {"Slide Up", SlideUp, nullptr},
-    {"Slide Down", SlideDown, nullptr},       {"Overlay", Overlay, nullptr},
-    {"Wipe Left", WipeLeft, nullptr},         {"Wipe Right", WipeRight, nullptr},
-    {"Horiz. Blinds", HorizBlinds, nullptr},  {"Vert. Blinds", VertBlinds, nullptr},
-    {"Squeeze In", SqueezeIn, nullptr},       {"Squeeze Out", SqueezeOut, nullptr},
-    {"Vert. Split", VertSplit, nullptr},      {"Open Curtain", OpenCurtain, nullptr},
-    {"Close Curtain", CloseCurtain, nullptr}, {"Puzzle Pieces", PuzzlePieces, nullptr},
-    {"Radar", Radar, nullptr},                {"Page Roll", PageRoll, nullptr},
-    {"Window Wipe", WindowWipe, nullptr},     {"Fast Dissolve", FastDissolve, nullptr},
-    {"Slow Dissolve", nullptr, SlowDissolve}, {"Explode", nullptr, Explode},
-    {"Snake", Snake, nullptr},                {"Pour Out", PourOut, nullptr},
-    {"Drip Down", DripDown, nullptr},         {"Slide Up/Down", SlideUpDown, nullptr},
-    {"Slide Down/Up", SlideDownUp, nullptr},  {"Weave", Weave, nullptr},
-    {"Whip", Whip, nullptr},
+    {{"Instant On", false, false, 0}, InstantOn, nullptr},
+    {{"Slide Left", false, false, 0}, SlideLeft, nullptr},
+    {{"Slide Right", false, false, 0}, SlideRight, nullptr},
+    {{"Slide Up", false, false, 0}, SlideUp, nullptr},
+    {{"Slide Down", false, false, 0}, SlideDown, nullptr},
+    {{"Overlay", false, false, 0}, Overlay, nullptr},
+    {{"Wipe Left", false, false, 0}, WipeLeft, nullptr},
+    {{"Wipe Right", false, false, 0}, WipeRight, nullptr},
+    {{"Horiz. Blinds", false, false, 0}, HorizBlinds, nullptr},
+    {{"Vert. Blinds", false, false, 0}, VertBlinds, nullptr},
+    {{"Squeeze In", false, false, 0}, SqueezeIn, nullptr},
+    {{"Squeeze Out", false, false, 0}, SqueezeOut, nullptr},
+    {{"Vert. Split", false, false, 0}, VertSplit, nullptr},
+    {{"Open Curtain", true, false, 0}, OpenCurtain, nullptr},
+    {{"Close Curtain", false, false, 0}, CloseCurtain, nullptr},
+    {{"Puzzle Pieces", false, false, 0}, PuzzlePieces, nullptr},
+    {{"Radar", false, false, 0}, Radar, nullptr},
+    {{"Page Roll", true, false, 0}, PageRoll, nullptr},
+    // At the drawing rates alone its spiral of few, small windows would be
+    // over in a sixth of a second.
+    {{"Window Wipe", false, false, 6}, WindowWipe, nullptr},
+    {{"Fast Dissolve", false, false, 0}, FastDissolve, nullptr},
+    {{"Slow Dissolve", false, true, 0}, nullptr, SlowDissolve},
+    {{"Explode", false, true, 0}, nullptr, Explode},
+    {{"Snake", false, false, 0}, Snake, nullptr},
+    {{"Pour Out", false, false, 0}, PourOut, nullptr},
+    {{"Drip Down", false, false, 0}, DripDown, nullptr},
+    {{"Slide Up/Down", false, false, 0}, SlideUpDown, nullptr},
+    {{"Slide Down/Up", false, false, 0}, SlideDownUp, nullptr},
+    {{"Weave", false, false, 0}, Weave, nullptr},
+    {{"Whip", false, false, 0}, Whip, nullptr},
 };
 
 bool FitsImage(std::span<const uint16_t> cells, int start) {
@@ -80,14 +97,14 @@ void RunEffect(EffectContext& ctx, int number, std::span<const uint16_t> cells,
                int newStart, int oldStart, EffectRect rect) {
   if (!ctx.con || !ctx.con->m) return;
   if (number < 1 || number > kEffectCount) number = 1;
-  EffectRun run{*ctx.con, ctx.calibration, ctx.skipPauses, {}, {}, {}};
+  const EffectEntry& entry = kEffects[number - 1];
+  EffectRun run{*ctx.con, entry.facts, ctx.calibration, ctx.skipPauses, {}, {}, {}};
   if (!FitsImage(cells, newStart) || !FitsImage(cells, oldStart)) {
     run.padding.assign(2 * kImageCells, 0);
   }
   run.newImage = ImageAt(run, cells, newStart, 0);
   run.oldImage = ImageAt(run, cells, oldStart, 1);
   TraceLine(*run.con.m, "effect %d", number);
-  const EffectEntry& entry = kEffects[number - 1];
   if (entry.rectRoutine) {
     EffectRect clipped = ClipToScreen(rect);
     if (clipped.top <= clipped.bottom && clipped.left <= clipped.right) {
@@ -99,9 +116,14 @@ void RunEffect(EffectContext& ctx, int number, std::span<const uint16_t> cells,
   TraceLine(*run.con.m, "end");
 }
 
+const EffectFacts& FactsOfEffect(int number) {
+  if (number < 1 || number > kEffectCount) number = 1;
+  return kEffects[number - 1].facts;
+}
+
 const char* EffectName(int number) {
   if (number < 1 || number > kEffectCount) return "";
-  return kEffects[number - 1].name;
+  return kEffects[number - 1].facts.name;
 }
 
 void RevealRect(EffectRun& run, int top, int left, int bottom, int right) {
@@ -154,8 +176,8 @@ void TickPause(EffectRun& run, int n) {
   if (!run.skipPauses) WaitTicks(run.con, n);
 }
 
-void PaceStep(EffectRun& run, int calls) {
-  for (int i = 0; i < calls; ++i) PaceDraw(*run.con.m, 0);
+void PaceStep(EffectRun& run) {
+  for (int i = 0; i < run.facts.stepPaceCalls; ++i) PaceDraw(*run.con.m, 0);
 }
 
 namespace {

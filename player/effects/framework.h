@@ -21,6 +21,7 @@ inline constexpr int kImageWidth = 80;
 
 struct EffectRun {
   Console& con;
+  const EffectFacts& facts;
   uint32_t calibration = 0;
   bool skipPauses = false;
   std::span<const uint16_t> newImage;  // 2000 cells
@@ -51,8 +52,9 @@ void DelayUnits(EffectRun& run, int n);  // ShortDelay, 1/44 tick each
 void TickPause(EffectRun& run, int n);   // WaitTicks
 
 // Display pacing for a step that draws little: charges the display the cost
-// of `calls` drawing calls.  Never traced; nothing when pacing is off.
-void PaceStep(EffectRun& run, int calls);
+// of the effect's stepPaceCalls drawing calls.  Never traced; nothing when
+// pacing is off.
+void PaceStep(EffectRun& run);
 
 // --- numeric conventions -------------------------------------------------------
 // Largest integer not above x, held in 16 bits.

@@ -81,6 +81,34 @@ TEST(EffectNumbers, OutOfRangeNumbersRunInstantOnExactly) {
   }
 }
 
+// The facts other code relies on (the library's SHOW gives an effect the
+// old screen and its window by them) agree with what the effect draws.
+TEST(EffectFacts, SayWhatEachEffectDraws) {
+  for (int number = 1; number <= kEffectCount; ++number) {
+    SCOPED_TRACE("effect " + std::to_string(number));
+    const EffectFacts& facts = FactsOfEffect(number);
+    EffectRecording whole = RecordEffect(number, false);
+    bool placesOld = CountIf(whole.lines, [](const std::string& l) { return l.rfind("place old", 0) == 0; }) > 0;
+    EXPECT_EQ(placesOld, facts.drawsOldScreen);
+    EffectSetup setup;
+    setup.number = number;
+    setup.snapshots = false;
+    setup.rect = {10, 20, 12, 30};
+    EffectRecording windowed = RecordEffect(setup);
+    if (!facts.takesRect) {
+      EXPECT_EQ(windowed.lines, whole.lines) << "the rectangle is not this effect's";
+      continue;
+    }
+    for (const std::string& line : DrawLines(windowed.lines)) {
+      std::vector<int> v = ParseStep(line).values;
+      ASSERT_GE(v.size(), 4u);
+      EXPECT_TRUE(v[v.size() - 4] >= 10 && v[v.size() - 2] <= 12 && v[v.size() - 3] >= 20 && v[v.size() - 1] <= 30)
+          << line;
+    }
+  }
+  EXPECT_EQ(&FactsOfEffect(0), &FactsOfEffect(1)) << "what runs Instant On has its facts";
+}
+
 TEST(EffectNames, FollowTheEffectTable) {
   const struct {
     int number;

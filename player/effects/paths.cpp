@@ -10,7 +10,6 @@
 #include <cmath>
 #include <vector>
 
-#include "machine/pace.h"
 #include "player/effects/framework.h"
 
 namespace pav {
@@ -153,7 +152,7 @@ void WindowWipe(EffectRun& run) {
       y = MinOf(MaxOf(y, 1), 25);
       x = MinOf(MaxOf(x, 1), 80);
       RevealRect(run, y, x, y2, x2);
-      PaceStep(run, kWindowWipeStepPaceCalls);
+      PaceStep(run);
     }
     base = radius;
     step -= 4;
