@@ -2,11 +2,9 @@
 // keyboard look-ahead and Shift state, mouse presses, text arrays and the
 // two buffer layouts, with the 8- and 16-bit arithmetic the callers see.
 #include "console/authoring.h"
-#include "machine/posix_files.h"
+#include "machine/memory_files.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <vector>
 
@@ -14,7 +12,7 @@ namespace pav {
 namespace {
 
 struct DeskConsole : ::testing::Test {
-  PosixFileSystem files;  // the process's own directories
+  MemoryFileSystem files;
   Machine m;
   Console con = MakeConsole(m);
   void SetUp() override {
@@ -273,15 +271,18 @@ TEST_F(DeskConsole, DosQueries) {
   m.dos.version = 1000;
   EXPECT_EQ(DosVersion(con), 1000);
   EXPECT_EQ(CurrentDrive(con), 'C');
-  char buf[4096];
-  ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-  std::string expected = buf;
-  for (char& c : expected) c = c == '/' ? '\\' : c;
-  EXPECT_EQ(CurrentDirectory(con, ""), expected);
-  EXPECT_EQ(CurrentDirectory(con, "a:"), expected);
-  EXPECT_EQ(CurrentDirectory(con, "Q"), expected);
-  EXPECT_EQ(CurrentDirectory(con, "1"), "") << "no drive";
-  EXPECT_EQ(CurrentDirectory(con, "")[0], '\\');
+  struct {
+    std::string workDir, drive, directory;
+  } cases[] = {
+      {"/shows/demo/", "", "\\shows\\demo"}, {"/shows/demo/", "a:", "\\shows\\demo"},
+      {"/shows/demo/", "Q", "\\shows\\demo"}, {"/", "", "\\"},
+      {"/shows/", "1", ""},  // no drive
+  };
+  for (auto& c : cases) {
+    MemoryFileSystem files(c.workDir);
+    m.dos.files = &files;
+    EXPECT_EQ(CurrentDirectory(con, c.drive), c.directory) << c.workDir << " " << c.drive;
+  }
 }
 
 }  // namespace
