@@ -123,6 +123,14 @@ TEST_F(DeskKeys, PeekKeyLooksWithoutTaking) {
   ReadKey(con);
   PushKey(m, 0, 0xE1);
   EXPECT_EQ(PeekKey(con), 0xE1);
+  ReadKey(con);
+  PushKey(m, 0, 0xE0);  // character 224 typed by its code
+  EXPECT_EQ(PeekKey(con), 0xE0);
+  EXPECT_EQ(ReadKey(con), "\xE0");
+  PushKey(m, 0, 0);  // a code of 0: no key at all
+  PushKey(m, 0x1E, 'a');
+  EXPECT_EQ(PeekKey(con), 0) << "nothing to read";
+  EXPECT_EQ(PeekKey(con), 'a') << "and it does not stand in the way";
 }
 
 TEST_F(DeskKeys, ShiftKeyDownReadsEitherShiftFlag) {

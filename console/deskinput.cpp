@@ -19,9 +19,12 @@ int16_t PeekKey(Console& con) {
   // headless feed hands over no key for it.
   HostSync(*con.m);
   uint16_t w = PeekKeyWord(*con.m);
+  // A word of zeros (a keypad code of 0) is no key: reading it gives
+  // nothing, so it goes, or a loop that looks and waits would wait on it.
+  if (w == 0 && KeyWaiting(*con.m)) PopKeyWord(*con.m);
   if (w == 0) return 0;
   uint8_t ch = w & 0xFF, scan = w >> 8;
-  if (ch == 0 || ch == 0xE0) return int16_t(-scan);
+  if (ch == 0 || (ch == 0xE0 && scan != 0)) return int16_t(-scan);
   return ch;
 }
 

@@ -52,7 +52,9 @@ std::string ReadKey(Console& con) {
   uint16_t w = PopKeyWord(*con.m);
   if (w == 0) return "";
   uint8_t ch = w & 0xFF, scan = w >> 8;
-  if (ch == 0 || ch == 0xE0) {
+  // E0h with a scan code is a grey key of the enhanced keyboard; with none
+  // it is character 224 typed by its code on the keypad.
+  if (ch == 0 || (ch == 0xE0 && scan != 0)) {
     if (scan == 0) return "";
     return std::string(1, '\0') + char(scan);
   }
