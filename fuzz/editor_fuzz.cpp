@@ -1,12 +1,19 @@
 // Random key sequences typed at the script editor.  The first bytes choose
 // the script (empty, short lines, lines past column 255, all 1500 lines in
-// use), the mode and tab width; every further byte is one key: a byte below
-// 0x60 picks one of the editor's keys (or a key it does not know, or a
-// redraw call), any other byte is typed as that character.  Keys go into
-// the keyboard buffer one ahead of the call that acts on them, so twin
-// arrows are taken as they come.  After every call the window must show
-// exactly the lines it claims to show, the cursor must stand in it, and
-// nothing but blanks may lie below the last used line.
+// use), the mode and tab width; every further byte is one key: below 0x20
+// one of the editor's keys (or one it does not know), 0x20 to 0x3F the same
+// with Shift held, 0x40 to 0x4A Shift with the keypad's 0 to 9 and point
+// (Num Lock off), 0x5E a cut of the block last marked and a paste of it at
+// once, 0x5F a redraw call, and any other byte is typed as that character.
+// Keys go into the keyboard buffer one ahead of the call that acts on them,
+// so twin arrows are taken as they come.  After every call that left no
+// repaint pending the window must show exactly the lines it claims to
+// show, the cursor must stand in it, and
+// nothing but blanks may lie below the last used line; away from the
+// script's limits, a cut followed by a paste keeps every character that is
+// not a blank: nothing lost, nothing duplicated.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,7 +38,8 @@ constexpr FuzzKey kKeys[] = {
     {0x31, 14}, {0x19, 16}, {0x1E, 1}, {0x39, 32}, {0x34, '.'}, {0x33, ','},
 };
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
-constexpr uint8_t kRedraw = 0x5F;
+constexpr uint8_t kShifted = 0x20, kShiftedKeypad = 0x40, kCutAndPaste = 0x5E, kRedraw = 0x5F;
+constexpr uint8_t kKeypadScans[11] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49, 0x53};
 
 void Fail(const char* what) {
   std::fprintf(stderr, "editor fuzz: %s\n", what);
@@ -91,13 +99,112 @@ void FillScript(ScriptLines& lines, uint8_t kind) {
   }
 }
 
+// How often each character that is not a blank stands in the script.
+std::array<long, 256> Census(const ScriptLines& lines) {
+  std::array<long, 256> count{};
+  for (const std::string& line : lines) {
+    for (char c : line) count[uint8_t(c)]++;
+  }
+  count[' '] = count[0] = 0;
+  return count;
+}
+
+// Puts the key a byte stands for into the keyboard buffer; false for the
+// bytes that stand for something else.
+bool PushKeyByte(Machine& m, uint8_t b) {
+  m.keyFlags = 0;
+  if (b == kCutAndPaste || b == kRedraw) return false;
+  if (b >= kShiftedKeypad && b < kShiftedKeypad + 11) {
+    m.keyFlags = kShiftLeft;
+    PushKey(m, kKeypadScans[b - kShiftedKeypad], uint8_t(b == kShiftedKeypad + 10 ? '.' : '0' + b - kShiftedKeypad));
+  } else if (b < 0x60) {
+    const FuzzKey& k = kKeys[b % kKeyCount];
+    if (b >= kShifted && b < kShiftedKeypad) m.keyFlags = kShiftLeft;
+    PushKey(m, k.scan, k.ch);
+  } else {
+    PushKey(m, 0, b);
+  }
+  return true;
+}
+
+struct FuzzInput {
+  const uint8_t* data;
+  size_t size, pos;
+};
+
+// The keys come one ahead of each editor call; a poll that finds none just
+// returns.  Only an editor that waits again within one call (the help
+// screen) takes the next key of the input; when there is none the run ends.
+class FuzzHost : public Host {
+ public:
+  explicit FuzzHost(FuzzInput& in) : in_(in) {}
+  void NewCall() { waits_ = 0; }
+  void Wait(Machine& m, const WaitRequest& request) override {
+    if (request.hasDeadline && request.deadline > m.cycles) m.cycles = request.deadline;
+    if (!request.forInput || KeyWaiting(m) || ++waits_ == 1) return;
+    while (in_.pos < in_.size) {
+      if (PushKeyByte(m, in_.data[in_.pos++])) return;
+    }
+    throw RunEnded{3};
+  }
+  void Sync(Machine&) override {}
+  void Stall(Machine& m, uint64_t cycles) override { m.cycles += cycles; }
+  int RunChild(Machine&, const std::string&) override { return -1; }
+
+ private:
+  FuzzInput& in_;
+  int waits_ = 0;
+};
+
+struct Run {
+  FuzzHost& host;
+  Machine& m;
+  Console& con;
+  EditorState& editor;
+  ScriptLines& lines;
+  EditorWindow& w;
+  KeyText& key;
+  EditorMode& mode;
+  // A cut or a paste happens as the key is read, after the drawing; the
+  // editor then asks for the repaint that its next call makes.
+  void Call() {
+    host.NewCall();
+    EditLines(con, editor, lines, key, mode, w);
+    if (!editor.redraw) CheckWindow(m, lines, w);
+  }
+};
+
+// Cuts the block last marked and pastes it where the cut left the cursor.
+void CutAndPaste(Run& run) {
+  for (int i = 0; i < 20 && (KeyWaiting(run.m) || !run.key.empty()); ++i) run.Call();
+  const BlockRange& b = run.editor.marking.block;
+  size_t longest = 0;
+  for (const std::string& line : run.lines) longest = std::max(longest, line.size());
+  bool awayFromLimits = !KeyWaiting(run.m) && run.key.empty() && b.endLine - b.startLine < 300 &&
+                        run.w.LastUsedLine + 310 < kScriptLineCount && b.endLine + 10 < kScriptLineCount &&
+                        longest < 15000;
+  std::array<long, 256> before = Census(run.lines);
+  run.m.keyFlags = 0;
+  run.w.BlockStartLine = 0;
+  run.w.CutRequest = -1;
+  run.Call();
+  if (run.w.BlockStartLine == 0) return;  // nothing marked yet, or too large to capture
+  run.w.PasteRequest = -1;
+  run.Call();
+  if (awayFromLimits && Census(run.lines) != before) Fail("a cut and a paste lost or duplicated text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3 || size > 4096) return 0;
   Machine m;
   ResetMachine(m, AdapterKind::Vga);
+  FuzzInput in{data, size, 3};
+  FuzzHost host(in);
+  m.host = &host;
   Console con = MakeConsole(m);
+  MouseReset(con);
   ScriptLines lines;
   FillScript(lines, data[0]);
   EditorWindow w;
@@ -109,23 +216,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeyText key;
   EditorMode mode = kEditorSetUp;
   LocateCursor(con, 3, 1);
-  EditLines(con, editor, lines, key, mode, w);
-  CheckWindow(m, lines, w);
-  for (size_t i = 3; i <= size; ++i) {
-    if (i < size) {
-      uint8_t b = data[i];
-      if (b == kRedraw) {
-        mode = kEditorRedraw;
-      } else if (b < 0x60) {
-        const FuzzKey& k = kKeys[b % kKeyCount];
-        PushKey(m, k.scan, k.ch);
-      } else {
-        PushKey(m, 0, b);
+  Run run{host, m, con, editor, lines, w, key, mode};
+  try {
+    run.Call();
+    while (in.pos < in.size) {
+      uint8_t b = data[in.pos++];
+      if (b == kCutAndPaste) {
+        CutAndPaste(run);
+        continue;
       }
+      if (b == kRedraw) mode = kEditorRedraw;
+      PushKeyByte(m, b);
+      run.Call();
     }
-    EditLines(con, editor, lines, key, mode, w);
-    CheckWindow(m, lines, w);
+    run.Call();
+  } catch (const RunEnded&) {
+    // the input ran out while the editor waited for a key
   }
+  m.host = nullptr;
   mode = kEditorCleanUp;
   EditLines(con, editor, lines, key, mode, w);
   return 0;

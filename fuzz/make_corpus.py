@@ -260,8 +260,10 @@ def package_seeds():
     return seeds
 
 
-# The editor target's key bytes (see fuzz/editor_fuzz.cpp): below 0x60 a
-# key of this list by its place, 0x5F a redraw call, anything else typed.
+# The editor target's key bytes (see fuzz/editor_fuzz.cpp): below 0x20 a key
+# of this list by its place, 0x20 more with Shift held, 0x40 to 0x4A Shift
+# with the keypad's 0 to 9 and point, 0x5E a cut and paste of the block last
+# marked, 0x5F a redraw call, anything from 0x60 on typed.
 EDITOR_KEYS = ["Up", "Down", "Left", "Right", "C-Left", "C-Right", "Home", "End", "C-Home", "C-End",
                "PgUp", "PgDn", "C-PgUp", "C-PgDn", "Ins", "Del", "S-Tab", "F1", "F2", "M-F1", "M-s",
                "BSpace", "Enter", "Tab", "Esc", "C-y", "C-n", "C-p", "C-a", "Space", ".", ","]
@@ -272,6 +274,12 @@ def editor_keys(*items):
     for item in items:
         if item == "redraw":
             out += bytes([0x5F])
+        elif item == "cut+paste":
+            out += bytes([0x5E])
+        elif item.startswith("S-KP"):
+            out += bytes([0x40 + "0123456789.".index(item[4:])])
+        elif item.startswith("S+") and item[2:] in EDITOR_KEYS:
+            out += bytes([0x20 + EDITOR_KEYS.index(item[2:])])
         elif item in EDITOR_KEYS:
             out += bytes([EDITOR_KEYS.index(item)])
         else:
@@ -290,6 +298,12 @@ def editor_seeds():
         "long": bytes([2, 8, 0x3F]) + editor_keys("End", "Right", "Right", "Tab", "Home", "Left", "z"),
         "literal": bytes([1, 8, 0]) + editor_keys("C-p", "C-y", "C-p", "Enter", "Esc", "F2", "Ins", "S-Tab"),
         "twins": bytes([1, 8, 9]) + editor_keys(*(["Down"] * 6 + ["Right"] * 6 + ["Up"] * 5 + ["Left"] * 5)),
+        "column": bytes([1, 8, 0]) + editor_keys("S+Right", "S+Right", "S+Down", "S+Down", "cut+paste", "Down",
+                                                 "S-KP6", "S-KP2", "Del", "S-KP0", "Up", "S-KP0"),
+        "sentence": bytes([1, 9, 0]) + editor_keys("S+Down", "S+Down", "S+End", "cut+paste", "S+Up", "S+End",
+                                                   "x", "S+Home", "S+PgDn", "S-KP.", "S-KP0"),
+        "help": bytes([1, 8, 0]) + editor_keys("S+Right", "F1", "Down", "PgUp", "Up", "Esc", "S+Down", "F1", "y"),
+        "ctrl-y": bytes([1, 8, 4]) + editor_keys("C-y", "Down", "S-KP0", "S-KP0", "C-p", "C-y", "Up", "S-KP0"),
     }
 
 

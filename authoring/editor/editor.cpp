@@ -30,16 +30,24 @@ void KeepInRange(Call& call) {
 // frame shows where the cursor is, and the cursor goes there.
 void AfterKey(Call& call, int lineBefore) {
   EditorState& ed = call.ed;
-  if (call.w.CurrentLine != lineBefore && ed.editedLine) {
+  EditorWindow& w = call.w;
+  if (w.CurrentLine != lineBefore && ed.editedLine) {
     editor::TrimTrailingBlanks(call.lines[size_t(lineBefore)]);
     ed.editedLine = false;
   }
-  if (ed.redraw) {
+  // A marking that ended leaves its highlight until this repaint.
+  bool markingEnded = !ed.marking.active && w.BlockShown;
+  if (ed.redraw || markingEnded) {
     editor::RepaintText(call);
     ed.redraw = false;
+    if (!ed.marking.active) w.BlockShown = 0;
   }
   editor::ShowFrameIndicators(call);
   editor::PlaceCursor(call);
+  if (ed.marking.active) {
+    editor::FollowMarking(call);
+    editor::ShowHighlight(call);
+  }
 }
 
 }  // namespace
@@ -68,6 +76,7 @@ void EditLines(Console& con, EditorState& editor, ScriptLines& lines, KeyText& k
     return;
   }
   key = ReadKey(con);
+  editor::PreProcessKey(call, key);
   window.InsertMode = editor.insertFlag;
   // Nothing to do until a key comes: the program's idle point.
   if (key.empty()) WaitForInput(con, -1);

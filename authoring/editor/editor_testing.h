@@ -34,6 +34,7 @@ struct Edited {
   int status = 0;
   ScriptLines lines;
   EditorWindow window;
+  EditorState editor;
   std::vector<uint16_t> screen;  // the displayed cells when the run ended
   int calls = 0;
   uint8_t cursorStart = 0, cursorEnd = 0;
@@ -66,14 +67,14 @@ inline Edited Edit(const std::vector<std::string>& script, const std::string& fe
   SetFields(out.window, window);
   HeadlessRun run = RunHeadless(config, [&](Machine& m) {
     Console con = MakeConsole(m);
+    MouseReset(con);  // as a program does at start-up
     LocateCursor(con, 3, 1);
     if (prepare) prepare(con, out.lines, out.window);
-    EditorState editor;
     KeyText key;
     EditorMode mode = kEditorSetUp;
     for (;;) {
       ++out.calls;
-      EditLines(con, editor, out.lines, key, mode, out.window);
+      EditLines(con, out.editor, out.lines, key, mode, out.window);
       out.screen = DisplayedCells(m);
     }
     return 0;
@@ -114,6 +115,27 @@ inline void Check(const Scenario& s) {
   ExpectLines(e.lines, s.lines, s.name);
   ExpectFields(e.window, s.fields, s.name);
   ExpectRows(e, s.rows, s.name);
+}
+
+// What the paste buffer holds: the rows of a column block, or the first
+// part, the lines between and the last part of a sentence block.
+inline std::vector<std::string> PasteBufferLines(const PasteBuffer& paste) {
+  std::vector<std::string> out;
+  if (!paste.filled) return out;
+  if (paste.columns) {
+    for (int k = 0; k < paste.rows; ++k) {
+      out.emplace_back(paste.bytes.begin() + k * paste.width, paste.bytes.begin() + (k + 1) * paste.width);
+    }
+    return out;
+  }
+  out.push_back(paste.firstPart);
+  size_t at = 0;
+  for (size_t length : paste.lineLengths) {
+    out.emplace_back(paste.bytes.begin() + long(at), paste.bytes.begin() + long(at + length));
+    at += length + 2;
+  }
+  if (paste.rows > 1) out.push_back(paste.lastPart);
+  return out;
 }
 
 // A failing scenario is named, not dumped.

@@ -78,4 +78,17 @@ void InsertEmptyLine(Call& call);
 void WordLeft(Call& call);
 void WordRight(Call& call);
 
+// --- blocks and the help screen (blocks.cpp, paste.cpp, help.cpp) -------------------
+// Looks at the key just read with the Shift state of this moment: marks,
+// captures, cuts and pastes, and may replace the key by the neutral one.
+void PreProcessKey(Call& call, KeyText& key);
+bool InBlock(const BlockMarking& mark, int line, int column);
+void FollowMarking(Call& call);
+void ShowHighlight(Call& call);
+// False when the block is too large (Status 1, the paste buffer empty).
+bool Capture(Call& call, const BlockRange& block, bool columns);
+void CutBlock(Call& call);
+void PasteBlock(Call& call);
+void ShowHelp(Call& call);
+
 }  // namespace pav::editor

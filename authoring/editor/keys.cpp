@@ -154,7 +154,7 @@ void ActOnKey(Call& call, const KeyText& key) {
   }
   if (key.size() == 2 && key[0] == '\0') {
     if (uint8_t(key[1]) == kF1) {
-      call.w.NotEditorKey = 0;  // the help screen comes with the block operations
+      ShowHelp(call);
       return;
     }
     ExtendedKey(call, uint8_t(key[1]));
