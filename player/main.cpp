@@ -1,6 +1,12 @@
-// PAVPLY: plays a show script.  The common options, then the script name
-// (the positional words joined by blanks, as a DOS command line gives it).
+// PAVPLY: plays a show script, or a show package (pavbuild's one file)
+// without unpacking it.  The common options, then the script name (the
+// positional words joined by blanks, as a DOS command line gives it).
+//
+// A package comes from someone else: it is read whole and checked before
+// the show starts, and refused with status 1 when it is damaged or hostile;
+// its RUN lines start programs only with --allow-run-from-package.
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,18 +14,22 @@
 
 #include "frontends/builder.h"
 #include "frontends/launch.h"
+#include "machine/posix_files.h"
+#include "package/package_files.h"
 #include "player/check.h"
 #include "player/player.h"
+#include "player/references.h"
 
 namespace {
 
 // The checker reads the show's files as the player would, on a machine
 // that shows nothing.
-int CheckScript(const char* program, const std::string& commandLine) {
+int CheckScript(const char* program, pav::FileSystem* files, const std::string& commandLine) {
   pav::CommonOptions quiet;
   quiet.display = "headless";
   pav::MachineSetup setup;
   setup.programPath = program;
+  setup.files = files;
   pav::BuiltMachine built;
   std::string error;
   if (pav::BuildMachine(quiet, setup, built, error) != 0) {
@@ -29,31 +39,75 @@ int CheckScript(const char* program, const std::string& commandLine) {
   return pav::RunScriptCheck(*built.machine, commandLine, std::cout);
 }
 
+// The command lines of the package script's RUN lines, once each.
+std::vector<std::string> RunCommands(const pav::Package& package) {
+  const pav::PackageMember& script = package.members[size_t(pav::FindMember(package, package.manifest.script))];
+  std::string text(script.bytes.begin(), script.bytes.end());
+  std::vector<std::string> commands;
+  for (const pav::ScriptReference& ref : pav::FindScriptReferences(text)) {
+    if (ref.kind == pav::NamedKind::Command) commands.push_back("RUN" + ref.name);
+  }
+  return commands;
+}
+
+void NoteSkippedRunLines(const std::string& name, const pav::Package& package) {
+  std::vector<std::string> commands = RunCommands(package);
+  if (commands.empty()) return;
+  std::cerr << "pavply: " << name << " is a package, which comes from someone else: its RUN lines are "
+            << "skipped (--allow-run-from-package runs them):\n";
+  for (const std::string& command : commands) std::cerr << "  " << command << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"PAVPLY: plays a Pavolin show script (default PAVOLINA.SPT)", "pavply"};
+  CLI::App app{"PAVPLY: plays a Pavolin show script or package (default PAVOLINA.SPT)", "pavply"};
   app.set_version_flag("--version", "PAVPLY 4.0");
   pav::CommonOptions common;
   pav::AddCommonOptions(app, common);
-  bool noTitle = false, noRun = false, check = false;
+  bool noTitle = false, noRun = false, runFromPackage = false, check = false;
   app.add_flag("--no-title", noTitle, "skip the title panel and its six-second wait");
   app.add_flag("--no-run", noRun, "skip RUN lines (for shows of unknown origin)");
+  app.add_flag("--allow-run-from-package", runFromPackage, "let a package's RUN lines start programs");
   app.add_flag("--check", check,
                "check the script without playing it: one line a finding, SCRIPT:LINE: error|warning: MESSAGE; "
                "exit status 1 when there is an error");
   std::vector<std::string> words;
-  app.add_option("script", words, "the script file");
+  app.add_option("script", words, "the script file, or a package made by pavbuild");
   int parsed = pav::ParseCommandLine(app, argc, argv);
   if (parsed >= 0) return parsed;
 
   std::string commandLine;
   for (const std::string& w : words) commandLine += (commandLine.empty() ? "" : " ") + w;
-  if (check) return CheckScript(argv[0], commandLine);
+  const std::string given = commandLine;
   pav::PlayerOptions options;
   options.showTitle = !noTitle;
   options.allowRun = !noRun;
-  return pav::RunProgram(common, argv[0], [&](pav::Machine& m) {
-    return pav::PlayShow(m, commandLine, options);
-  });
+
+  pav::PosixFileSystem disk;
+  pav::Package package;
+  std::string error;
+  std::unique_ptr<pav::FileSystem> packageFiles;
+  switch (pav::OpenShowFile(disk, pav::ScriptNameFromCommandLine(commandLine), package, error)) {
+    case pav::ShowFileKind::Script:
+      break;
+    case pav::ShowFileKind::Refused: {
+      // The show does not start; the run still ends as every run does.
+      int status = check ? 1 : pav::RunProgram(common, argv[0], [](pav::Machine&) { return 1; });
+      std::cerr << "pavply: " << given << ": " << error << "; refused\n";
+      return status == 2 ? 2 : 1;
+    }
+    case pav::ShowFileKind::Package:
+      packageFiles = pav::PackageFiles(package);
+      commandLine = package.manifest.script;
+      options.allowRun = options.allowRun && runFromPackage;
+      if (!runFromPackage && !check) NoteSkippedRunLines(given, package);
+      break;
+  }
+  if (check) return CheckScript(argv[0], packageFiles.get(), commandLine);
+  pav::MachineSetup setup;
+  setup.programPath = argv[0];
+  setup.files = packageFiles.get();
+  setup.fromParent = true;
+  return pav::RunProgram(common, setup, [&](pav::Machine& m) { return pav::PlayShow(m, commandLine, options); });
 }
