@@ -152,4 +152,40 @@ void DrawWindow(const Picture& src, const Layout& l, uint32_t border, uint32_t* 
   ScaleInto(src, l, l.picture, dst, pitch);
 }
 
+void RedrawChangedCells(Picture& p, const ScreenLooks& shown, const ScreenLooks& looks,
+                        const std::array<uint32_t, 16>& palette,
+                        const std::function<void(const Rect&)>& changed) {
+  constexpr int kJoinGap = 4;  // changed cells this close in a row go together
+  int h = looks.cellHeight;
+  auto flush = [&](int r, int first, int last) {
+    changed({first * kCellWidth, r * h, (last - first + 1) * kCellWidth, h});
+  };
+  for (int r = 0; r < kScreenRows; ++r) {
+    int first = -1, last = -1;
+    for (int c = 0; c < kScreenColumns; ++c) {
+      size_t i = size_t(r * kScreenColumns + c);
+      if (looks.cells[i] == shown.cells[i]) continue;
+      DrawCell(p, r, c, looks.cells[i], h, palette);
+      if (first >= 0 && c - last > kJoinGap) {
+        flush(r, first, last);
+        first = -1;
+      }
+      if (first < 0) first = c;
+      last = c;
+    }
+    if (first >= 0) flush(r, first, last);
+  }
+}
+
+void CellAt(const Layout& l, int x, int y, int& row, int& col) {
+  int cellHeight = l.sourceHeight / kScreenRows;
+  col = (x - l.picture.x) / std::max(1, kCellWidth * l.scale);
+  int sy = l.picture.h > 0 ? int(int64_t(y - l.picture.y) * l.sourceHeight / l.picture.h) : 0;
+  row = sy / std::max(1, cellHeight);
+  if (x < l.picture.x) col = 0;
+  if (y < l.picture.y) row = 0;
+  col = std::clamp(col, 0, kScreenColumns - 1);
+  row = std::clamp(row, 0, kScreenRows - 1);
+}
+
 }  // namespace pav::window

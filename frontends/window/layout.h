@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "frontends/window/picture.h"
@@ -57,5 +58,14 @@ Rect OutputRectFor(const Layout& l, const Rect& source);
 void ScaleInto(const Picture& src, const Layout& l, const Rect& out, uint32_t* dst, int pitch);
 // Fills the whole window: black, the border band, and the picture.
 void DrawWindow(const Picture& src, const Layout& l, uint32_t border, uint32_t* dst, int pitch);
+
+// Redraws in the picture the cells whose look differs from `shown` and
+// hands each row's runs of changed cells (runs a few cells apart joined)
+// to `changed` as rectangles of the picture.
+void RedrawChangedCells(Picture& p, const ScreenLooks& shown, const ScreenLooks& looks,
+                        const std::array<uint32_t, 16>& palette,
+                        const std::function<void(const Rect&)>& changed);
+// The cell (row, column from 0) under a window position, clamped to the screen.
+void CellAt(const Layout& l, int x, int y, int& row, int& col);
 
 }  // namespace pav::window

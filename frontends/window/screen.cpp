@@ -12,8 +12,6 @@ namespace {
 
 // Room left for the window's title bar and frame when choosing the scale.
 constexpr int kDecorationHeight = 48;
-// Changed cells this close in a row are sent to the window together.
-constexpr int kJoinGap = 4;
 
 bool DirectFormat(const SDL_Surface* surface) {
   Uint32 f = surface->format->format;
@@ -70,36 +68,19 @@ void DrawAll(WindowScreen& s, SDL_Surface* surface, const ScreenLooks& looks) {
   Publish(s, surface, all);
 }
 
-// Redraws the cells whose look changed: each row's runs of changed cells
-// (runs a few cells apart joined) become one rectangle each.
+// Redraws the cells whose look changed, each run of them one rectangle.
 void DrawChanges(WindowScreen& s, SDL_Surface* surface, const ScreenLooks& looks) {
   int pitch = 0;
   uint32_t* target = Target(s, surface, pitch);
   if (!target) return;
   std::vector<SDL_Rect> rects;
-  int h = looks.cellHeight;
   SDL_Rect bounds{0, 0, surface->w, surface->h};
-  auto flush = [&](int r, int first, int last) {
-    Rect out = OutputRectFor(s.layout, {first * kCellWidth, r * h, (last - first + 1) * kCellWidth, h});
+  RedrawChangedCells(s.picture, s.shown, looks, s.palette, [&](const Rect& cells) {
+    Rect out = OutputRectFor(s.layout, cells);
     ScaleInto(s.picture, s.layout, out, target, pitch);
     SDL_Rect rect{out.x, out.y, out.w, out.h}, shown{};
     if (SDL_IntersectRect(&rect, &bounds, &shown)) rects.push_back(shown);
-  };
-  for (int r = 0; r < kScreenRows; ++r) {
-    int first = -1, last = -1;
-    for (int c = 0; c < kScreenColumns; ++c) {
-      size_t i = size_t(r * kScreenColumns + c);
-      if (looks.cells[i] == s.shown.cells[i]) continue;
-      DrawCell(s.picture, r, c, looks.cells[i], h, s.palette);
-      if (first >= 0 && c - last > kJoinGap) {
-        flush(r, first, last);
-        first = -1;
-      }
-      if (first < 0) first = c;
-      last = c;
-    }
-    if (first >= 0) flush(r, first, last);
-  }
+  });
   if (!rects.empty()) Publish(s, surface, rects);
 }
 
@@ -160,15 +141,7 @@ void ToggleFullScreen(WindowScreen& s) {
 }
 
 void CellAt(const WindowScreen& s, int x, int y, int& row, int& col) {
-  const Layout& l = s.layout;
-  int cellHeight = l.sourceHeight / kScreenRows;
-  col = (x - l.picture.x) / std::max(1, kCellWidth * l.scale);
-  int sy = l.picture.h > 0 ? int(int64_t(y - l.picture.y) * l.sourceHeight / l.picture.h) : 0;
-  row = sy / std::max(1, cellHeight);
-  if (x < l.picture.x) col = 0;
-  if (y < l.picture.y) row = 0;
-  col = std::clamp(col, 0, kScreenColumns - 1);
-  row = std::clamp(row, 0, kScreenRows - 1);
+  CellAt(s.layout, x, y, row, col);
 }
 
 }  // namespace pav::window
