@@ -52,10 +52,22 @@ bool EncodePackage(const Manifest& manifest, const std::vector<PackFile>& files,
 bool ExtractPackage(const Package& package, const std::string& dir, std::vector<std::string>& written,
                     std::string& error);
 
+// An OUTPUT ending in .html or .htm is a web page that plays the show.
+bool IsPageName(const std::string& name);
+// The show's name, the page's title: the script's file name without its
+// extension, in capitals.
+std::string ShowName(const std::string& scriptName);
+// The web player's page (pavply-web.html, found beside the running program
+// or in its share/pavolin) with the show's name and the package in it;
+// false with the reason when there is no such page.
+bool MakeShowPage(std::span<const uint8_t> package, const std::string& showName, std::string& page,
+                  std::string& error);
+
 // The program's commands after the common options: pack, --list,
 // --extract.  Returns the exit status (0, 1 an error, 2 a bad command line).
 struct PackagerRequest {
   bool list = false, extract = false, allowMissing = false;
+  bool html = false;  // write a web page whatever OUTPUT's extension
   std::vector<std::string> names;
 };
 int RunPackager(const PackagerRequest& request, std::ostream& out, std::ostream& err);

@@ -40,14 +40,16 @@ std::string Count(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// OUTPUT as given, ".SCX" added to a last component without a full stop;
-// without OUTPUT, the script's name with ".SCX" for its extension.
-std::string OutputName(const std::vector<std::string>& names) {
+// OUTPUT as given, ".SCX" (".html" for a page) added to a last component
+// without a full stop; without OUTPUT, the script's name with that for its
+// extension.
+std::string OutputName(const std::vector<std::string>& names, bool page) {
+  const char* extension = page ? ".html" : ".SCX";
   std::string out = names.size() > 1 ? names[1] : names[0];
   size_t last = out.find_last_of("/\\");
   size_t dot = out.find('.', last == std::string::npos ? 0 : last + 1);
   if (names.size() == 1 && dot != std::string::npos) out.resize(dot);
-  if (names.size() == 1 || dot == std::string::npos) out += ".SCX";
+  if (names.size() == 1 || dot == std::string::npos) out += extension;
   return out;
 }
 
@@ -77,7 +79,7 @@ int Pack(const PackagerRequest& request, std::ostream& out, std::ostream& err) {
   ShowFiles show;
   std::string error;
   if (!GatherShow(request.names[0], show, error)) return Complain(err, error);
-  const std::string output = OutputName(request.names);
+  const std::string output = OutputName(request.names, request.html);
   ListShow(show, out);
   if (!show.missing.empty() && !request.allowMissing) {
     return Complain(err, Count(show.missing.size(), "file is", "files are") + " missing; " + output +
@@ -92,9 +94,20 @@ int Pack(const PackagerRequest& request, std::ostream& out, std::ostream& err) {
   if (!EncodePackage(show.manifest, show.files, bytes, error) || !ReadPackage(bytes, check, error)) {
     return Complain(err, error);
   }
+  const size_t packed = bytes.size();
+  const bool page = request.html || IsPageName(output);
+  if (page) {
+    std::string html;
+    if (!MakeShowPage(bytes, ShowName(show.manifest.script), html, error)) {
+      return Complain(err, output + " cannot be made: " + error);
+    }
+    bytes.assign(html.begin(), html.end());
+  }
   if (!WriteFileReplacing(path, bytes)) return Complain(err, "cannot write " + output);
   out << output << ": " << Count(show.files.size(), "file", "files") << ", " << TotalBytes(show.files)
-      << " bytes, packed into " << bytes.size() << " bytes\n";
+      << " bytes, packed into " << packed << " bytes";
+  if (page) out << ", a web page of " << bytes.size() << " bytes";
+  out << "\n";
   return 0;
 }
 

@@ -1,0 +1,55 @@
+// The web player: plays the show its page holds, as pavply plays a
+// package, on the page's canvas.  RUN lines are skipped (a page starts no
+// programs) and the title panel shows as on the desktop.
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "frontends/web/bridge.h"
+#include "frontends/web/host.h"
+#include "frontends/web/show.h"
+#include "machine/pace.h"
+#include "player/player.h"
+
+int main() {
+  std::vector<uint8_t> bytes(static_cast<size_t>(pav_web_package_size()));
+  pav_web_package_copy(bytes.data());
+  pav::Package package;
+  std::string error;
+  if (!pav::ReadPackage(bytes, package, error)) {
+    std::fprintf(stderr, "the page's show is refused: %s\n", error.c_str());
+    pav::web::ReportEnd(1);
+    return 1;
+  }
+  char settings[256] = {};
+  pav_web_settings(settings, sizeof settings);
+  pav::CommonOptions options;
+  pav::web::ApplySettings(settings, options);
+
+  pav::MemoryFileSystem files("/");
+  pav::web::LayOutShow(package, files);
+  pav::Machine m;
+  pav::AdapterKind kind = pav::AdapterKind::Vga;
+  pav::ParseAdapterKind(options.adapter, kind);
+  pav::ResetMachine(m, kind);
+  m.dos.files = &files;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  pav::SetTimeOfDay(m, local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec);
+  m.startCycles = m.cycles;
+  m.paceCallCycles = pav::PaceCycles(pav::kDefaultPaceCallMicros);
+  m.paceCellCycles = pav::PaceCycles(pav::kDefaultPaceCellMicros);
+  std::unique_ptr<pav::Host> host = pav::web::MakeWebHost(options, kind);
+  m.host = host.get();
+  pav::PlayerOptions player;
+  player.allowRun = false;
+  int status = 0;
+  try {
+    status = pav::PlayShow(m, package.manifest.script, player);
+  } catch (const pav::RunEnded& e) {
+    status = e.status;
+  }
+  pav::web::ReportEnd(status);
+  return status;
+}
