@@ -33,6 +33,8 @@ int main() {
   pav::ParseAdapterKind(options.adapter, kind);
   pav::ResetMachine(m, kind);
   m.dos.files = &files;
+  m.mouse.installed = !options.noMouse;
+  m.int33Vector = !options.noMouse;
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -25,6 +25,7 @@ void ApplySettings(const std::string& text, CommonOptions& o) {
     if (key == "scale" && value.size() == 1 && value[0] >= '1' && value[0] <= '9') o.scale = value[0] - '0';
     if (key == "aspect" && (value == "4:3" || value == "square")) o.aspect = value;
     if (key == "adapter" && ParseAdapterKind(value, kind)) o.adapter = value;
+    if (key == "mouse") o.noMouse = value == "off";
     if (key == "mono-color" && (value == "green" || value == "amber" || value == "white")) o.monoColor = value;
   }
 }

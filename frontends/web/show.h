@@ -1,7 +1,7 @@
 // The show of a page: its package read and checked as pavply reads one,
 // its members laid into files in memory, and the page's settings (the part
 // of its address after '#': scale=N, aspect=square, adapter=NAME,
-// mono-color=NAME) as the common options they stand for.
+// mono-color=NAME, mouse=off) as the common options they stand for.
 #pragma once
 
 #include <cstdint>

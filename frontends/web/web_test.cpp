@@ -1,0 +1,158 @@
+// The demo's web page in headless Chromium: it loads from file:// without
+// breaking its content security policy, plays from its first frame, takes
+// keys, and each screen it waits on is, pixel for pixel, the PNG export of
+// the same screen from a headless run of the same show with the same keys
+// (the window's picture at scale 1 with square pixels, inside its border);
+// the speaker's first notes are the sound log's.  Skipped, with a note,
+// where Chromium or the web build is missing.
+#include <png.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontends/record_png.h"
+#include "frontends/record_render.h"
+
+namespace pav {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBinary = PAV_BINARY_DIR, kSource = PAV_SOURCE_DIR;
+const std::string kDemo = kBinary + "/examples/demo";
+
+bool OnPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Rgb {
+  int width = 0, height = 0;
+  std::vector<uint8_t> bytes;  // 3 a pixel
+  bool ok() const { return width > 0; }
+};
+
+Rgb ReadPng(const fs::path& path) {
+  Rgb out;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+  image.format = PNG_FORMAT_RGB;
+  out.bytes.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.bytes.data(), 0, nullptr)) return Rgb{};
+  out.width = int(image.width);
+  out.height = int(image.height);
+  return out;
+}
+
+// The PNG export of a screen file, as pavconv makes it.
+fs::path ExportPng(const fs::path& screenFile) {
+  std::string bytes = Slurp(screenFile);
+  std::vector<uint16_t> cells(2000);
+  for (size_t i = 0; i < cells.size() && 8 + 2 * i < bytes.size(); ++i) {
+    cells[i] = uint16_t(uint8_t(bytes[7 + 2 * i]) | uint8_t(bytes[8 + 2 * i]) << 8);
+  }
+  fs::path png = fs::path(screenFile).replace_extension(".png");
+  std::string error;
+  EXPECT_TRUE(WritePng(png, DrawScreenLook(LookOfCells(cells, LookOptions{}), true), PngSettings{}, error))
+      << error;
+  return png;
+}
+
+// Pixels of the picture inside the border band that differ from the reference.
+int DifferingPixels(const Rgb& shot, const Rgb& reference, int left, int top) {
+  int differ = 0;
+  for (int y = 0; y < reference.height; ++y) {
+    for (int x = 0; x < reference.width; ++x) {
+      size_t s = (size_t(y + top) * size_t(shot.width) + size_t(x + left)) * 3;
+      size_t r = (size_t(y) * size_t(reference.width) + size_t(x)) * 3;
+      if (shot.bytes[s] != reference.bytes[r] || shot.bytes[s + 1] != reference.bytes[r + 1] ||
+          shot.bytes[s + 2] != reference.bytes[r + 2]) {
+        ++differ;
+      }
+    }
+  }
+  return differ;
+}
+
+class WebPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("chromium") || !OnPath("python3")) GTEST_SKIP() << "Chromium or python3 is not installed";
+    if (!fs::exists(kDemo + "/PAVOLINA.html")) {
+      GTEST_SKIP() << "the web player is not built (emscripten's emcc was not found)";
+    }
+    dir_ = fs::temp_directory_path() / ("pav-web-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+  }
+  int Run(const std::string& command) { return std::system(command.c_str()); }
+  fs::path dir_;
+};
+
+TEST_F(WebPage, DemoScreensAreThePngExportsOfTheSameScreensAndItsFirstNotesTheSoundLog) {
+  // The headless run: a snapshot at each wait for a key, the same keys.
+  std::string d = dir_.string();
+  std::string feed = "snap:" + d + "/s1.scr Space snap:" + d + "/s2.scr 1 snap:" + d + "/s3.scr Space snap:" +
+                     d + "/s4.scr";
+  ASSERT_EQ(Run("cd '" + kDemo + "' && '" + kBinary + "/pavply' --display=headless --no-mouse --keys='" + feed +
+                "' --sound-log='" + d + "/sound.log' PAVOLINA.SPT"),
+            3 << 8);  // the feed runs out at the last wait
+
+  std::string url = "file://" + kDemo + "/PAVOLINA.html#scale=1&aspect=square&mouse=off";
+  ASSERT_EQ(Run("python3 '" + kSource + "/frontends/web/browser.py' '" + url + "' '" + d +
+                "' wait:1 shot:b1.png key:Space wait:2 shot:b2.png key:Digit1 wait:3 shot:b3.png"
+                " key:Space wait:4 shot:b4.png status:status.json"),
+            0);
+
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE("screen " + std::to_string(i));
+    Rgb shot = ReadPng(dir_ / ("b" + std::to_string(i) + ".png"));
+    Rgb reference = ReadPng(ExportPng(dir_ / ("s" + std::to_string(i) + ".scr")));
+    ASSERT_TRUE(shot.ok() && reference.ok());
+    ASSERT_EQ(shot.width, 738);  // the border band: 9 dots at the sides, 7 lines above and below
+    ASSERT_EQ(shot.height, 414);
+    EXPECT_EQ(DifferingPixels(shot, reference, 9, 7), 0);
+  }
+
+  std::string status = Slurp(dir_ / "status.json");
+  EXPECT_NE(status.find("\"violations\":[]"), std::string::npos) << status;
+  EXPECT_NE(status.find("\"errors\":[]"), std::string::npos) << status;
+  // The first notes: the log's divisors as frequencies, in order.
+  std::istringstream log(Slurp(dir_ / "sound.log"));
+  std::string line;
+  size_t at = status.find("\"sounds\":[");
+  ASSERT_NE(at, std::string::npos);
+  for (int note = 0; note < 5 && std::getline(log, line); ++note) {
+    double ticks = 0;
+    char what[8] = {};
+    unsigned divisor = 0;
+    ASSERT_GE(std::sscanf(line.c_str(), "%lf %7s %u", &ticks, what, &divisor), 2) << line;
+    at = status.find("\"on\":", at);
+    ASSERT_NE(at, std::string::npos) << "note " << note;
+    bool on = status.compare(at + 5, 4, "true") == 0;
+    EXPECT_EQ(on, std::string(what) == "on") << line;
+    if (on) {
+      double hz = std::atof(status.c_str() + status.find("\"hz\":", at) + 5);
+      EXPECT_NEAR(hz, 1193182.0 / divisor, 0.01) << line;
+    }
+    ++at;
+  }
+}
+
+}  // namespace
+}  // namespace pav
