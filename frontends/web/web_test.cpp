@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 
 #include "frontends/record_png.h"
 #include "frontends/record_render.h"
+#include "packager/packager.h"
 
 namespace pav {
 namespace {
@@ -152,6 +154,38 @@ TEST_F(WebPage, DemoScreensAreThePngExportsOfTheSameScreensAndItsFirstNotesTheSo
     }
     ++at;
   }
+}
+
+std::vector<uint8_t> FromBase64(const std::string& text) {
+  std::vector<uint8_t> out;
+  uint32_t bits = 0;
+  int n = 0;
+  for (char c : text) {
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* at = c ? std::strchr(digits, c) : nullptr;
+    if (!at) continue;
+    bits = bits << 6 | uint32_t(at - digits);
+    if ((n += 6) >= 8) out.push_back(uint8_t(bits >> (n -= 8)));
+  }
+  return out;
+}
+
+TEST_F(WebPage, PavbuildWritesThePageTitledByTheShowWithItsPackageInside) {
+  std::ofstream(dir_ / "Tiny.spt") << "COLOR 14,1\r\nAT 1,1\r\nPRINT \"<b>\"\r\nWAIT\r\n";
+  std::ostringstream out, err;
+  PackagerRequest request;
+  request.names = {(dir_ / "Tiny.spt").string(), (dir_ / "tiny.HTML").string()};
+  ASSERT_EQ(RunPackager(request, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("a web page of"), std::string::npos) << out.str();
+  std::string page = Slurp(dir_ / "tiny.HTML");
+  EXPECT_NE(page.find("<title>TINY</title>"), std::string::npos);
+  EXPECT_NE(page.find("Content-Security-Policy"), std::string::npos);
+  size_t start = page.find("id=\"package\">"), end = page.find("</script>", start);
+  ASSERT_NE(start, std::string::npos);
+  Package package;
+  std::string error;
+  ASSERT_TRUE(ReadPackage(FromBase64(page.substr(start, end - start).substr(13)), package, error)) << error;
+  EXPECT_EQ(package.manifest.script, "TINY.SPT");
 }
 
 }  // namespace
