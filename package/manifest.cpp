@@ -75,4 +75,15 @@ bool ParseManifest(std::string_view text, Manifest& manifest, std::string& error
   return true;
 }
 
+bool MemberSizeAllowed(std::string_view name, uint64_t size, const Manifest& manifest, std::string& error) {
+  bool script = MemberKey(name) == MemberKey(manifest.script);
+  uint64_t limit = name == kManifestName ? kMaxManifestBytes
+                   : script              ? kMaxScriptMemberBytes
+                                         : kMaxScreenMemberBytes;
+  if (size <= limit) return true;
+  error = std::string(name) + " states " + std::to_string(size) + " bytes; a " +
+          (script ? "script" : "screen file or library") + " holds at most " + std::to_string(limit);
+  return false;
+}
+
 }  // namespace pav

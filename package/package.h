@@ -53,6 +53,10 @@ std::string FormatManifest(const Manifest& manifest);
 // format; keys it does not know are passed over.
 bool ParseManifest(std::string_view text, Manifest& manifest, std::string& error);
 
+// Whether a member may state `size` bytes: at most a manifest's, a
+// script's, or a screen file's or library's; false with the reason.
+bool MemberSizeAllowed(std::string_view name, uint64_t size, const Manifest& manifest, std::string& error);
+
 // A member name that stays inside the show: relative, '/' or '\' between
 // non-empty components, none of them "." or "..", no drive, no control
 // characters.  Its '/' form goes to `clean`.

@@ -141,15 +141,7 @@ bool ReadMember(zip_t* zip, const StatedMember& member, std::vector<uint8_t>& by
 
 bool CheckSizes(const std::vector<StatedMember>& stated, const Manifest& manifest, std::string& error) {
   for (const StatedMember& m : stated) {
-    bool script = MemberKey(m.name) == MemberKey(manifest.script);
-    uint64_t limit = m.name == kManifestName ? kMaxManifestBytes
-                     : script                ? kMaxScriptMemberBytes
-                                             : kMaxScreenMemberBytes;
-    if (m.size > limit) {
-      return Fail(error, m.name + " states " + std::to_string(m.size) + " bytes; a " +
-                             (script ? "script" : "screen file or library") + " holds at most " +
-                             std::to_string(limit));
-    }
+    if (!MemberSizeAllowed(m.name, m.size, manifest, error)) return false;
   }
   return true;
 }

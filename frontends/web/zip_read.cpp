@@ -164,15 +164,7 @@ bool ReadMember(std::span<const uint8_t> b, const Entry& e, std::vector<uint8_t>
 
 bool CheckSizes(const std::vector<Entry>& entries, const Manifest& manifest, std::string& error) {
   for (const Entry& e : entries) {
-    bool script = MemberKey(e.name) == MemberKey(manifest.script);
-    uint64_t limit = e.name == kManifestName ? kMaxManifestBytes
-                     : script                ? kMaxScriptMemberBytes
-                                             : kMaxScreenMemberBytes;
-    if (e.size > limit) {
-      return Fail(error, e.name + " states " + std::to_string(e.size) + " bytes; a " +
-                             (script ? "script" : "screen file or library") + " holds at most " +
-                             std::to_string(limit));
-    }
+    if (!MemberSizeAllowed(e.name, e.size, manifest, error)) return false;
   }
   return true;
 }
