@@ -12,7 +12,7 @@ using namespace window;
 namespace {
 
 void Relayout(WebScreen& s, int cellHeight) {
-  int pw = kPictureCols * kCellWidth, ph = kPictureRows * cellHeight;
+  int pw = kScreenColumns * kCellWidth, ph = kScreenRows * cellHeight;
   int fits = LargestScale(pw, ph, s.aspect43, s.roomWidth, s.roomHeight);
   int scale = s.requestedScale > 0 ? std::min(fits, s.requestedScale) : fits;
   int w = 0, h = 0;
