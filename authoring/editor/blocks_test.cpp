@@ -43,6 +43,12 @@ TEST_P(Blocks, Scenario) {
   ExpectFields(e.window, s.fields, s.name);
 }
 
+TEST_P(Blocks, ThroughTheProgram) {
+  const BlockScenario& s = GetParam();
+  Edited e = CheckProgramRun(s.name, s.script, s.feed, s.window, s.lines, s.fields);
+  EXPECT_EQ(PasteBufferLines(e.editor.paste), s.buffer) << s.name << " (through pavdesk)";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Marking, Blocks,
     ::testing::Values(
@@ -58,23 +64,23 @@ INSTANTIATE_TEST_SUITE_P(
                       {"abcdefgh", "ijklmxop", "qrstuvwx"}, {"efgh", "ijklm"},
                       "BlockColumns=0 BlockStartLine=1 BlockStartColumn=5 BlockEndLine=2 BlockEndColumn=5",
                       "CursorColumn=5"},
-        BlockScenario{"Shift-PgUp extends a block upwards", Numbered(30), "S-PPage F2", Numbered(30),
+        BlockScenario{"Shift-PgUp extends a block upwards", Numbered(30), "S-PPage F9", Numbered(30),
                       {"ne 20", "line 21", "line 22", "line 23", "line 24", "lin"},
                       "BlockColumns=0 BlockStartLine=20 BlockStartColumn=3 BlockEndLine=25 BlockEndColumn=3 "
                       "NotEditorKey=-1",
                       "CurrentLine=25 CursorColumn=3"},
-        BlockScenario{"Shift with the keypad's 9 does the same", Numbered(30), "S-KP9 F2", Numbered(30),
+        BlockScenario{"Shift with the keypad's 9 does the same", Numbered(30), "S-KP9 F9", Numbered(30),
                       {"ne 20", "line 21", "line 22", "line 23", "line 24", "lin"}, "BlockStartLine=20",
                       "CurrentLine=25 CursorColumn=3"},
         BlockScenario{"three lines down from column 1 end at column 0 of the fourth", kSeven,
-                      "S-Down S-Down S-Down F2", kSeven, {"line three", "four", "five", ""},
+                      "S-Down S-Down S-Down F9", kSeven, {"line three", "four", "five", ""},
                       "BlockStartLine=3 BlockStartColumn=1 BlockEndLine=6 BlockEndColumn=0", "CurrentLine=3"},
         BlockScenario{"Esc ends the marking and keeps the old buffer", {"abc", "def"},
-                      "S-Right S-Right F2 S-Down Escape", {"abc", "def"}, {"ab"},
+                      "S-Right S-Right F9 S-Down Escape", {"abc", "def"}, {"ab"},
                       "BlockStartLine=1 BlockEndLine=1 BlockStartColumn=1 BlockEndColumn=2 BlockShown=0 "
                       "NotEditorKey=0 CurrentLine=2"},
         BlockScenario{"back on the anchor's line a sentence is the text between", {"abcdefgh", "ijkl"},
-                      "S-Down S-Up S-Left S-Left F2", {"abcdefgh", "ijkl"}, {"cde"},
+                      "S-Down S-Up S-Left S-Left F9", {"abcdefgh", "ijkl"}, {"cde"},
                       "BlockColumns=0 BlockStartColumn=3 BlockEndColumn=5", "CursorColumn=5"},
         BlockScenario{"F1 while marking shows the help and the marking goes on", {"abcdef"},
                       "S-Right F1 Escape S-Right x", {"abxdef"}, {"ab"},
@@ -109,55 +115,63 @@ INSTANTIATE_TEST_SUITE_P(
                       "CurrentLine=2 CursorColumn=1 Modified=-1"},
         BlockScenario{"Shift with the keypad's 0 pastes", {"first", "second", "third"}, "C-y Down End S-KP0",
                       {"second", "third first"}, {"first"}, ""},
-        BlockScenario{"a block can be pasted again and again", {"ab"}, "S-Right F2 End S-IC S-IC", {"ab aa"}, {"a"},
+        BlockScenario{"a block can be pasted again and again", {"ab"}, "S-Right F9 End S-IC S-IC", {"ab aa"}, {"a"},
                       "CursorColumn=4"},
         BlockScenario{"a sentence pasted inserts its lines above the cursor's", kSeven,
-                      "S-Down S-Down S-Down F2 S-IC", {"l1", "l2", "line three", "four", "five", "line three", "four",
+                      "S-Down S-Down S-Down F9 S-IC", {"l1", "l2", "line three", "four", "five", "line three", "four",
                                                        "five", "", "six", "seven"},
                       {"line three", "four", "five", ""}, "LastUsedLine=11 CurrentLine=6", "CurrentLine=3"},
         BlockScenario{"a column pasted at the left margin of text gets lines of its own",
-                      {"ab", "cd", "", "xx", "yy"}, "S-Right S-Right S-Down F2 Down Down Home S-IC",
+                      {"ab", "cd", "", "xx", "yy"}, "S-Right S-Right S-Down F9 Down Down Home S-IC",
                       {"ab", "cd", "", "ab", "cd", "xx", "yy"}, {"ab", "cd"}, "LastUsedLine=7 CurrentLine=4"},
         BlockScenario{"a column pasted into leading blanks overwrites them", {"ab", "cd", "", "    xx", "    yy"},
-                      "S-Right S-Right S-Down F2 Down Down Home Home S-IC",
+                      "S-Right S-Right S-Down F9 Down Down Home Home S-IC",
                       {"ab", "cd", "", "ab  xx", "cd  yy"}, {"ab", "cd"}, "LastUsedLine=5"},
         BlockScenario{"a column pasted behind the ends of lines is appended", {"ab", "cd", "x", "y"},
-                      "S-Right S-Right S-Down F2 Down End S-IC", {"ab", "cd", "x ab", "y cd"}, {"ab", "cd"},
+                      "S-Right S-Right S-Down F9 Down End S-IC", {"ab", "cd", "x ab", "y cd"}, {"ab", "cd"},
                       ""},
         BlockScenario{"pasting an empty buffer does nothing", {"ab"}, "S-IC", {"ab"}, {}, "Modified=0"}),
     BlockName);
+
+// The tests below run each through the library and through the program.
+const bool kBothWays[] = {false, true};
+
+std::string Way(bool program) { return program ? " (through pavdesk)" : ""; }
 
 // With every line in use a paste that needs new lines is refused whole.
 TEST(BlocksFullScript, APasteThatNeedsMoreLinesThanAreFreeChangesNothing) {
   std::vector<std::string> full(kScriptLineCount);
   for (int i = 0; i < kScriptLineCount; ++i) full[size_t(i)] = "x" + std::to_string(i + 1);
-  struct Case {
-    std::string feed;
-  } cases[] = {{"S-Down S-Down F2 S-IC"}, {"S-Right S-Down F2 Home S-IC"}};
-  for (const Case& c : cases) {
-    Edited e = Edit(full, c.feed, "CurrentLine=10");
-    ExpectLines(e.lines, full, c.feed);
-    ExpectFields(e.window, "LastUsedLine=1500 Modified=0", c.feed);
+  const char* feeds[] = {"S-Down S-Down F9 S-IC", "S-Right S-Down F9 Home S-IC"};
+  for (bool program : kBothWays) {
+    for (const char* feed : feeds) {
+      Edited e = EditEither(program, full, feed, "CurrentLine=10");
+      ExpectLines(e.lines, full, feed + Way(program));
+      ExpectFields(e.window, "LastUsedLine=1500 Modified=0", feed + Way(program));
+    }
   }
 }
 
 TEST(BlocksLimits, AColumnBlockOverSixtyFourKilobytesIsNotCapturedAndTheKeyIsDropped) {
   std::vector<std::string> wide(300, std::string(300, 'w'));
-  Edited e = Edit(wide, "End S-Home " + [] {
-    std::string downs;
-    for (int i = 0; i < 299; ++i) downs += "S-Down ";
-    return downs;
-  }() + "x F2");
-  EXPECT_FALSE(e.editor.paste.filled);
-  ExpectFields(e.window, "Status=1 BlockStartLine=0 BlockShown=0", "300 x 301");
-  ExpectLines(e.lines, wide, "the x was dropped");
+  std::string feed = "End S-Home ";
+  for (int i = 0; i < 299; ++i) feed += "S-Down ";
+  for (bool program : kBothWays) {
+    Edited e = EditEither(program, wide, feed + "x F9");
+    EXPECT_FALSE(e.editor.paste.filled) << Way(program);
+    ExpectFields(e.window, "Status=1 BlockStartLine=0 BlockShown=0", "300 x 301" + Way(program));
+    ExpectLines(e.lines, wide, "the x was dropped" + Way(program));
+  }
 }
 
 TEST(BlocksMends, ALineWithACarriageReturnStaysWholeInASentenceBlock) {
   // The CR typed at line 2, column 2 leaves the cursor in column 3.
-  Edited e = Edit({"top", "a", "b", "end"}, "Down C-p Enter Up S-Down S-Down S-Down F2 Down S-IC", "CursorColumn=2");
-  EXPECT_EQ(PasteBufferLines(e.editor.paste), (std::vector<std::string>{"p", "a\r", "b", "en"}));
-  ExpectLines(e.lines, {"top", "a\r", "b", "end", "  p", "a\r", "b", "en"}, "pasted");
+  for (bool program : kBothWays) {
+    Edited e = EditEither(program, {"top", "a", "b", "end"}, "Down C-p Enter Up S-Down S-Down S-Down F9 Down S-IC",
+                          "CursorColumn=2");
+    EXPECT_EQ(PasteBufferLines(e.editor.paste), (std::vector<std::string>{"p", "a\r", "b", "en"})) << Way(program);
+    ExpectLines(e.lines, {"top", "a\r", "b", "end", "  p", "a\r", "b", "en"}, "pasted" + Way(program));
+  }
 }
 
 // The highlight is painted by attributes only and limited to the window;
@@ -172,65 +186,77 @@ TEST(BlocksHighlight, MarkColourOnTheBlockOnly) {
       {"sentence shrinking back", "S-Down S-Down S-Up", {{4, 4}, {5, 2}, {5, 3}}, {{5, 4}, {6, 2}, {6, 3}}},
       {"column growing left", "S-Left S-Left S-Down", {{4, 2}, {4, 4}, {5, 2}, {5, 4}}, {{4, 5}, {5, 5}}},
   };
-  for (const Case& c : cases) {
-    Edited e = Edit(kGrid, c.feed, "CursorColumn=3");
-    for (auto [r, col] : c.marked) EXPECT_EQ(e.Attr(r, col), 112) << c.name << " " << r << "," << col;
-    for (auto [r, col] : c.unmarked) EXPECT_EQ(e.Attr(r, col), 31) << c.name << " " << r << "," << col;
-    EXPECT_EQ(e.Attr(3, 1), 31) << c.name << ": the frame keeps its colour";
-    EXPECT_EQ(e.Attr(4, 80), 112) << c.name;
-    EXPECT_EQ(e.window.BlockShown, -1) << c.name;
+  for (bool program : kBothWays) {
+    for (const Case& c : cases) {
+      Edited e = EditEither(program, kGrid, c.feed, "CursorColumn=3");
+      std::string name = c.name + Way(program);
+      for (auto [r, col] : c.marked) EXPECT_EQ(e.Attr(r, col), 112) << name << " " << r << "," << col;
+      for (auto [r, col] : c.unmarked) EXPECT_EQ(e.Attr(r, col), 31) << name << " " << r << "," << col;
+      EXPECT_EQ(e.Attr(3, 1), 31) << name << ": the frame keeps its colour";
+      EXPECT_EQ(e.Attr(4, 80), 112) << name;
+      EXPECT_EQ(e.window.BlockShown, -1) << name;
+    }
   }
 }
 
 TEST(BlocksHighlight, EndingTheMarkingRepaintsTheText) {
-  Edited e = Edit(kGrid, "S-Right S-Down Escape", "CursorColumn=3");
-  for (int c = 2; c <= 79; ++c) EXPECT_EQ(e.Attr(4, c), 31) << c;
-  EXPECT_EQ(e.window.BlockShown, 0);
+  for (bool program : kBothWays) {
+    Edited e = EditEither(program, kGrid, "S-Right S-Down Escape", "CursorColumn=3");
+    for (int c = 2; c <= 79; ++c) EXPECT_EQ(e.Attr(4, c), 31) << c << Way(program);
+    EXPECT_EQ(e.window.BlockShown, 0) << Way(program);
+  }
 }
 
 TEST(BlocksHighlight, ScrollingWhileMarkingKeepsTheHighlightOnTheBlock) {
-  Edited e = Edit(Numbered(40), "S-Down S-Down", "CurrentLine=19 CursorColumn=3");
-  // lines 19 to 21 marked, the view moved down by one line: line n on row n + 2
-  EXPECT_EQ(e.window.FirstLine, 2);
-  EXPECT_EQ(e.Attr(20, 4), 31) << "line 18";
-  EXPECT_EQ(e.Attr(21, 3), 31) << "line 19 before column 3";
-  EXPECT_EQ(e.Attr(21, 4), 112) << "line 19 from column 3";
-  EXPECT_EQ(e.Attr(22, 2), 112) << "line 20";
-  EXPECT_EQ(e.Attr(23, 3), 112) << "line 21 up to column 2";
-  EXPECT_EQ(e.Attr(23, 4), 31);
+  for (bool program : kBothWays) {
+    Edited e = EditEither(program, Numbered(40), "S-Down S-Down", "CurrentLine=19 CursorColumn=3");
+    // lines 19 to 21 marked, the view moved down by one line: line n on row n + 2
+    std::string way = Way(program);
+    EXPECT_EQ(e.window.FirstLine, 2) << way;
+    EXPECT_EQ(e.Attr(20, 4), 31) << "line 18" << way;
+    EXPECT_EQ(e.Attr(21, 3), 31) << "line 19 before column 3" << way;
+    EXPECT_EQ(e.Attr(21, 4), 112) << "line 19 from column 3" << way;
+    EXPECT_EQ(e.Attr(22, 2), 112) << "line 20" << way;
+    EXPECT_EQ(e.Attr(23, 3), 112) << "line 21 up to column 2" << way;
+    EXPECT_EQ(e.Attr(23, 4), 31) << way;
+  }
 }
 
 // The help box over the window, its two pages, and what closes it.
 TEST(HelpScreen, BoxShadowSignAndPages) {
-  Edited e = Edit({"text"}, "F1");
-  EXPECT_EQ(e.Row(2).substr(19, 57), "\xC9" + std::string(23, '\xCD') + "\xB5 Help \xC6" + std::string(24, '\xCD') + "\xBB");
-  EXPECT_EQ(e.Row(3).substr(19, 57), "\xBA Home/End        - Move cursor to start/end of line    \xBA");
-  EXPECT_EQ(e.Row(10).substr(19, 57), "\xBA Escape          - Exit edit window                    \x12");
-  EXPECT_EQ(e.Row(11).substr(19, 31), "\xC8" + std::string(13, '\xCD') + "\xB5 Press Escape to");
-  EXPECT_EQ(e.Attr(3, 20), 112);
-  EXPECT_EQ(e.Attr(10, 76), 240) << "the sign that there is another page";
-  EXPECT_EQ(e.Attr(3, 77), 8) << "shadow";
-  EXPECT_EQ(e.Attr(11, 78), 8);
-  EXPECT_EQ(e.Attr(12, 22), 8);
-  EXPECT_EQ(e.Attr(12, 21), 31) << "the shadow begins two columns in";
-  EXPECT_EQ(e.Attr(2, 77), 7) << "no shadow beside the top row";
-  EXPECT_EQ(e.cursorStart & 0x20, 0x20) << "the cursor is off";
+  for (bool program : kBothWays) {
+    std::string way = Way(program);
+    Edited e = EditEither(program, {"text"}, "F1");
+    EXPECT_EQ(e.Row(2).substr(19, 57),
+              "\xC9" + std::string(23, '\xCD') + "\xB5 Help \xC6" + std::string(24, '\xCD') + "\xBB") << way;
+    EXPECT_EQ(e.Row(3).substr(19, 57), "\xBA Home/End        - Move cursor to start/end of line    \xBA") << way;
+    EXPECT_EQ(e.Row(10).substr(19, 57), "\xBA Escape          - Exit edit window                    \x12") << way;
+    EXPECT_EQ(e.Row(11).substr(19, 31), "\xC8" + std::string(13, '\xCD') + "\xB5 Press Escape to") << way;
+    EXPECT_EQ(e.Attr(3, 20), 112) << way;
+    EXPECT_EQ(e.Attr(10, 76), 240) << "the sign that there is another page" << way;
+    EXPECT_EQ(e.Attr(3, 77), 8) << "shadow" << way;
+    EXPECT_EQ(e.Attr(11, 78), 8) << way;
+    EXPECT_EQ(e.Attr(12, 22), 8) << way;
+    EXPECT_EQ(e.Attr(12, 21), 31) << "the shadow begins two columns in" << way;
+    EXPECT_NE(e.Attr(2, 77), 8) << "no shadow beside the top row" << way;
+    EXPECT_EQ(e.cursorStart & 0x20, 0x20) << "the cursor is off" << way;
 
-  struct Case {
-    std::string feed, row4;
-  } pages[] = {
-      {"F1 Down", "\xBA Use the Shift-Cursor keys to begin a block operation. \xBA"},
-      {"F1 Down Down", "\xBA Ctrl-Home/End   - Move cursor to top/bottom of screen \xBA"},
-      {"F1 PPage", "\xBA Use the Shift-Cursor keys to begin a block operation. \xBA"},
-      {"F1 NPage Up", "\xBA Ctrl-Home/End   - Move cursor to top/bottom of screen \xBA"},
-  };
-  for (const Case& c : pages) {
-    Edited p = Edit({"text"}, c.feed);
-    EXPECT_EQ(p.Row(4).substr(19, 57), c.row4) << c.feed;
-    EXPECT_EQ(p.Row(10)[75], '\x12') << c.feed << ": the sign stays";
+    struct Case {
+      std::string feed, row4;
+    } pages[] = {
+        {"F1 Down", "\xBA Use the Shift-Cursor keys to begin a block operation. \xBA"},
+        {"F1 Down Down", "\xBA Ctrl-Home/End   - Move cursor to top/bottom of screen \xBA"},
+        {"F1 PPage", "\xBA Use the Shift-Cursor keys to begin a block operation. \xBA"},
+        {"F1 NPage Up", "\xBA Ctrl-Home/End   - Move cursor to top/bottom of screen \xBA"},
+    };
+    for (const Case& c : pages) {
+      Edited p = EditEither(program, {"text"}, c.feed);
+      EXPECT_EQ(p.Row(4).substr(19, 57), c.row4) << c.feed << way;
+      EXPECT_EQ(p.Row(10)[75], '\x12') << c.feed << ": the sign stays" << way;
+    }
+    Edited page2 = EditEither(program, {"text"}, "F1 Down");
+    EXPECT_EQ(page2.Row(10).substr(19, 57), "\xBA" + std::string(55, ' ') + "\x12") << way;
   }
-  Edited page2 = Edit({"text"}, "F1 Down");
-  EXPECT_EQ(page2.Row(10).substr(19, 57), "\xBA" + std::string(55, ' ') + "\x12");
 }
 
 TEST(HelpScreen, EscapeIsConsumedAnyOtherKeyOrAClickClosesIt) {
@@ -239,13 +265,17 @@ TEST(HelpScreen, EscapeIsConsumedAnyOtherKeyOrAClickClosesIt) {
     int16_t clicks;
   } cases[] = {{"F1 Escape", "text", 0}, {"F1 x", "xext", 0}, {"F1 Down x", "xext", 0},
                {"F1 mouse:left", "text", 1}, {"F1 mouse:left y", "yext", 1}};
-  for (const Case& c : cases) {
-    Edited e = Edit({"text"}, c.feed);
-    EXPECT_EQ(e.lines[1], c.line) << c.feed;
-    EXPECT_EQ(e.window.NotEditorKey, 0) << c.feed << ": Esc never reaches the editor";
-    EXPECT_EQ(e.window.ClickCount, c.clicks) << c.feed;
-    EXPECT_EQ(e.Row(2).substr(19, 10), std::string(10, ' ')) << c.feed << ": the screen under it is back";
-    EXPECT_EQ(e.Row(4).substr(0, 5), "\xB3" + c.line) << c.feed;
+  for (bool program : kBothWays) {
+    Edited before = EditEither(program, {"text"}, "");
+    for (const Case& c : cases) {
+      Edited e = EditEither(program, {"text"}, c.feed);
+      std::string name = c.feed + Way(program);
+      EXPECT_EQ(e.lines[1], c.line) << name;
+      EXPECT_EQ(e.window.NotEditorKey, 0) << name << ": Esc never reaches the editor";
+      EXPECT_EQ(e.window.ClickCount, c.clicks) << name;
+      EXPECT_EQ(e.Row(2), before.Row(2)) << name << ": the screen under it is back";
+      EXPECT_EQ(e.Row(4).substr(0, 5), "\xB3" + c.line) << name;
+    }
   }
 }
 

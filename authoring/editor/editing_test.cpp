@@ -10,6 +10,7 @@ const std::string k255(255, 'a');
 class Editing : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(Editing, Scenario) { Check(GetParam()); }
+TEST_P(Editing, ThroughTheProgram) { CheckThroughProgram(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Typing, Editing,
@@ -139,16 +140,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EditingFullScript, InsertionsAreRefusedAndEnterOnlyMoves) {
   std::vector<std::string> full(kScriptLineCount);
   for (int i = 0; i < kScriptLineCount; ++i) full[size_t(i)] = "line " + std::to_string(i + 1);
-  Edited e = Edit(full, "C-n Enter", "InsertMode=-1 CurrentLine=10 CursorColumn=3");
-  ExpectLines(e.lines, full, "full script");
-  ExpectFields(e.window, "LastUsedLine=1500 Modified=0 CurrentLine=11 CursorColumn=1", "full script");
+  for (bool program : {false, true}) {
+    Edited e = EditEither(program, full, "C-n Enter", "InsertMode=-1 CurrentLine=10 CursorColumn=3");
+    ExpectLines(e.lines, full, program ? "full script (through pavdesk)" : "full script");
+    ExpectFields(e.window, "LastUsedLine=1500 Modified=0 CurrentLine=11 CursorColumn=1", "full script");
+  }
 }
 
 TEST(EditingLongLines, JoinsNeverMakeATextTooLongForTheColumns) {
   std::vector<std::string> script = {std::string(20000, 'a'), std::string(20000, 'b')};
-  Edited e = Edit(script, "BSpace Up End DC", "CurrentLine=2");
-  ExpectLines(e.lines, script, "long lines");
-  ExpectFields(e.window, "CurrentLine=1 CursorColumn=20002 FirstColumn=19925 Modified=0", "long lines");
+  for (bool program : {false, true}) {
+    Edited e = EditEither(program, script, "BSpace Up End DC", "CurrentLine=2");
+    ExpectLines(e.lines, script, program ? "long lines (through pavdesk)" : "long lines");
+    ExpectFields(e.window, "CurrentLine=1 CursorColumn=20002 FirstColumn=19925 Modified=0", "long lines");
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "authoring/desk_testing.h"
 #include "authoring/editor/direct_editor.h"
 #include "console/screenfile.h"
 #include "frontends/headless/headless.h"
@@ -115,6 +116,126 @@ inline void Check(const Scenario& s) {
   ExpectLines(e.lines, s.lines, s.name);
   ExpectFields(e.window, s.fields, s.name);
   ExpectRows(e, s.rows, s.name);
+}
+
+// --- the same scenarios typed at the authoring program -------------------
+
+// The keys that bring the program's editor to the window fields a scenario
+// starts from: Ins for insert mode; Down to the line (first past the bottom
+// row when the view is to start further down, then Up); Right and Left the
+// same way for the column.  False when the fields are ones no key sets.
+inline bool KeysForWindow(const std::string& window, std::string& keys) {
+  int line = 1, firstLine = 1, column = 1, firstColumn = 1;
+  keys.clear();
+  for (const auto& [name, value] : ParseFields(window)) {
+    if (name == "InsertMode" && value == -1) {
+      keys += "IC ";
+    } else if (name == "CurrentLine" || name == "FirstLine" || name == "CursorColumn" || name == "FirstColumn") {
+      (name == "CurrentLine" ? line : name == "FirstLine" ? firstLine : name == "CursorColumn" ? column : firstColumn) =
+          value;
+    } else if (name != "InsertMode" || value != 0) {
+      return false;
+    }
+  }
+  auto moves = [&](int first, int to, int span, const char* forward, const char* back) {
+    int far = first > 1 ? first + span - 1 : to;
+    for (int i = 1; i < far; ++i) keys += forward;
+    for (int i = to; i < far; ++i) keys += back;
+  };
+  moves(firstLine, line, 20, "Down ", "Up ");
+  moves(firstColumn, column, 78, "Right ", "Left ");
+  return true;
+}
+
+// pavdesk started on the scenario's script as a file, the keys typed, then
+// (when save) Alt+F and Enter to save it under its name.
+struct ProgramRun {
+  std::unique_ptr<scenario::ShowDir> dir = std::make_unique<scenario::ShowDir>();
+  desktest::DeskRun run;
+  std::string saved;  // the script file after the run
+};
+
+inline ProgramRun RunThroughProgram(const std::vector<std::string>& script, const std::string& prefix,
+                                    const std::string& feed, bool save = true) {
+  ProgramRun out;
+  std::string text;
+  for (const std::string& line : script) (text += line) += "\r\n";
+  out.dir->Write("SHOW.SPT", text);
+  out.run = desktest::RunDesk(*out.dir, "SHOW.SPT", prefix + feed + (save ? " M-f Enter" : ""));
+  out.saved = out.dir->Read("SHOW.SPT");
+  return out;
+}
+
+// The saved file holds the expected lines, each ended by CR LF, and
+// nothing but empty lines after them.
+inline void ExpectSaved(const std::string& saved, const std::vector<std::string>& lines, const std::string& name) {
+  std::string want;
+  for (const std::string& line : lines) (want += line) += "\r\n";
+  EXPECT_EQ(saved.substr(0, want.size()), want) << name << ": the saved script";
+  EXPECT_EQ(saved.find_first_not_of("\r\n", want.size()), std::string::npos) << name << ": after its lines";
+}
+
+inline Edited ProgramEdited(const ProgramRun& p) {
+  Edited e;
+  e.status = p.run.status();
+  e.lines = p.run.desk->scriptLines;
+  e.window = p.run.desk->editorWindow;
+  e.editor = p.run.desk->editor;
+  e.screen = DisplayedCells(p.run.machine());
+  e.cursorStart = p.run.machine().cursorStart;
+  e.cursorEnd = p.run.machine().cursorEnd;
+  return e;
+}
+
+// A run through the library, or through the program without saving (for
+// what the screen shows at the end).
+inline Edited EditEither(bool program, const std::vector<std::string>& script, const std::string& feed,
+                         const std::string& window = "") {
+  if (!program) return Edit(script, feed, window);
+  std::string prefix;
+  EXPECT_TRUE(KeysForWindow(window, prefix)) << window;
+  return ProgramEdited(RunThroughProgram(script, prefix, feed, false));
+}
+
+// The fields the saving does not change: Alt+F is no editor key, and the
+// redraw after the save recounts the used lines.
+inline std::string FieldsKeptBySaving(const std::string& fields) {
+  std::string out;
+  for (const auto& [name, value] : ParseFields(fields)) {
+    if (name != "NotEditorKey" && name != "LastUsedLine") out += name + "=" + std::to_string(value) + " ";
+  }
+  return out;
+}
+
+// Runs the keys through the program and saving, checks what both ways
+// share; the run is returned for more checks.  Skips a scenario whose window
+// fields no key sets.
+inline Edited CheckProgramRun(const std::string& scenario, const std::vector<std::string>& script,
+                              const std::string& feed, const std::string& window,
+                              const std::vector<std::string>& lines, const std::string& fields) {
+  std::string prefix;
+  if (!KeysForWindow(window, prefix)) {
+    ADD_FAILURE() << scenario << ": window fields that no key sets: " << window;
+    return Edited{};
+  }
+  ProgramRun p = RunThroughProgram(script, prefix, feed);
+  Edited e = ProgramEdited(p);
+  std::string name = scenario + " (through pavdesk)";
+  EXPECT_EQ(e.status, 3) << name;
+  ExpectLines(e.lines, lines, name);
+  ExpectSaved(p.saved, lines, name);
+  ExpectFields(e.window, FieldsKeptBySaving(fields), name);
+  int last = int(lines.size());
+  while (last > 0 && lines[size_t(last - 1)].empty()) --last;
+  EXPECT_EQ(e.window.LastUsedLine, last) << name << ": recounted by the redraw after saving";
+  return e;
+}
+
+inline void CheckThroughProgram(const Scenario& s) {
+  std::string prefix;
+  if (!KeysForWindow(s.window, prefix)) GTEST_SKIP() << "the program's tab width is always 4: " << s.window;
+  Edited e = CheckProgramRun(s.name, s.script, s.feed, s.window, s.lines, s.fields);
+  ExpectRows(e, s.rows, s.name + " (through pavdesk)");
 }
 
 // What the paste buffer holds: the rows of a column block, or the first

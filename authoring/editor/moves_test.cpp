@@ -25,6 +25,7 @@ const std::string kDigits = [] {
 class Moves : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(Moves, Scenario) { Check(GetParam()); }
+TEST_P(Moves, ThroughTheProgram) { CheckThroughProgram(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     HomeEnd, Moves,

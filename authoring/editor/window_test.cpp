@@ -55,11 +55,15 @@ TEST(EditorSetUp, InsertModeIsReadAndWrittenBackWithItsCursorShape) {
       {"InsertMode=5", "", 1, 11, 12},   {"InsertMode=0", "IC", -1, 6, 12},
       {"InsertMode=-1", "IC", 1, 11, 12}, {"InsertMode=0", "IC IC", 1, 11, 12},
   };
-  for (const Case& c : cases) {
-    Edited e = Edit({}, c.feed, c.window);
-    EXPECT_EQ(e.window.InsertMode, c.insertMode) << c.window << " " << c.feed;
-    EXPECT_EQ(e.cursorStart, c.start) << c.window << " " << c.feed << ": visible, its shape";
-    EXPECT_EQ(e.cursorEnd, c.end) << c.window << " " << c.feed;
+  for (bool program : {false, true}) {
+    for (const Case& c : cases) {
+      if (program && c.window == "InsertMode=5") continue;  // the program always starts with 0
+      Edited e = EditEither(program, {}, c.feed, c.window);
+      std::string name = c.window + " " + c.feed + (program ? " (through pavdesk)" : "");
+      EXPECT_EQ(e.window.InsertMode, c.insertMode) << name;
+      EXPECT_EQ(e.cursorStart, c.start) << name << ": visible, its shape";
+      EXPECT_EQ(e.cursorEnd, c.end) << name;
+    }
   }
 }
 
@@ -72,23 +76,25 @@ TEST(EditorSetUp, TheCursorIsSevenScanLinesHighOnACga) {
 }
 
 TEST(EditorFrame, FrameRulerArrowsNumbersAndMarkers) {
-  Edited e = Edit({"first line", "second"}, "");
-  std::string ruler = Rep(kTick, 4) + kCross + Rep(kTick, 4) + "1" + Rep(kTick, 4) + kCross + Rep(kTick, 4) + "2";
-  EXPECT_EQ(e.Row(3).substr(0, 21), "\x04" + ruler);
-  EXPECT_EQ(e.Row(3).substr(79), "\x12");
-  EXPECT_EQ(e.Row(4), "\xB3" "first line" + std::string(68, ' ') + "\x18");
-  EXPECT_EQ(e.Row(5).substr(0, 7), "\xB3" "second");
-  EXPECT_EQ(e.Row(5).substr(79), "\x08") << "the line marker in the track's top cell";
-  EXPECT_EQ(e.Row(6).substr(79), "\xB0");
-  EXPECT_EQ(e.Row(23).substr(79), "\x19");
-  EXPECT_EQ(e.Row(24), "\xC0" "   1:  1\x1B\x08" + Rep("\xB0", 67) + "\x1A\x04");
-  EXPECT_EQ(e.Attr(3, 1), 31) << "the frame in the text colour, whose foreground is bright";
-  EXPECT_EQ(e.Attr(3, 2), 112) << "ruler";
-  EXPECT_EQ(e.Attr(4, 3), 31) << "text";
-  EXPECT_EQ(e.Attr(4, 80), 112) << "track";
-  EXPECT_EQ(e.Attr(24, 2), 63) << "numbers";
-  EXPECT_EQ(e.Attr(24, 6), 48) << "separator";
-  EXPECT_EQ(e.Attr(24, 10), 112) << "bar";
+  for (bool program : {false, true}) {
+    Edited e = EditEither(program, {"first line", "second"}, "");
+    std::string ruler = Rep(kTick, 4) + kCross + Rep(kTick, 4) + "1" + Rep(kTick, 4) + kCross + Rep(kTick, 4) + "2";
+    EXPECT_EQ(e.Row(3).substr(0, 21), "\x04" + ruler);
+    EXPECT_EQ(e.Row(3).substr(79), "\x12");
+    EXPECT_EQ(e.Row(4), "\xB3" "first line" + std::string(68, ' ') + "\x18");
+    EXPECT_EQ(e.Row(5).substr(0, 7), "\xB3" "second");
+    EXPECT_EQ(e.Row(5).substr(79), "\x08") << "the line marker in the track's top cell";
+    EXPECT_EQ(e.Row(6).substr(79), "\xB0");
+    EXPECT_EQ(e.Row(23).substr(79), "\x19");
+    EXPECT_EQ(e.Row(24), "\xC0" "   1:  1\x1B\x08" + Rep("\xB0", 67) + "\x1A\x04");
+    EXPECT_EQ(e.Attr(3, 1), 31) << "the frame in the text colour, whose foreground is bright";
+    EXPECT_EQ(e.Attr(3, 2), 112) << "ruler";
+    EXPECT_EQ(e.Attr(4, 3), 31) << "text";
+    EXPECT_EQ(e.Attr(4, 80), 112) << "track";
+    EXPECT_EQ(e.Attr(24, 2), 63) << "numbers";
+    EXPECT_EQ(e.Attr(24, 6), 48) << "separator";
+    EXPECT_EQ(e.Attr(24, 10), 112) << "bar";
+  }
 }
 
 TEST(EditorFrame, FrameColourIsBrightenedForADarkForeground) {
@@ -112,14 +118,17 @@ TEST(EditorFrame, NumbersAndMarkersFollowTheCursor) {
       {"", "Down Down End", "   3:  3", 6, 11},
       {"CursorColumn=1000", "", "   1:100", 5, 11 + 67},
   };
-  for (const Case& c : cases) {
-    Edited e = Edit(script, c.feed, c.window);
-    EXPECT_EQ(e.Row(24).substr(1, 8), c.number) << c.window;
-    EXPECT_EQ(e.Row(c.markerRow)[79], '\x08') << c.window << ": line marker";
-    int markers = 0;
-    for (int r = 5; r <= 22; ++r) markers += e.Row(r)[79] == '\x08';
-    EXPECT_EQ(markers, 1) << c.window << ": the old marker is gone";
-    EXPECT_EQ(e.Row(24)[size_t(c.markerColumn - 1)], '\x08') << c.window << ": column marker";
+  for (bool program : {false, true}) {
+    for (const Case& c : cases) {
+      if (program && c.window == "CursorColumn=1000") continue;  // no key goes past column 255
+      Edited e = EditEither(program, script, c.feed, c.window);
+      EXPECT_EQ(e.Row(24).substr(1, 8), c.number) << c.window;
+      EXPECT_EQ(e.Row(c.markerRow)[79], '\x08') << c.window << ": line marker";
+      int markers = 0;
+      for (int r = 5; r <= 22; ++r) markers += e.Row(r)[79] == '\x08';
+      EXPECT_EQ(markers, 1) << c.window << ": the old marker is gone";
+      EXPECT_EQ(e.Row(24)[size_t(c.markerColumn - 1)], '\x08') << c.window << ": column marker";
+    }
   }
 }
 
