@@ -144,6 +144,23 @@ TEST_F(DeskKeys, ShiftKeyDownReadsEitherShiftFlag) {
   }
 }
 
+TEST_F(DeskKeys, EachKeyReadsWithTheShiftStateItWasPutInWith) {
+  m.keyFlags = kShiftLeft;
+  PushKey(m, 0x4D, 0);  // Shift-Right
+  m.keyFlags = 0;
+  PushKey(m, 0x02, '1');
+  m.keyFlags = kShiftRight | kCtrl;
+  PushKey(m, 0x1E, 'A');
+  EXPECT_EQ(ShiftKeyDown(con), -1) << "the live state before any read";
+  ReadKey(con);
+  EXPECT_EQ(ShiftKeyDown(con), -1);
+  ReadKey(con);
+  EXPECT_EQ(ShiftKeyDown(con), 0) << "the 1 was put in without Shift";
+  EXPECT_EQ(m.keyFlags & kCtrl, kCtrl) << "the other flags stay";
+  ReadKey(con);
+  EXPECT_EQ(ShiftKeyDown(con), -1);
+}
+
 TEST_F(DeskKeys, MousePressInfoCountsPressesOfOneButton) {
   int16_t status = 9, count = 9, x = 9, y = 9;
   MousePressInfo(con, 1, status, count, x, y);

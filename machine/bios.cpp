@@ -73,6 +73,7 @@ bool PushKey(Machine& m, uint8_t scan, uint8_t ch) {
   uint16_t next = NextSlot(m.keyTail);
   if (next == m.keyHead) return false;
   m.keyBuffer[(m.keyTail - 0x1E) / 2] = uint16_t((scan << 8) | ch);
+  m.keyShift[((m.keyTail - 0x1E) / 2) % kKeyBufferWords] = m.keyFlags & (kShiftLeft | kShiftRight);
   m.keyTail = next;
   return true;
 }
@@ -87,6 +88,8 @@ uint16_t PeekKeyWord(const Machine& m) {
 uint16_t PopKeyWord(Machine& m) {
   if (!KeyWaiting(m)) return 0;
   uint16_t w = PeekKeyWord(m);
+  uint8_t shift = m.keyShift[((m.keyHead - 0x1E) / 2) % kKeyBufferWords];
+  m.keyFlags = uint8_t((m.keyFlags & ~(kShiftLeft | kShiftRight)) | shift);
   m.keyHead = NextSlot(m.keyHead);
   return w;
 }

@@ -141,6 +141,9 @@ struct Machine {
   uint8_t cursorStart = 6, cursorEnd = 7;  // scan lines; bit 5 of start: off
   uint8_t keyFlags = 0;                    // 0040:0017
   std::array<uint16_t, kKeyBufferWords> keyBuffer{};  // scan << 8 | char
+  // The Shift bits of keyFlags as each key was put in; reading the key gives
+  // them back, so a key read from a burst reads with its own Shift state.
+  std::array<uint8_t, kKeyBufferWords> keyShift{};
   uint16_t keyHead = 0x1E, keyTail = 0x1E;            // offsets in segment 40h
   bool int33Vector = true;  // the mouse driver's interrupt vector is set
 

@@ -30,6 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"trailing blanks go when the cursor leaves an edited line only",
                  {"ab", "cd  ", "ef"}, "x BSpace Down Down", {"ab", "cd  ", "ef"}, "CurrentLine=3", {},
                  "CursorColumn=5"},
+        Scenario{"a digit typed in a burst with a capital is typed, not taken for Shift and the keypad", {},
+                 "1A", {"1A"}, "CursorColumn=3 BlockShown=0"},
         Scenario{"Ctrl-P then Ctrl-Y types character 25", {"ab"}, "C-p C-y", {"ab\x19"},
                  "LastUsedLine=1 CursorColumn=4", {}, "CursorColumn=3"},
         Scenario{"Ctrl-P then Enter types character 13", {"ab", "c"}, "C-p Enter", {"ab\r", "c"},
