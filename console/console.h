@@ -87,7 +87,9 @@ void WaitTicks(Console& con, int n);
 // As WaitTicks, telling the frontend meanwhile that a key would be welcome
 // (the program reads one after the wait).
 void WaitTicksForInput(Console& con, int n);
+// The passes of the delay loop in a tick (one delay unit is 1/44 of them).
 uint32_t CalibrateDelay(Console& con);
+// n delay units of the loop whose count per tick is calibration.
 void ShortDelay(Console& con, int n, uint32_t calibration);
 void PlaySound(Console& con, int n);
 // A tone on the speaker (divisor 1190000 / hz), or off.

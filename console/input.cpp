@@ -96,19 +96,29 @@ void WaitTicksForInput(Console& con, int n) {
   }
 }
 
+namespace {
+
+// The delay loop is the machine's clock: kLoopPassesPerTick passes of it
+// fill a tick, on every machine.
+constexpr uint32_t kLoopPassesPerTick = 44u * 1000u;
+
+}  // namespace
+
 uint32_t CalibrateDelay(Console& con) {
-  // The loop is timed by the clock, so the count only has to give a delay
-  // unit of 1/44 tick through ShortDelay; measure the tick as the original did.
+  // Measure the tick as the original did: from one boundary to the next.
   WaitTicks(con, 1);
   WaitTicks(con, 1);
-  return 44u * 1000u;
+  return kLoopPassesPerTick;
 }
 
-void ShortDelay(Console& con, int n, uint32_t) {
+void ShortDelay(Console& con, int n, uint32_t calibration) {
   if (n <= 0) return;
   Machine& m = *con.m;
   HostSync(m);
-  HostWaitUntil(m, m.cycles + uint64_t(n) * kCyclesPerTick / 44);
+  // n units of calibration / 44 passes each; a count that was not measured
+  // (0) gives the shortest units, as an uncalibrated loop did.
+  uint64_t passes = uint64_t(n) * (calibration / 44);
+  HostWaitUntil(m, m.cycles + passes * kCyclesPerTick / kLoopPassesPerTick);
 }
 
 void WaitForInput(Console& con, int32_t deadlineTicks) {

@@ -11,8 +11,6 @@ namespace pav {
 
 namespace {
 
-constexpr int kRows = 25, kCols = 80;
-
 struct Clip {
   int top, left, bottom, right;
   bool empty() const { return top > bottom || left > right; }
@@ -20,7 +18,7 @@ struct Clip {
 };
 
 Clip ClipRect(int top, int left, int bottom, int right) {
-  return {std::max(top, 1), std::max(left, 1), std::min(bottom, kRows), std::min(right, kCols)};
+  return {std::max(top, 1), std::max(left, 1), std::min(bottom, kScreenRows), std::min(right, kScreenColumns)};
 }
 
 void Ready(Console& con) {
@@ -87,19 +85,19 @@ Console MakeConsole(Machine& m) {
 
 void PutCell(Console& con, int row, int col, uint8_t ch, uint8_t attr) {
   Ready(con);
-  if (row < 1 || row > kRows || col < 1 || col > kCols) return;
+  if (row < 1 || row > kScreenRows || col < 1 || col > kScreenColumns) return;
   WriteCell(con, ActivePage(con), row, col, ch, attr);
 }
 
 void PutChar(Console& con, int row, int col, uint8_t ch) {
   Ready(con);
-  if (row < 1 || row > kRows || col < 1 || col > kCols) return;
+  if (row < 1 || row > kScreenRows || col < 1 || col > kScreenColumns) return;
   WriteCell(con, ActivePage(con), row, col, ch, -1);
 }
 
 uint16_t GetCell(Console& con, int row, int col) {
   Ready(con);
-  if (row < 1 || row > kRows || col < 1 || col > kCols) return 0;
+  if (row < 1 || row > kScreenRows || col < 1 || col > kScreenColumns) return 0;
   return ReadCell(con, ActivePage(con), row, col);
 }
 
@@ -165,7 +163,7 @@ void PutRect(Console& con, int top, int left, int bottom, int right, int width,
     for (int c = left; c <= right; ++c) {
       long i = rowStart + (c - left);
       if (i < 0 || size_t(i) >= src.size()) continue;
-      if (r < 1 || r > kRows || c < 1 || c > kCols) continue;
+      if (r < 1 || r > kScreenRows || c < 1 || c > kScreenColumns) continue;
       WriteCell(con, page, r, c, src[i] & 0xFF, src[i] >> 8);
       ++cells;
     }
@@ -182,7 +180,7 @@ void SaveRect(Console& con, int top, int left, int bottom, int right, std::span<
   for (int r = top; r <= bottom; ++r) {
     for (int c = left; c <= right; ++c, ++i) {
       if (i >= dst.size()) return;
-      dst[i] = (r < 1 || r > kRows || c < 1 || c > kCols) ? 0 : ReadCell(con, page, r, c);
+      dst[i] = (r < 1 || r > kScreenRows || c < 1 || c > kScreenColumns) ? 0 : ReadCell(con, page, r, c);
     }
   }
 }
@@ -200,11 +198,11 @@ void PrintAtCursor(Console& con, std::string_view text, int attr) {
   uint16_t pos = m.cursorPos[m.activePage & 7];
   int row = (pos >> 8) + 1, col = (pos & 0xFF) + 1;
   for (unsigned char ch : text) {
-    if (col > kCols) {
+    if (col > kScreenColumns) {
       col = 1;
       ++row;
     }
-    if (row > kRows) break;
+    if (row > kScreenRows) break;
     if ((attr & 0xFF) == 255) {
       PutChar(con, row, col, ch);
     } else {

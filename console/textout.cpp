@@ -22,8 +22,8 @@ int TextAttr(const Console& con) { return MakeAttr(con.textFg, con.textBg); }
 
 void ClearScreen(Console& con) {
   uint16_t blank = uint16_t(' ' | (TextAttr(con) << 8));
-  std::vector<uint16_t> screen(2000, blank);
-  PutRect(con, 1, 1, 25, 80, 80, screen);
+  std::vector<uint16_t> screen(kScreenCells, blank);
+  PutRect(con, 1, 1, kScreenRows, kScreenColumns, kScreenColumns, screen);
   SetCursor(con, 1, 1);
 }
 

@@ -167,6 +167,11 @@ struct Machine {
   // recorders).
   std::vector<std::function<void(const Machine&)>> speakerListeners;
 
+  // Bumped by the program's work that is no waiting (a script line read for
+  // the first time), so that a host can tell a poll after work from a poll
+  // of a loop that only waits.
+  uint64_t work = 0;
+
   // Display pacing: cost charged per drawing call and per cell, in cycles.
   uint64_t paceCallCycles = 0;
   uint64_t paceCellCycles = 0;
@@ -195,6 +200,8 @@ void HostWaitUntil(Machine& m, uint64_t deadline);  // a pure time wait
 void HostStall(Machine& m, uint64_t cycles);
 // Charge display time for a drawing call of n cells.
 void PaceDraw(Machine& m, int cells);
+// The program did work that is no waiting (Machine::work).
+inline void NoteWork(Machine& m) { ++m.work; }
 
 // --- memory --------------------------------------------------------------
 // A byte of the PC's address space: video memory, the BIOS data area and

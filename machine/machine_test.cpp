@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AdapterCase{AdapterKind::Ega, 5, false, 0xB800, 0},
                       AdapterCase{AdapterKind::Cga, 3, false, 0xB800, 0x3DA},
                       AdapterCase{AdapterKind::Mda, 1, true, 0xB000, 0},
-                      AdapterCase{AdapterKind::Hercules, 2, true, 0xB000, 0}));
+                      AdapterCase{AdapterKind::Hercules, 2, true, 0xB000, 0}),
+    [](const ::testing::TestParamInfo<AdapterCase>& info) { return std::string(AdapterName(info.param.kind)); });
 
 TEST(BiosDataArea, HoldsWhatTheProgramsRead) {
   Machine m;

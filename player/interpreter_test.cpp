@@ -227,6 +227,41 @@ TEST(PlayerLineLoop, LoopFindsTheScriptGoneAndStops) {
   EXPECT_EQ(played.Text(1), "File SHOW.SPT not found.  Try again.");
 }
 
+// Reading script lines is work: a long script reaches its first wait at
+// once, however many lines come first, while a loop of jumps that never
+// waits still meets the time limit.
+TEST(PlayerLineLoop, ReadingLinesIsNoWaitingButAnEndlessJumpLoopEnds) {
+  for (int lines : {200000, 1000000}) {
+    ShowDir dir;
+    Show show;
+    show.script.reserve(size_t(lines) * 5 + 40);
+    for (int i = 0; i < lines; ++i) show.script += "REM\r\n";
+    show.script += Lines({"AT 1,1", "PRINT \"read\"", "PAUSE"});
+    auto played = Play(dir, show);
+    EXPECT_EQ(played.status(), 3) << lines;
+    EXPECT_EQ(played.Text(1), "read") << lines;
+    EXPECT_LT(played.Ticks(), 5) << lines;
+  }
+  // Lines read again after a jump are no new work: a program that keeps
+  // jumping back without waiting meets the time limit.
+  ShowDir dir;
+  dir.Write("LOOP.SPT", Lines({"REM one", "REM two"}));
+  HeadlessConfig config;
+  config.files = dir.files();
+  config.maxTicks = 50;
+  HeadlessRun run = RunHeadless(config, [](Machine& m) {
+    Console con = MakeConsole(m);
+    ScriptReader reader;
+    std::string line;
+    for (;;) {
+      OpenScript(m, reader, "LOOP.SPT");
+      while (ReadScriptLine(m, reader, line)) ReadKey(con);
+    }
+    return 0;
+  });
+  EXPECT_EQ(run.status, 4);
+}
+
 TEST(PlayerLineLoop, AnEmptyScriptEndsAtOnce) {
   ShowDir dir;
   Show show;

@@ -65,12 +65,20 @@ void CloseScript(Machine& m, ScriptReader& r) {
   if (r.handle >= 0) DosClose(m.dos, r.handle);
   r.handle = -1;
   r.pos = r.end = 0;
+  r.lines = 0;
   r.failed = false;
 }
 
 bool ScriptAtEnd(Machine& m, ScriptReader& r) { return !Fill(&m, r); }
 
-bool ReadScriptLine(Machine& m, ScriptReader& r, std::string& line) { return ReadLine(&m, r, line); }
+bool ReadScriptLine(Machine& m, ScriptReader& r, std::string& line) {
+  if (!ReadLine(&m, r, line)) return false;
+  if (++r.lines > r.furthest) {
+    r.furthest = r.lines;
+    NoteWork(m);  // reading a long script is work, not a loop that waits
+  }
+  return true;
+}
 
 bool ReadScriptLine(ScriptReader& r, std::string& line) { return ReadLine(nullptr, r, line); }
 

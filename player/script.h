@@ -22,6 +22,10 @@ struct ScriptReader {
   int handle = -1;  // -1: nothing more to read than the buffer holds
   std::vector<char> buffer;
   size_t pos = 0, end = 0;  // unread bytes are buffer[pos, end)
+  // Lines read since the script was opened, and the most ever read in one
+  // opening: a line beyond that is new work, one read again after a jump
+  // is not.
+  long lines = 0, furthest = 0;
   bool failed = false;      // a read failed: the script ends there
 };
 

@@ -3,6 +3,8 @@
 // the right number of times.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <filesystem>
 #include <fstream>
 
@@ -62,7 +64,14 @@ TEST_P(ScriptSound, PlaysBuiltInSoundKPlusFive) {
   EXPECT_LE(run.sounds.front().ticks, 1.0);  // after PlaySound's one-tick wait
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScriptNumber, ScriptSound, ::testing::ValuesIn(kSoundCases));
+// The case's number and its line, letters and digits kept.
+std::string CaseName(const ::testing::TestParamInfo<SoundCase>& info) {
+  std::string name = std::to_string(info.index) + "_";
+  for (const char* c = info.param.line; *c && name.size() < 28; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScriptNumber, ScriptSound, ::testing::ValuesIn(kSoundCases), CaseName);
 
 // Snapshots every quarter tick while SHAKE runs; a pass is a run of
 // snapshots showing the display one row on.

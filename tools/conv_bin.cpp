@@ -42,6 +42,12 @@ bool Uncompress(std::span<const uint8_t> data, size_t cells, std::vector<uint16_
 
 }  // namespace
 
+int BinWidthOfSize(size_t bytes) {
+  size_t cells = bytes / 2;
+  if (cells > 0 && cells % 80 == 0 && cells % kDefaultBinWidth != 0) return 80;
+  return kDefaultBinWidth;
+}
+
 bool ReadBin(std::span<const uint8_t> bytes, Canvas& canvas, std::string& error) {
   size_t cells = bytes.size() / 2;
   if (cells == 0) {

@@ -25,6 +25,11 @@ namespace pav {
 
 inline constexpr int kDefaultBinWidth = 160;
 
+// The width of binary text without a SAUCE record: 160 columns, unless the
+// cells make whole rows of 80 but not of 160 (a 4000-byte screen image is
+// 25 rows of 80, 12.5 of 160).
+int BinWidthOfSize(size_t bytes);
+
 // Fills the canvas (width already set) from character/attribute pairs; an
 // odd last byte is ignored.  False with error when there are no cells.
 bool ReadBin(std::span<const uint8_t> bytes, Canvas& canvas, std::string& error);

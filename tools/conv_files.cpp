@@ -105,7 +105,7 @@ void ReadSource(Job& job, ScreenFormat from, std::span<const uint8_t> all) {
     if (!r.error.empty()) job.Fail(job.o.input, r.error);
     return;
   }
-  int width = TextWidth(job, sauce, from == ScreenFormat::Bin ? kDefaultBinWidth : 80);
+  int width = TextWidth(job, sauce, from == ScreenFormat::Bin ? BinWidthOfSize(body.size()) : 80);
   if (width < 1 || width > kMaxCanvasWidth) {
     job.Fail(job.o.input, "unusable width " + std::to_string(width));
     return;

@@ -131,6 +131,22 @@ TEST_F(Converter, BinaryTextTakesItsWidthFromSauceOrTheOption) {
   }
 }
 
+TEST_F(Converter, BinaryTextOfWhole80ColumnRowsOnlyIsReadAs80Columns) {
+  for (int rows : {25, 26}) {  // 2000 cells: 12.5 rows of 160; 2080: 13 rows of 160
+    Bytes bytes;
+    for (int i = 0; i < rows * 80; ++i) {
+      bytes.push_back(uint8_t('A' + i / 80));
+      bytes.push_back(0x07);
+    }
+    Cells got = ToScreen(Write("screen.bin", bytes));
+    if (rows == 25) {
+      EXPECT_EQ(got[80 * 24], uint16_t('Y' | 0x07 << 8)) << "row 25 is the 25th row of the file";
+    } else {
+      EXPECT_EQ(got[80 * 1], uint16_t('C' | 0x07 << 8)) << "two rows of 80 make one of 160";
+    }
+  }
+}
+
 TEST_F(Converter, CompressedXBinWithItsPaletteAndFontIgnored) {
   Bytes x = {'X', 'B', 'I', 'N', 0x1A, 10, 0, 2, 0, 8, 0x01 | 0x02 | 0x04};
   x.insert(x.end(), 48, 0x3F);     // palette

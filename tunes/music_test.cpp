@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "tunes/tunes.h"
 
 namespace pav {
@@ -71,7 +73,14 @@ TEST_P(MusicParse, GivesTheNotesAndPauses) {
   EXPECT_EQ(Simplified(ParseMusic(GetParam().text, state)), GetParam().events);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strings, MusicParse, ::testing::ValuesIn(kParseCases));
+// The case's number and its music string, letters and digits kept.
+std::string CaseName(const ::testing::TestParamInfo<ParseCase>& info) {
+  std::string name = std::to_string(info.index) + "_";
+  for (const char* c = info.param.text; *c && name.size() < 28; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Strings, MusicParse, ::testing::ValuesIn(kParseCases), CaseName);
 
 TEST(Music, FirstStringOnlySetsTheState) {
   MusicState state;

@@ -50,11 +50,16 @@ void HeadlessHost::Wait(Machine& m, const WaitRequest& request) {
   if (request.forInput && !KeyWaiting(m)) throw RunEnded{3};  // nothing more will come
 }
 
-// A program that polls without ever waiting (a LOOP with no wait in it)
-// would stop the virtual clock; after many polls in a row each one costs a
-// tick, so the time limit still ends it.
+// A program that polls without ever waiting (a loop of jumps with no wait
+// in it) would stop the virtual clock; after many polls in a row each one
+// costs a tick, so the time limit still ends it.  A poll after new work (a
+// long script read line by line) is no such poll.
 void HeadlessHost::Sync(Machine& m) {
-  if (++syncsWithoutWait_ > kSpinPolls) AdvanceTo(m, m.cycles + kCyclesPerTick);
+  if (m.work != seenWork_) {
+    seenWork_ = m.work;
+  } else if (++syncsWithoutWait_ > kSpinPolls) {
+    AdvanceTo(m, m.cycles + kCyclesPerTick);
+  }
   feed_->ActOnDue(m);
 }
 

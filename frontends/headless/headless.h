@@ -25,6 +25,7 @@ class HeadlessHost : public Host {
   static constexpr long kSpinPolls = 100000;
   std::unique_ptr<FeedPlayer> feed_;
   long syncsWithoutWait_ = 0;
+  uint64_t seenWork_ = 0;
   long maxTicks_;
   bool realClock_;
 };

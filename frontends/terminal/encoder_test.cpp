@@ -110,7 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
     TerminalSizes, EncoderSequence,
     testing::Values(TermSetup{25, 80, ColorDepth::TrueColor, true}, TermSetup{25, 80, ColorDepth::Ansi16, false},
                     TermSetup{30, 100, ColorDepth::Cube256, true}, TermSetup{31, 81, ColorDepth::TrueColor, false},
-                    TermSetup{40, 132, ColorDepth::Ansi16, true}));
+                    TermSetup{40, 132, ColorDepth::Ansi16, true}),
+    [](const testing::TestParamInfo<TermSetup>& info) {
+      const TermSetup& s = info.param;
+      const char* depth = s.depth == ColorDepth::TrueColor ? "TrueColor" : s.depth == ColorDepth::Cube256 ? "Cube256" : "Ansi16";
+      return std::to_string(s.rows) + "x" + std::to_string(s.cols) + depth + (s.bce ? "Bce" : "Blanks");
+    });
 
 TEST(Encoder, UnchangedFramesWriteNothingAndChangesAreSynchronized) {
   TermGeometry g = PlaceScreen(25, 80);

@@ -16,8 +16,8 @@
 
 namespace pav {
 
-inline constexpr int kImageCells = 2000;
-inline constexpr int kImageWidth = 80;
+inline constexpr int kImageCells = kScreenCells;
+inline constexpr int kImageWidth = kScreenColumns;
 
 struct EffectRun {
   Console& con;

@@ -71,7 +71,11 @@ TEST_P(EveryEffectNumber, EndsShowingTheNewScreenWithAFramedBoundedTrace) {
 INSTANTIATE_TEST_SUITE_P(Numbers, EveryEffectNumber,
                          ::testing::Values(-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
                                            14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                                           26, 27, 28, 29, 30, 1000));
+                                           26, 27, 28, 29, 30, 1000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           int n = info.param;
+                           return n < 0 ? "Minus" + std::to_string(-n) : std::to_string(n);
+                         });
 
 TEST(EffectNumbers, OutOfRangeNumbersRunInstantOnExactly) {
   for (int number : {0, 30, -1, 1000, -32768, 32767}) {
