@@ -3,7 +3,6 @@
 // part.  A paste never pushes text out of a full script: one that needs
 // more lines than are free is refused as a whole with the bell.
 #include <algorithm>
-#include <numeric>
 
 #include "authoring/editor/internal.h"
 
