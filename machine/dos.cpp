@@ -151,6 +151,11 @@ std::string ResolveDosName(const FileSystem& files, const std::string& name) {
   return ResolveParts(files, PosixForm(name), SIZE_MAX);
 }
 
+FileFacts DosFileFacts(const Dos& dos, const std::string& name) {
+  if (name.empty() || !dos.files) return FileFacts{};
+  return dos.files->Facts(ResolveDosName(*dos.files, name));
+}
+
 bool DosWildcardMatch(const std::string& pattern, const std::string& name) {
   if (pattern == "*.*") return true;
   if (GlobMatch(pattern.c_str(), name.c_str())) return true;

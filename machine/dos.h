@@ -55,6 +55,10 @@ bool DosNamesEqual(const std::string& a, const std::string& b);
 // Wildcard match of one name component, DOS style, case-insensitive.
 bool DosWildcardMatch(const std::string& pattern, const std::string& name);
 
+// What the file system says of the file a name stands for (kind Missing
+// when nothing is there), the name resolved as an open resolves it.
+FileFacts DosFileFacts(const Dos& dos, const std::string& name);
+
 // Find first: every match of the name (wildcards in its last component)
 // whose attributes fit the mask (directories only with kAttrDirectory in
 // the mask, volume labels never).  False when nothing matches.

@@ -29,6 +29,9 @@ struct FileFacts {
   uint64_t size = 0;
   bool writable = false;    // not: the DOS read-only attribute
   bool executable = false;  // the host would run it as a program
+  // Changes whenever the file's bytes change: the modification time in
+  // nanoseconds on a disk, a count of changes in memory; 0 when unknown.
+  int64_t modified = 0;
 };
 
 // Read and ReadWrite open an existing file at its start; Create makes a new

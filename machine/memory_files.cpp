@@ -42,10 +42,11 @@ std::string ParentOf(const std::string& path) {
 class MemoryFile : public OpenFile {
  public:
   // commit, when given, is what a successful Close does (a replacement
-  // taking the old file's place).
+  // taking the old file's place); touched is told of every write.
   MemoryFile(std::shared_ptr<std::string> bytes, bool writable, const std::function<bool(size_t)>& room,
-             std::function<void()> commit = nullptr)
-      : bytes_(std::move(bytes)), writable_(writable), room_(room), commit_(std::move(commit)) {}
+             std::function<void()> commit = nullptr, std::function<void()> touched = nullptr)
+      : bytes_(std::move(bytes)), writable_(writable), room_(room), commit_(std::move(commit)),
+        touched_(std::move(touched)) {}
 
   long Read(void* buffer, long count) override {
     if (closed_ || count < 0) return -1;
@@ -66,6 +67,7 @@ class MemoryFile : public OpenFile {
     if (end > bytes_->size()) bytes_->resize(end);
     std::memcpy(bytes_->data() + pos_, buffer, size_t(count));
     pos_ = end;
+    if (touched_) touched_();
     return count;
   }
 
@@ -89,7 +91,7 @@ class MemoryFile : public OpenFile {
   std::shared_ptr<std::string> bytes_;
   bool writable_;
   std::function<bool(size_t)> room_;
-  std::function<void()> commit_;
+  std::function<void()> commit_, touched_;
   size_t pos_ = 0;
   bool closed_ = false;
   bool failed_ = false;
@@ -124,6 +126,12 @@ void MemoryFileSystem::Write(const std::string& path, std::string_view bytes) {
   Node& node = nodes_[at];
   node.directory = false;
   node.bytes = std::make_shared<std::string>(bytes);
+  node.modified = ++changes_;
+}
+
+void MemoryFileSystem::Touch(const std::string& at) {
+  auto it = nodes_.find(at);
+  if (it != nodes_.end()) it->second.modified = ++changes_;
 }
 
 std::optional<std::string> MemoryFileSystem::Read(const std::string& path) const {
@@ -161,6 +169,7 @@ FileFacts MemoryFileSystem::Facts(const std::string& path) const {
   facts.kind = it->second.directory ? FileKind::Directory : FileKind::File;
   facts.size = it->second.bytes ? it->second.bytes->size() : 0;
   facts.writable = it->second.writable;
+  facts.modified = it->second.modified;
   return facts;
 }
 
@@ -190,6 +199,7 @@ std::unique_ptr<OpenFile> MemoryFileSystem::OpenReplacing(const std::string& at)
     Node& node = nodes_[at];
     node.directory = false;
     node.bytes = bytes;
+    node.modified = ++changes_;
   };
   return std::make_unique<MemoryFile>(bytes, true, room, commit);
 }
@@ -205,13 +215,17 @@ std::unique_ptr<OpenFile> MemoryFileSystem::Open(const std::string& path, FileAc
         !parent->second.writable) {
       return nullptr;
     }
-    it = nodes_.emplace(at, Node{false, true, std::make_shared<std::string>()}).first;
+    it = nodes_.emplace(at, Node{false, true, std::make_shared<std::string>(), ++changes_}).first;
   }
   Node& node = it->second;
   if (access != FileAccess::Read && !node.writable) return nullptr;
-  if (access == FileAccess::Create) node.bytes->clear();
+  if (access == FileAccess::Create) {
+    node.bytes->clear();
+    node.modified = ++changes_;
+  }
   auto room = [this](size_t more) { return Used() + more <= capacity_; };
-  return std::make_unique<MemoryFile>(node.bytes, access != FileAccess::Read, room);
+  return std::make_unique<MemoryFile>(node.bytes, access != FileAccess::Read, room, nullptr,
+                                      [this, at] { Touch(at); });
 }
 
 }  // namespace pav

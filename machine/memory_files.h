@@ -47,16 +47,19 @@ class MemoryFileSystem : public FileSystem {
     bool directory = false;
     bool writable = true;
     std::shared_ptr<std::string> bytes;
+    int64_t modified = 0;  // the change count when the bytes last changed
   };
 
  private:
   std::string Absolute(const std::string& path) const;
   std::unique_ptr<OpenFile> OpenReplacing(const std::string& at);
   uint64_t Used() const;
+  void Touch(const std::string& at);
 
   std::string workDir_;
   std::map<std::string, Node> nodes_;  // absolute paths without a trailing '/'; "/" the root
   uint64_t capacity_ = UINT64_MAX;
+  int64_t changes_ = 0;  // every change of a file's bytes counts one
 };
 
 }  // namespace pav

@@ -28,6 +28,35 @@ TEST(MemoryFiles, HandlesShareTheBytesOfAFile) {
   EXPECT_EQ(files.Facts("NEW.TXT").size, 3u);
 }
 
+// What a modification time tells on a disk: the bytes changed since.
+TEST(MemoryFiles, EveryChangeOfTheBytesChangesTheStamp) {
+  MemoryFileSystem files;
+  files.Write("F", "one");
+  int64_t stamp = files.Facts("F").modified;
+  auto changed = [&] {
+    int64_t now = files.Facts("F").modified;
+    bool moved = now != stamp;
+    stamp = now;
+    return moved;
+  };
+  char buf[4];
+  files.Open("F", FileAccess::Read)->Read(buf, 3);
+  EXPECT_FALSE(changed()) << "a read";
+  files.Write("F", "two");
+  EXPECT_TRUE(changed()) << "the same size written again";
+  auto handle = files.Open("F", FileAccess::ReadWrite);
+  EXPECT_FALSE(changed()) << "opened for writing";
+  handle->Write("T", 1);
+  EXPECT_TRUE(changed()) << "a write through a handle";
+  files.Open("F", FileAccess::Create);
+  EXPECT_TRUE(changed()) << "emptied";
+  auto replacement = files.Open("F", FileAccess::Replace);
+  replacement->Write("new", 3);
+  EXPECT_FALSE(changed()) << "a replacement not yet in place";
+  EXPECT_TRUE(replacement->Close());
+  EXPECT_TRUE(changed()) << "the replacement in place";
+}
+
 TEST(MemoryFiles, RefusalsAreThoseOfADisk) {
   MemoryFileSystem files;
   files.Write("dir/LOCKED", "keep");

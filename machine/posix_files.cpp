@@ -143,6 +143,7 @@ FileFacts PosixFileSystem::Facts(const std::string& path) const {
   if (stat(host.c_str(), &st) != 0) return facts;
   facts.kind = S_ISREG(st.st_mode) ? FileKind::File : S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other;
   facts.size = st.st_size > 0 ? uint64_t(st.st_size) : 0;
+  facts.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   facts.writable = access(host.c_str(), W_OK) == 0;
   facts.executable = facts.kind == FileKind::File && access(host.c_str(), X_OK) == 0;
   return facts;

@@ -71,10 +71,15 @@ bool IsLabelLine(std::string_view line);
 bool IsChoiceLine(std::string_view line);
 
 // --- reading the script and jumping ----------------------------------------------
+// Reads the next line as written, keeping the label index; false at the end.
+bool ReadShowLine(Player& p, std::string& line);
 // The next line of the script as written; at the end the show stops (a
 // jump or INPUT that needs a line beyond the last one ends like the script).
 std::string NextLineOrStop(Player& p);
-// Closes the script and opens it again at its first line.
+// Closes the script and opens it again at its first line (false when it
+// cannot be opened); the label index is kept only while the file is as it
+// was when the index was begun.
+bool OpenShowScript(Player& p);
 void ReopenScript(Player& p);
 // Label bookkeeping: a label line passed by the line loop, and one read
 // while a jump searches.

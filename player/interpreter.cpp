@@ -89,7 +89,7 @@ void RunLineLoop(Player& p) {
     if (ScriptAtEnd(m, s.script)) StopShow(p);
     std::string key = ReadKey(p.con);
     if (key.size() == 1 && key[0] == kEscape) EscapeStop(p);
-    if (!ReadScriptLine(m, s.script, s.line)) StopShow(p);
+    if (!ReadShowLine(p, s.line)) StopShow(p);
     UpperCaseOutsideQuotes(s.line);
     if (IsLabelLine(s.line)) {
       NoteLabelPassed(s, s.line);

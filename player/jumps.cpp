@@ -1,10 +1,13 @@
-// Jumps and navigation.  There is no table of labels: every jump closes
-// the script, opens it again and reads it from the top until the line it
-// wants comes by, keeping the two label fields up to date on the way.
-// Lines read here are used exactly as written in the file (no upper-casing),
-// so a label is found only when it is spelled the same, character for
-// character.
+// Jumps and navigation.  Every jump closes the script, opens it again and
+// finds the first line equal to the one it wants as a reading from the top
+// would, keeping the two label fields up to date on the way.  The label
+// index (player/label_index.h) tells where that reading would stop and
+// which labels it would pass, so that only the lines it does not know yet
+// are read; a script that changed since is read from its top.  Lines read
+// here are used exactly as written in the file (no upper-casing), so a
+// label is found only when it is spelled the same, character for character.
 #include "player/commands.h"
+#include "machine/dos.h"
 
 namespace pav {
 
@@ -13,9 +16,22 @@ namespace {
 constexpr char kHomeScan = 71, kUpScan = 72, kPgUpScan = 73, kLeftScan = 75,
                kRightScan = 77, kDownScan = 80, kPgDnScan = 81;
 
-// Reads the next line as written; false at the end of the script.
-bool ReadLine(Player& p, std::string& line) {
-  return ReadScriptLine(*p.con.m, p.state.script, line);
+// The label fields as a search from the top leaves them after passing the
+// first `count` label lines of the index.
+void NoteLabelsSearched(InterpreterState& s, size_t count) {
+  const auto& labels = s.labels.labels;
+  if (count == 0) return;
+  s.previousLabel = count >= 2 ? labels[count - 2].line : s.lastLabel;
+  s.lastLabel = labels[count - 1].line;
+}
+
+// Goes on reading where the index says a search from the top would be (at
+// the top itself, nothing to do); false, with the script at its top, when
+// it cannot be read there.
+bool SkipTo(Player& p, const IndexedSearch& at) {
+  if (at.after == 0 || SeekScript(*p.con.m, p.state.script, at.after)) return true;
+  ReopenScript(p);
+  return false;
 }
 
 // The script's first line goes into the line variable (a jump that found
@@ -27,13 +43,31 @@ void LandOnFirstLine(Player& p) {
 
 }  // namespace
 
+bool ReadShowLine(Player& p, std::string& line) {
+  ScriptReader& r = p.state.script;
+  uint64_t start = ScriptPosition(r);
+  if (!ReadScriptLine(*p.con.m, r, line)) {
+    if (r.handle >= 0 && !r.failed) NoteScriptEnd(p.state.labels, start);
+    return false;
+  }
+  NoteScriptLine(p.state.labels, start, line, ScriptPosition(r));
+  return true;
+}
+
 std::string NextLineOrStop(Player& p) {
   std::string line;
-  if (!ReadLine(p, line)) StopShow(p);
+  if (!ReadShowLine(p, line)) StopShow(p);
   return line;
 }
 
-void ReopenScript(Player& p) { OpenScript(*p.con.m, p.state.script, p.state.scriptName); }
+bool OpenShowScript(Player& p) {
+  // The file's facts before it is opened: a change made in between makes
+  // the index look older than the bytes read, never newer.
+  CheckLabelIndex(p.state.labels, DosFileFacts(p.con.m->dos, p.state.scriptName));
+  return OpenScript(*p.con.m, p.state.script, p.state.scriptName);
+}
+
+void ReopenScript(Player& p) { OpenShowScript(p); }
 
 void NoteLabelPassed(InterpreterState& s, const std::string& label) {
   s.previousLabel = s.previousLabel.empty() ? label : s.lastLabel;
@@ -47,8 +81,18 @@ void NoteLabelSearched(InterpreterState& s, const std::string& label) {
 
 bool SearchForLine(Player& p, const std::string& target) {
   ReopenScript(p);
+  IndexedSearch at = SearchIndex(p.state.labels, target);
+  if (at.outcome == IndexedSearch::Missing) {
+    NoteLabelsSearched(p.state, at.labelsPassed);
+    return false;  // the script stands at its top
+  }
+  if (SkipTo(p, at)) {
+    NoteLabelsSearched(p.state, at.labelsPassed);
+    if (at.outcome == IndexedSearch::Found) return true;
+  }
+  // Line by line from where the index ends (or from the top).
   std::string line;
-  while (ReadLine(p, line)) {
+  while (ReadShowLine(p, line)) {
     if (IsLabelLine(line)) NoteLabelSearched(p.state, line);
     if (line == target) return true;
   }
@@ -67,8 +111,15 @@ bool JumpToLabel(Player& p, const std::string& target) {
 
 void NavigateHome(Player& p) {
   ReopenScript(p);
+  IndexedSearch at = SearchFirstLabel(p.state.labels);
+  if (at.outcome == IndexedSearch::Missing) return LandOnFirstLine(p);
+  if (SkipTo(p, at) && at.outcome == IndexedSearch::Found) {
+    p.state.previousLabel = p.state.lastLabel = p.state.labels.labels.front().line;
+    p.state.line = NextLineOrStop(p);
+    return;
+  }
   std::string line;
-  while (ReadLine(p, line)) {
+  while (ReadShowLine(p, line)) {
     if (!IsLabelLine(line)) continue;
     p.state.previousLabel = p.state.lastLabel = line;
     p.state.line = NextLineOrStop(p);
@@ -79,7 +130,7 @@ void NavigateHome(Player& p) {
 
 void NavigateForward(Player& p) {
   std::string line;
-  while (ReadLine(p, line)) {
+  while (ReadShowLine(p, line)) {
     if (!IsLabelLine(line)) continue;
     NoteLabelSearched(p.state, line);
     p.state.line = NextLineOrStop(p);

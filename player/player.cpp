@@ -99,7 +99,7 @@ void RunShow(Player& p, const std::string& commandLine) {
 void RestartShow(Player& p) {
   InterpreterState& s = p.state;
   s.store.cells.assign(kStoreCells, 0);
-  if (!FileExists(p.con, s.scriptName) || !OpenScript(*p.con.m, s.script, s.scriptName)) {
+  if (!FileExists(p.con, s.scriptName) || !OpenShowScript(p)) {
     ErrorStop(p, NotFoundMessage(s.scriptName));
   }
 }

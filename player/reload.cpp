@@ -25,7 +25,7 @@ bool SearchForLabelInAnyCase(Player& p, const std::string& label) {
   ReopenScript(p);
   const std::string wanted = Capitals(label);
   std::string line;
-  while (ReadScriptLine(*p.con.m, p.state.script, line)) {
+  while (ReadShowLine(p, line)) {
     if (!IsLabelLine(line)) continue;
     NoteLabelSearched(p.state, line);
     if (Capitals(line) == wanted) return true;

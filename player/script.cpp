@@ -1,10 +1,11 @@
 // Reading the script: a DOS handle and a read-ahead buffer that is refilled
-// whenever it runs dry, so a jump that re-reads a long script costs one
-// pass over its bytes and no more.  A script already in memory is read
+// whenever it runs dry, so that reading a long script costs one pass over
+// its bytes and no more; a jump seeks to where its line begins.  A script already in memory is read
 // from its buffer with the same line rules.
 #include "player/script.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "machine/dos.h"
 
@@ -21,6 +22,7 @@ bool Fill(Machine* m, ScriptReader& r) {
   if (r.handle < 0 || !m) return false;
   r.buffer.resize(kReadAhead);
   long n = DosRead(m->dos, r.handle, r.buffer.data(), long(r.buffer.size()));
+  r.base += r.end;
   r.pos = 0;
   r.end = n > 0 ? size_t(n) : 0;
   if (n < 0) r.failed = true;
@@ -65,16 +67,27 @@ void CloseScript(Machine& m, ScriptReader& r) {
   if (r.handle >= 0) DosClose(m.dos, r.handle);
   r.handle = -1;
   r.pos = r.end = 0;
-  r.lines = 0;
+  r.base = 0;
   r.failed = false;
+}
+
+uint64_t ScriptPosition(const ScriptReader& r) { return r.base + r.pos; }
+
+bool SeekScript(Machine& m, ScriptReader& r, uint64_t position) {
+  if (r.handle < 0 || position > uint64_t(LONG_MAX)) return false;
+  r.pos = r.end = 0;
+  r.failed = false;
+  long at = DosSeek(m.dos, r.handle, long(position), 0);
+  r.base = at < 0 ? 0 : uint64_t(at);
+  return at >= 0 && uint64_t(at) == position;
 }
 
 bool ScriptAtEnd(Machine& m, ScriptReader& r) { return !Fill(&m, r); }
 
 bool ReadScriptLine(Machine& m, ScriptReader& r, std::string& line) {
   if (!ReadLine(&m, r, line)) return false;
-  if (++r.lines > r.furthest) {
-    r.furthest = r.lines;
+  if (ScriptPosition(r) > r.furthest) {
+    r.furthest = ScriptPosition(r);
     NoteWork(m);  // reading a long script is work, not a loop that waits
   }
   return true;

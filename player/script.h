@@ -22,10 +22,10 @@ struct ScriptReader {
   int handle = -1;  // -1: nothing more to read than the buffer holds
   std::vector<char> buffer;
   size_t pos = 0, end = 0;  // unread bytes are buffer[pos, end)
-  // Lines read since the script was opened, and the most ever read in one
-  // opening: a line beyond that is new work, one read again after a jump
-  // is not.
-  long lines = 0, furthest = 0;
+  uint64_t base = 0;        // where buffer[0] is in the script
+  // The furthest any line was read to since the reader was made: a line
+  // beyond it is new work, one read again after a jump is not.
+  uint64_t furthest = 0;
   bool failed = false;      // a read failed: the script ends there
 };
 
@@ -36,6 +36,11 @@ ScriptReader ScriptTextReader(std::string_view text);
 // when it cannot be opened.
 bool OpenScript(Machine& m, ScriptReader& reader, const std::string& name);
 void CloseScript(Machine& m, ScriptReader& reader);
+// Where the next line begins, in bytes from the script's start.
+uint64_t ScriptPosition(const ScriptReader& reader);
+// Goes on reading from a byte of the script (the start of a line); false
+// when the script cannot be read there.
+bool SeekScript(Machine& m, ScriptReader& reader, uint64_t position);
 // True when no byte is left (or the script is not open).
 bool ScriptAtEnd(Machine& m, ScriptReader& reader);
 // Reads the next line; false at the end of the script.

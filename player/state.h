@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "player/label_index.h"
 #include "player/script.h"
 
 namespace pav {
@@ -59,6 +60,7 @@ struct InterpreterState {
   int16_t monochromeMode = 0;
   PlayerOptions options;
   ScriptReader script;
+  LabelIndex labels;  // of the script's label lines, for the jumps
   bool restartRequested = false;  // set by LOOP, acted on by the line loop
   bool viewerStopped = false;     // Escape ended the show
 };

@@ -123,7 +123,7 @@ void CommandReturn(Player& p) {
   if (target.empty()) return;
   if (SearchForLine(p, target)) return;
   std::string first;
-  ReadScriptLine(*p.con.m, p.state.script, first);  // consumed, not performed
+  ReadShowLine(p, first);  // consumed, not performed
 }
 
 void CommandMouseOn(Player& p) { p.state.mouseEnabled = -1; }
