@@ -15,6 +15,7 @@
 #include "console/screenfile.h"
 #include "frontends/child.h"
 #include "frontends/headless/headless.h"
+#include "frontends/realtime.h"
 #include "frontends/record.h"
 #include "frontends/sinks.h"
 #include "frontends/wav.h"
@@ -181,6 +182,14 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   std::string display = ChooseDisplay(o, setup.fromParent);
   bool realClock = false;
   if (display != "headless") b.host = MakeHost(display, o, std::make_unique<FeedPlayer>(tokens));
+  if (setup.wake) {
+    auto* loop = dynamic_cast<RealTimeHost*>(b.host.get());
+    if (!loop) {
+      error = "following the show's files needs the terminal or the window display";
+      return 2;
+    }
+    loop->Watch(*setup.wake);
+  }
   if (b.host) {
     realClock = true;
   } else {

@@ -27,6 +27,7 @@
 namespace pav {
 
 class FileLineSink;
+class WakeSource;
 struct WavRecorder;
 
 // The program's own code: runs on the machine, returns the exit status.
@@ -43,6 +44,10 @@ struct MachineSetup {
   // Take the screen and the display a parent program handed down (a
   // program started by a show's RUN line).
   bool fromParent = false;
+  // A reason for the real-time loop to wake up besides input and time (the
+  // file watch of pavply --watch); only a terminal or a window has that
+  // loop.  Outlives the machine's run.
+  WakeSource* wake = nullptr;
 };
 
 // A machine built from the options and what its run writes to.  Only the

@@ -48,7 +48,18 @@ bool RealTimeHost::Service(Machine& m) {
   bool got = backend_->TakeInput(m);
   nextInputPoll_ = Seconds() + kInputPollSeconds;
   feed_->ActOnDue(m);
+  if (wake_) {
+    std::string status = status_;
+    bool restart = wake_->Service(Seconds(), status);
+    if (status != status_) backend_->ShowStatus(status_ = status);
+    if (restart) throw FilesChanged{};
+  }
   return got;
+}
+
+void RealTimeHost::Watch(WakeSource& source) {
+  wake_ = &source;
+  backend_->WakeOn(source.Fd());
 }
 
 void RealTimeHost::Present(Machine& m, bool force) {
@@ -72,6 +83,7 @@ double RealTimeHost::SleepFor(const Machine& m, const WaitRequest& request) cons
   if (blinking_) seconds = std::min(seconds, SecondsToPhaseChange(now, false));
   if (cursorBlinking_) seconds = std::min(seconds, SecondsToPhaseChange(now, true));
   if (sound_) seconds = std::min(seconds, sound_->Tend());
+  if (wake_) seconds = std::min(seconds, std::max(0.0, wake_->DueAt() - now));
   return seconds;
 }
 

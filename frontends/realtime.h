@@ -65,6 +65,26 @@ class DisplayBackend {
   // once, whatever the frame slot says.
   virtual int RunChild(Machine& m, const std::string& commandLine,
                        const std::function<void()>& presentNow) = 0;
+  // Sleep wakes when the descriptor is readable, too (a wake source's).
+  virtual void WakeOn(int) {}
+  // A line about the show that the display shows apart from the screen
+  // (the terminal's status line, the window's title); "" for none.
+  virtual void ShowStatus(const std::string&) {}
+};
+
+// A reason to wake up besides input and time (the file watch of live
+// reload): a descriptor that is readable when it has news, the moment it
+// is due, and what is done at each look.
+class WakeSource {
+ public:
+  virtual ~WakeSource() = default;
+  virtual int Fd() const = 0;
+  // Seconds on the loop's clock; kNever when nothing is due.
+  virtual double DueAt() const = 0;
+  // Takes what came and acts on what is due at now: true when the program
+  // should start again (the host throws FilesChanged).  status is the line
+  // the display shows for the source, which it may change.
+  virtual bool Service(double now, std::string& status) = 0;
 };
 
 // The loop's clock: seconds on a steady clock (the real one, or a test's).
@@ -82,6 +102,9 @@ class RealTimeHost : public Host {
   void Stall(Machine&, uint64_t) override {}  // the real clock moved by itself
   int RunChild(Machine& m, const std::string& commandLine) override;
   void SpeakerChanged(Machine& m) override;
+  // The loop wakes for the source too, and looks at it whenever it looks
+  // for input; the source outlives the host.
+  void Watch(WakeSource& source);
 
   static constexpr double kFrameSeconds = 1.0 / 60;
   static constexpr double kInputPollSeconds = 0.001;  // how often Sync looks for input
@@ -104,6 +127,8 @@ class RealTimeHost : public Host {
   double nextFrameAt_ = 0, nextInputPoll_ = 0, nextSyncLook_ = 0;
   bool dirty_ = false;  // a change waits for its frame slot
   bool blinking_ = false, cursorBlinking_ = false;
+  WakeSource* wake_ = nullptr;
+  std::string status_;  // the wake source's line, as the display shows it
 };
 
 }  // namespace pav

@@ -1,7 +1,8 @@
 // The real-time loop's wake-ups, on a fake display with a fake clock: it
 // sleeps exactly until the program's deadline, until input comes, until
-// the frame slot of a change not yet shown, and until a blink phase
-// changes; and never presents more than one frame a slot.
+// the frame slot of a change not yet shown, until a blink phase changes,
+// and until a wake source is due; and never presents more than one frame
+// a slot.
 #include "frontends/realtime.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@ struct FakeDisplay {
   std::vector<double> writes;    // when frames were written
   ScreenLook shown;
   bool any = false;
+  std::vector<int> wakeFds;            // what Sleep also wakes for
+  std::vector<std::string> statuses;   // the status lines shown
 };
 
 class FakeBackend : public DisplayBackend {
@@ -59,9 +62,33 @@ class FakeBackend : public DisplayBackend {
     return true;
   }
   int RunChild(Machine&, const std::string&, const std::function<void()>&) override { return -1; }
+  void WakeOn(int fd) override { d_.wakeFds.push_back(fd); }
+  void ShowStatus(const std::string& text) override { d_.statuses.push_back(text); }
 
  private:
   FakeDisplay& d_;
+};
+
+// Due at 0.25 s of the loop, when it has only a status to show ("gone");
+// due again at 0.5 s, when it asks for a restart.
+class FakeSource : public WakeSource {
+ public:
+  int Fd() const override { return 7; }
+  double DueAt() const override { return dueAt_; }
+  bool Service(double now, std::string& status) override {
+    if (now < dueAt_) return false;
+    if (status.empty()) {
+      status = "gone";
+      dueAt_ = 0.5;
+      return false;
+    }
+    status.clear();
+    dueAt_ = kNever;
+    return true;
+  }
+
+ private:
+  double dueAt_ = 0.25;
 };
 
 struct Loop {
@@ -122,6 +149,18 @@ TEST(RealTimeLoop, BlinkingCellsWakeTheLoopAtEachPhaseChange) {
     EXPECT_NEAR(phase, std::round(phase), 1e-5) << i;
   }
   EXPECT_EQ(l.display.writes.size(), l.display.sleeps.size()) << "one frame for each wake-up";
+}
+
+TEST(RealTimeLoop, AWakeSourceIsWokenForWhenDueAndMayAskForARestart) {
+  Loop l;
+  FakeSource source;
+  l.host.Watch(source);
+  EXPECT_EQ(l.display.wakeFds, std::vector<int>{7});
+  WaitRequest w;
+  w.forInput = true;
+  EXPECT_THROW(l.host.Wait(l.m, w), FilesChanged);
+  EXPECT_NEAR(l.display.now, 100.5, 1e-6) << "woken at 0.25 s and at 0.5 s, not for ever";
+  EXPECT_EQ(l.display.statuses, (std::vector<std::string>{"gone", ""}));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <limits>
 
+#include "machine/dos.h"
+
 namespace pav {
 
 namespace {
@@ -25,6 +27,15 @@ std::pair<std::string, std::string> Split(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {"", path};
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// Names are matched as the file rules match them, without regard to case,
+// so that a file saved in other letters is the same file.
+std::string Key(const std::string& folder, std::string name) {
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  }
+  return folder + name;
 }
 
 }  // namespace
@@ -41,7 +52,7 @@ FileWatch::~FileWatch() {
 void FileWatch::Add(const std::string& hostPath) {
   if (fd_ < 0) return;
   auto [folder, name] = Split(hostPath);
-  if (!files_.insert(folder + name).second) return;
+  if (!files_.insert(Key(folder, name)).second) return;
   for (const auto& [watch, known] : folders_) {
     if (known == folder) return;
   }
@@ -51,7 +62,7 @@ void FileWatch::Add(const std::string& hostPath) {
 
 void FileWatch::Note(const std::string& name, int dirWatch, uint32_t mask, double now) {
   auto folder = folders_.find(dirWatch);
-  if (folder == folders_.end() || !files_.count(folder->second + name)) return;
+  if (folder == folders_.end() || !files_.count(Key(folder->second, name))) return;
   const bool complete = mask & (IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_ATTRIB);
   // Writing that goes on holds a pending change back; it does not make one.
   if (complete || dueAt_ != kNoChange) dueAt_ = now + kSettleSeconds;
@@ -100,6 +111,24 @@ bool ScriptReadable(const std::string& hostPath, std::string& reason) {
     reason = std::strerror(error);
     return false;
   }
+  return true;
+}
+
+ShowReload::ShowReload(FileSystem& files, std::string script) : files_(files), script_(std::move(script)) {
+  watch_.Add(ScriptHostPath());
+}
+
+std::string ShowReload::ScriptHostPath() const { return HostPath(&files_, ResolveDosName(files_, script_)); }
+
+bool ShowReload::Service(double now, std::string& status) {
+  watch_.Take(now);
+  if (!watch_.TakeDue(now)) return false;
+  std::string reason;
+  if (!ScriptReadable(ScriptHostPath(), reason)) {
+    status = script_ + " cannot be read (" + reason + "); the show goes on as it was";
+    return false;
+  }
+  status.clear();
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "frontends/realtime.h"
 #include "machine/files.h"
 
 namespace pav {
@@ -51,8 +52,33 @@ class FileWatch {
   int fd_ = -1;
   std::string error_;
   std::map<int, std::string> folders_;  // watch descriptor -> folder ("" the current one)
-  std::set<std::string> files_;         // followed files, "folder/name"
+  std::set<std::string> files_;         // followed files, "folder/NAME" in capitals
   double dueAt_;
+};
+
+// The wake source of pavply --watch: follows the script and every file
+// the show reads (Follow, from a NotingFileSystem), and when a change is
+// due asks for a restart, unless the script cannot be read: then the show
+// goes on as it was and the status line says why, until it can.
+class ShowReload : public WakeSource {
+ public:
+  // script: the script's name as the player opens it, found in files by
+  // the file rules whenever it is looked for.
+  ShowReload(FileSystem& files, std::string script);
+  bool Ok() const { return watch_.Ok(); }
+  const std::string& error() const { return watch_.error(); }
+  void Follow(const std::string& hostPath) { watch_.Add(hostPath); }
+
+  int Fd() const override { return watch_.Fd(); }
+  double DueAt() const override { return watch_.DueAt(); }
+  bool Service(double now, std::string& status) override;
+
+ private:
+  std::string ScriptHostPath() const;
+
+  FileSystem& files_;
+  std::string script_;
+  FileWatch watch_;
 };
 
 // Whether the script at this host path can be read now; the reason when

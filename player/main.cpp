@@ -14,6 +14,7 @@
 
 #include "frontends/builder.h"
 #include "frontends/launch.h"
+#include "frontends/watch.h"
 #include "machine/posix_files.h"
 #include "package/package_files.h"
 #include "player/check.h"
@@ -58,6 +59,28 @@ void NoteSkippedRunLines(const std::string& name, const pav::Package& package) {
   for (const std::string& command : commands) std::cerr << "  " << command << "\n";
 }
 
+// pavply --watch: the show's files are the current directory's, and every
+// one the show opens is followed, the script first.
+int WatchShow(const pav::CommonOptions& common, const char* program, const std::string& commandLine,
+              pav::PlayerOptions options) {
+  pav::PosixFileSystem disk;
+  pav::ShowReload reload(disk, pav::ScriptNameFromCommandLine(commandLine));
+  if (!reload.Ok()) {
+    std::cerr << "pavply: the show's files cannot be followed: " << reload.error() << '\n';
+    return 2;
+  }
+  pav::NotingFileSystem files(disk, [&reload](const std::string& path) { reload.Follow(path); });
+  pav::MachineSetup setup;
+  setup.programPath = program;
+  setup.fromParent = true;
+  setup.files = &files;
+  setup.wake = &reload;
+  options.watch = true;
+  return pav::RunProgram(common, setup, [&](pav::Machine& m) {
+    return pav::PlayShow(m, commandLine, options);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,13 +88,16 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "PAVPLY 4.0");
   pav::CommonOptions common;
   pav::AddCommonOptions(app, common);
-  bool noTitle = false, noRun = false, runFromPackage = false, check = false;
+  bool noTitle = false, noRun = false, runFromPackage = false, check = false, watch = false;
   app.add_flag("--no-title", noTitle, "skip the title panel and its six-second wait");
   app.add_flag("--no-run", noRun, "skip RUN lines (for shows of unknown origin)");
   app.add_flag("--allow-run-from-package", runFromPackage, "let a package's RUN lines start programs");
   app.add_flag("--check", check,
                "check the script without playing it: one line a finding, SCRIPT:LINE: error|warning: MESSAGE; "
                "exit status 1 when there is an error");
+  app.add_flag("--watch", watch,
+               "terminal and window: play the show again from the last label passed whenever the script, or a "
+               "screen file or library it has read, is saved");
   std::vector<std::string> words;
   app.add_option("script", words, "the script file, or a package made by pavbuild");
   int parsed = pav::ParseCommandLine(app, argc, argv);
@@ -101,10 +127,17 @@ int main(int argc, char** argv) {
       packageFiles = pav::PackageFiles(package);
       commandLine = package.manifest.script;
       options.allowRun = options.allowRun && runFromPackage;
-      if (!runFromPackage && !check) NoteSkippedRunLines(given, package);
+      if (!runFromPackage && !check && !watch) NoteSkippedRunLines(given, package);
       break;
   }
   if (check) return CheckScript(argv[0], packageFiles.get(), commandLine);
+  if (watch) {
+    if (packageFiles) {
+      std::cerr << "pavply: " << given << " is a package: --watch follows a script and the files it reads\n";
+      return 2;
+    }
+    return WatchShow(common, argv[0], commandLine, options);
+  }
   pav::MachineSetup setup;
   setup.programPath = argv[0];
   setup.files = packageFiles.get();

@@ -102,8 +102,19 @@ Presented TerminalBackend::Present(const ScreenLook& look, const ScreenPhase& ph
   std::string bytes = EncodeFrame(shown_, frame, geometry_, config_);
   if (bytes.empty()) return p;
   Write(bytes);
+  // A frame that repainted or reached the last row may have covered it.
+  if (!status_.empty()) Write(EncodeStatusLine(geometry_, config_, status_));
   p.wrote = true;
   return p;
+}
+
+void TerminalBackend::ShowStatus(const std::string& text) {
+  status_ = text;
+  if (text.empty()) {
+    ForgetShown(shown_);  // the next frame paints over the line
+  } else {
+    Write(EncodeStatusLine(geometry_, config_, status_));
+  }
 }
 
 // The show waits, its clock held, until the terminal is large enough; the
@@ -121,9 +132,10 @@ double TerminalBackend::WaitForRoom() {
 }
 
 void TerminalBackend::Sleep(double seconds) {
-  pollfd p{in_, POLLIN, 0};
+  std::vector<pollfd> fds{{in_, POLLIN, 0}};
+  for (int fd : wakeFds_) fds.push_back({fd, POLLIN, 0});
   if (std::isinf(seconds)) {
-    ppoll(&p, 1, nullptr, nullptr);
+    ppoll(fds.data(), fds.size(), nullptr, nullptr);
     return;
   }
   double whole = std::floor(seconds);
@@ -132,7 +144,7 @@ void TerminalBackend::Sleep(double seconds) {
     ts.tv_sec++;
     ts.tv_nsec -= 1000000000L;
   }
-  ppoll(&p, 1, &ts, nullptr);
+  ppoll(fds.data(), fds.size(), &ts, nullptr);
 }
 
 }  // namespace pav

@@ -275,4 +275,13 @@ std::string EncodeTooSmall(TermShown& shown, const TermGeometry& g, const Encode
   return Framed(c, std::move(out));
 }
 
+std::string EncodeStatusLine(const TermGeometry& g, const EncodeConfig& c, const std::string& text) {
+  if (!g.fits || g.rows < 1 || g.cols < 2) return "";
+  std::string shown;
+  for (char ch : text) shown += ch >= ' ' && ch <= '~' ? ch : '?';
+  if (int(shown.size()) > g.cols - 1) shown.resize(size_t(g.cols - 1));
+  shown.resize(size_t(g.cols - 1), ' ');
+  return Framed(c, "\x1b" "7\x1b[" + std::to_string(g.rows) + ";1H\x1b[0;7m" + shown + "\x1b[0m\x1b" "8");
+}
+
 }  // namespace pav

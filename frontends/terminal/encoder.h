@@ -66,6 +66,12 @@ bool FrameDiffers(const TermShown& shown, const TermFrame& frame,
 std::string EncodeTooSmall(TermShown& shown, const TermGeometry& g,
                            const EncodeConfig& c);
 
+// A status line on the terminal's last row, in reverse video, cut to the
+// width; the cursor and the pen are saved and restored around it, so what
+// the terminal shows is otherwise as it was.  Empty when the screen does
+// not fit.  Characters outside printable ASCII are shown as '?'.
+std::string EncodeStatusLine(const TermGeometry& g, const EncodeConfig& c, const std::string& text);
+
 // The SGR parameters that set a PC colour as foreground or background.
 std::string ColorParams(int pcColor, bool background, ColorDepth depth);
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/options.h"
 #include "frontends/realtime.h"
@@ -32,6 +33,8 @@ class TerminalBackend : public DisplayBackend {
   void Sleep(double seconds) override;
   bool TakeInput(Machine& m) override;
   int RunChild(Machine& m, const std::string& commandLine, const std::function<void()>& presentNow) override;
+  void WakeOn(int fd) override { wakeFds_.push_back(fd); }
+  void ShowStatus(const std::string& text) override;
 
  private:
   void TakeBurst(Machine& m, bool& gotInput);
@@ -59,6 +62,8 @@ class TerminalBackend : public DisplayBackend {
   uint16_t burstPresses_ = 0;  // went down in the burst being applied
   int pendingStop_ = 0;
   bool leaveText_ = true;  // not when a program on this frontend is the parent
+  std::vector<int> wakeFds_;  // Sleep wakes for these too
+  std::string status_;        // the status line, "" for none
 };
 
 }  // namespace pav

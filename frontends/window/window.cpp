@@ -2,12 +2,15 @@
 // the real-time loop (frontends/realtime.h) does the rest and plays the
 // speaker on the audio device.  Sleeping is SDL's wait for an event; the
 // event it brings is kept for the next TakeInput.  Closing the window ends
-// the run like Ctrl+Break.
+// the run like Ctrl+Break.  A descriptor the loop also wakes for (the file
+// watch) is looked at by a thread of its own, which turns it into an SDL
+// event; the window's title carries the loop's status line.
 #include "frontends/window/window.h"
 
 #include "frontends/child.h"
 
 #include <SDL.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +18,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <iostream>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "frontends/realtime.h"
 #include "frontends/window/keymap.h"
@@ -30,6 +36,66 @@ namespace {
 
 using namespace window;
 constexpr int kChildPollMs = 50;
+constexpr const char* kTitle = "Pavolin";
+
+// Turns a readable descriptor into an SDL event, so that SDL's wait wakes
+// for it; after each event it waits until the event was taken (and the
+// descriptor read by the loop) before it looks again.
+class DescriptorWaker {
+ public:
+  // Without its stop pipe there is no thread (ok() is false).
+  DescriptorWaker(int fd, Uint32 event) : fd_(fd), event_(event) {
+    if (pipe(stop_) != 0) return;
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~DescriptorWaker() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    taken_.notify_all();
+    ssize_t ignored = write(stop_[1], "x", 1);
+    (void)ignored;
+    thread_.join();
+    close(stop_[0]);
+    close(stop_[1]);
+  }
+  bool ok() const { return thread_.joinable(); }
+  Uint32 event() const { return event_; }
+  void Taken() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pending_ = false;
+    }
+    taken_.notify_all();
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      pollfd fds[2] = {{fd_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+      if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (stopping_ || (fds[1].revents & POLLIN)) return;
+      if (!(fds[0].revents & POLLIN)) continue;
+      pending_ = true;
+      SDL_Event e{};
+      e.type = event_;
+      SDL_PushEvent(&e);
+      taken_.wait(lock, [this] { return !pending_ || stopping_; });
+      if (stopping_) return;
+    }
+  }
+
+  int fd_;
+  Uint32 event_;
+  int stop_[2] = {-1, -1};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable taken_;
+  bool pending_ = false, stopping_ = false;
+};
 
 class WindowBackend : public DisplayBackend {
  public:
@@ -42,6 +108,8 @@ class WindowBackend : public DisplayBackend {
   void Sleep(double seconds) override;
   bool TakeInput(Machine& m) override;
   int RunChild(Machine& m, const std::string& commandLine, const std::function<void()>& presentNow) override;
+  void WakeOn(int fd) override;
+  void ShowStatus(const std::string& text) override;
 
  private:
   void Handle(Machine& m, const SDL_Event& e, bool& gotInput);
@@ -60,6 +128,7 @@ class WindowBackend : public DisplayBackend {
   // The modifiers as of the key event being handled (SDL's own state is
   // already that of the last event taken from the system).
   uint16_t mod_ = 0;
+  std::unique_ptr<DescriptorWaker> waker_;
 };
 
 bool WindowBackend::Start(std::string& error) {
@@ -76,12 +145,13 @@ bool WindowBackend::Start(std::string& error) {
   screen_.palette = PaletteFor(kind, options_.monoColor);
   screen_.requestedScale = options_.scale;
   screen_.aspect43 = options_.aspect != "square";
-  if (!OpenWindowScreen(screen_, IsMonochromeAdapter(kind) ? 14 : 16, "Pavolin", error)) return false;
+  if (!OpenWindowScreen(screen_, IsMonochromeAdapter(kind) ? 14 : 16, kTitle, error)) return false;
   SDL_StartTextInput();
   return true;
 }
 
 WindowBackend::~WindowBackend() {
+  waker_.reset();
   CloseWindowScreen(screen_);
   if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(0) == 0) SDL_Quit();
@@ -100,7 +170,24 @@ bool WindowBackend::TakeInput(Machine& m) {
   return got;
 }
 
+void WindowBackend::WakeOn(int fd) {
+  Uint32 event = SDL_RegisterEvents(1);
+  if (fd < 0 || event == Uint32(-1)) return;
+  waker_ = std::make_unique<DescriptorWaker>(fd, event);
+  if (!waker_->ok()) waker_.reset();
+}
+
+void WindowBackend::ShowStatus(const std::string& text) {
+  if (!screen_.window) return;
+  std::string title = text.empty() ? kTitle : std::string(kTitle) + " - " + text;
+  SDL_SetWindowTitle(screen_.window, title.c_str());
+}
+
 void WindowBackend::Handle(Machine& m, const SDL_Event& e, bool& gotInput) {
+  if (waker_ && e.type == waker_->event()) {
+    waker_->Taken();
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       throw RunEnded{0};
