@@ -118,21 +118,12 @@ std::string DirectoryOfPattern(const std::string& pattern) {
   return at == std::string::npos ? "" : pattern.substr(0, at + 1);
 }
 
-FileListResult FileListDialog(Console& con, DialogState& d, std::string& workDir,
-                              const PromptSpec& prompt, const std::string& defaultPattern,
-                              bool namesAllowed) {
+FileListResult PickFileFromList(Console& con, DialogState& d, std::string& workDir,
+                                const std::string& pattern) {
   FileListResult result;
-  PromptResult typed = RunPrompt(con, d.field, prompt, defaultPattern);
-  if (!typed.accepted) return result;
-  const std::string& pattern = typed.text;
   int n = FileCount(con, pattern);
   if (n == 0) {
     PlaySound(con, 1);
-    return result;
-  }
-  if (namesAllowed && !HasWildcard(pattern)) {
-    result.outcome = FileListResult::Typed;
-    result.name = TrimTrailingBlanks(pattern);
     return result;
   }
   std::vector<std::string> list(size_t(n) + 1, std::string(size_t(kNameWidth), ' '));
@@ -151,6 +142,23 @@ FileListResult FileListDialog(Console& con, DialogState& d, std::string& workDir
   result.outcome = FileListResult::Picked;
   result.name = TrimTrailingBlanks(list[size_t(d.listSelected)]);
   workDir = DirectoryOfPattern(pattern);
+  return result;
+}
+
+FileListResult FileListDialog(Console& con, DialogState& d, std::string& workDir,
+                              const PromptSpec& prompt, const std::string& defaultPattern,
+                              bool namesAllowed) {
+  FileListResult result;
+  PromptResult typed = RunPrompt(con, d.field, prompt, defaultPattern);
+  if (!typed.accepted) return result;
+  const std::string& pattern = typed.text;
+  if (!namesAllowed || HasWildcard(pattern)) return PickFileFromList(con, d, workDir, pattern);
+  if (FileCount(con, pattern) == 0) {
+    PlaySound(con, 1);
+    return result;
+  }
+  result.outcome = FileListResult::Typed;
+  result.name = TrimTrailingBlanks(pattern);
   return result;
 }
 

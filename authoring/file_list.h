@@ -40,6 +40,12 @@ void SortNames(std::vector<std::string>& list, int first, int count, bool descen
 // The pattern up to and including its last '\' or '/'; empty without one.
 std::string DirectoryOfPattern(const std::string& pattern);
 
+// The list part of the dialog alone, for a pattern already known: the
+// matching files in a pick list; a pick sets workDir to the pattern's
+// directory.  No match: one low beep, cancelled.
+FileListResult PickFileFromList(Console& con, DialogState& dialogs, std::string& workDir,
+                                const std::string& pattern);
+
 // Asks for a pattern (the default filled up to the field's width) and lets
 // the user pick a file.  With names allowed, a pattern without wildcards
 // that matches a file is returned as typed.  A pick sets workDir to the
