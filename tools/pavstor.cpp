@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <sstream>
 
-#include "console/console.h"
 #include "console/screenfile.h"
 #include "machine/dos.h"
 #include "machine/posix_files.h"
@@ -170,6 +169,7 @@ int Perform(const std::vector<std::string>& args, std::ostream& out) {
 std::string LibraryUsage() {
   return "PAVSTOR - the screen library program\n"
          "\n"
+         "  pavstor [LIB.LBR]                  (the library program on the screen)\n"
          "  pavstor create LIB.LBR NAME=SCREEN.SCR[:T,L,B,R] ...\n"
          "  pavstor add LIB.LBR NAME=SCREEN.SCR[:T,L,B,R] ...\n"
          "  pavstor delete LIB.LBR NAME ...\n"
@@ -181,18 +181,11 @@ std::string LibraryUsage() {
          "whole screen is stored.\n";
 }
 
-int ShowLibraryUsage(Machine& m) {
-  Console con = MakeConsole(m);
-  SetTextColors(con, 7, 0);
-  ClearScreen(con);
-  std::istringstream lines(LibraryUsage() + "\nPress any key.");
-  std::string line;
-  for (int row = 2; std::getline(lines, line); ++row) {
-    LocateCursor(con, row, 3);
-    WriteText(con, line);
+bool IsLibraryCommand(const std::string& word) {
+  for (const char* command : {"create", "add", "delete", "list", "extract"}) {
+    if (word == command) return true;
   }
-  while (ReadKey(con).empty()) WaitForInput(con, -1);
-  return 0;
+  return false;
 }
 
 int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out,

@@ -1,12 +1,12 @@
-// The library program: creates screen libraries from screen files, lists
-// them, extracts entries as screen files, adds and deletes entries.  A
-// library is only ever replaced whole: the new file is written beside it
-// and renamed over it, so an error leaves the old library as it was.
+// The library program's command forms: they create screen libraries from
+// screen files, list them, extract entries as screen files, add and delete
+// entries.  A library is only ever replaced whole: the new file is written
+// beside it and renamed over it, so an error leaves the old library as it
+// was.  Without a command word the program is one a user works in
+// (tools/pavstor_session.h).
 #pragma once
 
 #include <ostream>
-
-#include "machine/machine.h"
 #include <string>
 #include <vector>
 
@@ -15,9 +15,8 @@ namespace pav {
 // The usage text, one line per command.
 std::string LibraryUsage();
 
-// The program started without arguments: the usage on the screen, then a
-// wait for any key.  Returns 0.
-int ShowLibraryUsage(Machine& m);
+// create, add, delete, list or extract.
+bool IsLibraryCommand(const std::string& word);
 
 // Performs one command line (the arguments after the program name):
 // create, add, delete, list or extract.  Messages go to out, errors to err

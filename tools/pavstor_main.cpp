@@ -1,18 +1,26 @@
-// PAVSTOR, the library program.  With a command it works on files and
-// ends; started without arguments (as the authoring program starts it) it
-// shows its usage on the screen and waits for a key.
+// PAVSTOR, the library program.  With a command word it works on files and
+// ends; without one (as the authoring program starts it) it is a program a
+// user works in, on the library named or an untitled one.
 #include <iostream>
 
 #include "frontends/launch.h"
 #include "tools/pavstor.h"
+#include "tools/pavstor_session.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"PAVSTOR - the screen library program"};
   pav::CommonOptions options;
   pav::AddCommonOptions(app, options);
   std::vector<std::string> args;
-  app.add_option("command", args, "create, add, delete, list or extract, and its arguments");
+  app.add_option("command", args, "create, add, delete, list or extract, and its arguments; or a library");
   if (int status = pav::ParseCommandLine(app, argc, argv); status >= 0) return status;
-  if (args.empty()) return pav::RunProgram(options, argv[0], pav::ShowLibraryUsage);
-  return pav::RunLibraryCommand(args, std::cout, std::cerr);
+  if (!args.empty() && pav::IsLibraryCommand(args[0]))
+    return pav::RunLibraryCommand(args, std::cout, std::cerr);
+  if (args.size() > 1) {
+    std::cerr << pav::LibraryUsage();
+    return 2;
+  }
+  std::string library = args.empty() ? "" : args[0];
+  return pav::RunProgram(options, argv[0],
+                         [library](pav::Machine& m) { return pav::RunLibraryProgram(m, library); });
 }

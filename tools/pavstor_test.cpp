@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "console/screenfile.h"
-#include "frontends/headless/headless.h"
 #include "tools/library_file.h"
 
 namespace pav {
@@ -136,30 +135,6 @@ TEST_F(PavstorTest, FileNamesAreFoundWhateverTheirCase) {
   fs::rename(Path("TITLE.SCR"), Path("title.scr"));
   ASSERT_EQ(Run({"create", "DEMO.LBR", "T=TITLE.SCR"}), 0) << err_.str();
   EXPECT_EQ(Extracted("T"), title_);
-}
-
-}  // namespace
-}  // namespace pav
-
-namespace pav {
-namespace {
-
-TEST(PavstorWithoutArguments, ShowsTheUsageAndWaitsForAKey) {
-  struct Case {
-    const char* feed;
-    int status;
-  };
-  for (const Case& c : {Case{"Enter", 0}, Case{"", 3}}) {
-    HeadlessConfig config;
-    config.feed = c.feed;
-    HeadlessRun run = RunHeadless(config, ShowLibraryUsage);
-    EXPECT_EQ(run.status, c.status) << c.feed;
-    std::vector<uint16_t> cells = DisplayedCells(*run.machine);
-    std::string screen;
-    for (uint16_t cell : cells) screen += char(cell & 0xFF);
-    EXPECT_NE(screen.find("pavstor create LIB.LBR"), std::string::npos);
-    EXPECT_NE(screen.find("Press any key."), std::string::npos);
-  }
 }
 
 }  // namespace

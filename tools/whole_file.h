@@ -2,13 +2,17 @@
 // regular files (a pipe or a device could block for ever) up to a size;
 // writing replaces a file through a new one beside it, renamed over it
 // once it is complete, so a failed or interrupted write leaves the old
-// file as it was.  Paths are POSIX paths (resolve DOS names first).
+// file as it was.  Paths are POSIX paths (resolve DOS names first), or
+// names by the DOS rules for the forms that go through a machine's DOS
+// services (and so work on whatever file system the machine has).
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "machine/dos.h"
 
 namespace pav {
 
@@ -20,5 +24,10 @@ ReadResult ReadFileBytes(const std::string& path, uint64_t maxBytes, std::vector
 // Writes the bytes as the file at path (keeping an old file's permissions);
 // false when it cannot, and then nothing has changed.
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
+
+// The same through the DOS services.
+ReadResult ReadDosFileBytes(Dos& dos, const std::string& name, uint64_t maxBytes,
+                            std::vector<uint8_t>& bytes);
+bool WriteDosFileReplacing(Dos& dos, const std::string& name, std::span<const uint8_t> bytes);
 
 }  // namespace pav
