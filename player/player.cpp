@@ -56,8 +56,9 @@ void StartUp(Player& p, const std::string& commandLine) {
 }
 
 // The run of a show: start-up, then restarts and the line loop until the
-// show ends.  With the watch, an edit starts the show again and the show's
-// own end waits for an edit; Escape still ends the run.
+// show ends.  With the watch, an edit starts the show again and the end of
+// the show by itself waits for an edit; Escape, and whatever ends the run
+// from outside (Ctrl+C, a signal, the window closed), still end it.
 void RunShow(Player& p, const std::string& commandLine) {
   try {
     StartUp(p, commandLine);
@@ -67,6 +68,7 @@ void RunShow(Player& p, const std::string& commandLine) {
   bool edited = false;
   for (;;) {
     int status = 0;
+    p.state.ended = ShowEnd::None;
     try {
       if (edited) {
         ResumeAfterEdit(p);
@@ -83,7 +85,7 @@ void RunShow(Player& p, const std::string& commandLine) {
       edited = true;
       continue;
     } catch (const RunEnded& end) {
-      if (!p.state.options.watch || p.state.viewerStopped) throw;
+      if (!p.state.options.watch || p.state.ended != ShowEnd::ByItself) throw;
       status = end.status;
     }
     try {

@@ -1,7 +1,8 @@
 // Live reload in the player: a host that follows the show's files throws
 // FilesChanged from a wait; the show starts again from the last label it
 // passed (from its top when it passed none, or when the label is gone),
-// without the title panel, and the show's own end waits for an edit.
+// without the title panel, and the show's end by itself waits for an edit;
+// Escape and what ends the run from outside still end it.
 // The host here is the headless one with an editor in front of it: when
 // the screen shows what the case waits for, the script is rewritten and
 // the change reported.
@@ -124,6 +125,16 @@ TEST_P(LiveReload, StartsTheShowAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Edits, LiveReload, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ReloadCase>& info) { return info.param.name; });
+
+// What ends the run from outside (a signal, Ctrl+C, the window closed)
+// ends it with its status, even with the watch: it is not the show's end.
+TEST(LiveReloadEnd, ARunEndedFromOutsideEnds) {
+  ShowDir dir;
+  dir.Write("SHOW.SPT", Lines({"AT 1,1", "PRINT \"one\"", "WAIT"}));
+  bool edited = false;
+  scenario::Played played = PlayEdited(dir, "", 1, "one", [] { throw RunEnded{128 + 15}; }, edited);
+  EXPECT_EQ(played.status(), 143);
+}
 
 // The library a show has open is read again, so an edited entry shows.
 TEST(LiveReloadLibrary, AnOpenLibraryIsReadAgain) {

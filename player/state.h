@@ -43,6 +43,8 @@ struct PlayerOptions {
   bool watch = false;
 };
 
+enum class ShowEnd { None, ByItself, ByViewer };
+
 struct InterpreterState {
   std::string scriptName = "PAVOLINA.SPT";
   std::string line;
@@ -62,7 +64,10 @@ struct InterpreterState {
   ScriptReader script;
   LabelIndex labels;  // of the script's label lines, for the jumps
   bool restartRequested = false;  // set by LOOP, acted on by the line loop
-  bool viewerStopped = false;     // Escape ended the show
+  // How the show ended: by itself (STOP, its last line, an error stop) or
+  // by Escape; a run ended by the host (Ctrl+C, a signal, the window
+  // closed, the feed or the time limit) leaves it None.
+  ShowEnd ended = ShowEnd::None;
 };
 
 // Everything a command works on.

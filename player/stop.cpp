@@ -16,9 +16,12 @@ void PlainScreen(Console& con) {
 
 }  // namespace
 
+// How the show ended is noted only once the screen is drawn: a run ended
+// from outside while it is drawn (a signal) ends as the host says.
 void StopShow(Player& p) {
   PlainScreen(p.con);
   SetCursorVisible(p.con, true);
+  if (p.state.ended == ShowEnd::None) p.state.ended = ShowEnd::ByItself;
   throw RunEnded{0};
 }
 
@@ -26,6 +29,7 @@ void ErrorStop(Player& p, const std::string& message) {
   PlainScreen(p.con);
   WriteText(p.con, message);
   SetCursorVisible(p.con, true);
+  p.state.ended = ShowEnd::ByItself;
   throw RunEnded{1};
 }
 
@@ -34,7 +38,7 @@ std::string NotFoundMessage(const std::string& name) {
 }
 
 void EscapeStop(Player& p) {
-  p.state.viewerStopped = true;
+  p.state.ended = ShowEnd::ByViewer;
   StopShow(p);
 }
 

@@ -5,6 +5,7 @@
 // on the terminal's last line, until it is back.  Skipped where tmux or
 // the player is missing.
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -76,6 +77,25 @@ TEST(LiveReloadTmux, SavesArePlayedFromTheLabelAndHalfWrittenOnesAreNot) {
 
   tmux.Keys("Escape");
   EXPECT_EQ(tmux.WaitForStatus(), 0);
+}
+
+// Following the files does not keep a run alive that is ended from
+// outside: the terminal hung up ends it, in the show and after its end.
+TEST(LiveReloadTmux, AHangupEndsTheRun) {
+  if (!tmuxtest::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (tmuxtest::PlayerPath().empty()) GTEST_SKIP() << "pavply is not built";
+  for (const char* last : {"WAIT", "STOP"}) {
+    Tmux tmux;
+    tmuxtest::WriteFile(tmux.dir + "/SHOW.SPT", Crlf(std::string("AT 1,1\nPRINT \"up\"\nPAUSE\n") + last + "\n"));
+    tmux.Start(80, 26, "--watch SHOW.SPT");
+    tmux.Go();
+    ASSERT_TRUE(tmux.Shows("up")) << tmux.Capture();
+    tmux.Keys("Space");
+    int pid = 0;
+    ASSERT_TRUE(tmuxtest::WaitUntil([&] { return (pid = tmux.PlayerPid()) > 0; })) << last;
+    kill(pid, SIGHUP);
+    EXPECT_EQ(tmux.WaitForStatus(), 128 + SIGHUP) << last;
+  }
 }
 
 }  // namespace
