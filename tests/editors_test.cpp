@@ -5,9 +5,6 @@
 // gives each kind of line its scope.  Both name exactly the keywords of
 // the player's table.
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,31 +13,15 @@
 #include <vector>
 
 #include "player/interpreter.h"
+#include "tests/shell_testing.h"
 
 namespace pav {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace shelltest;
 
 const fs::path kEditors = fs::path(PAV_SOURCE_DIR) / "editors";
-
-struct Output {
-  int status = -1;
-  std::string text;
-};
-
-Output RunShell(const std::string& command) {
-  Output out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.text.append(buffer, n);
-  int status = pclose(pipe);
-  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
-
-bool Have(const std::string& program) { return RunShell("command -v " + program + " >/dev/null 2>&1").status == 0; }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -71,18 +52,6 @@ std::vector<std::string> VimAlternatives(const std::string& line, const std::str
   }
 }
 
-struct ScratchDir {
-  fs::path path;
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "paveditors-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
 TEST(EditorFiles, VimSyntaxNamesTheKeywordTable) {
   std::ifstream in(kEditors / "vim" / "syntax" / "pavolin.vim");
   std::string command, indented;
@@ -98,7 +67,7 @@ TEST(EditorFiles, VimSyntaxNamesTheKeywordTable) {
 
 TEST(EditorFiles, VimColoursAScriptAndMakeFillsTheQuickfixList) {
   if (!Have("vim")) GTEST_SKIP() << "vim is not installed";
-  ScratchDir dir;
+  ScratchDir dir("paveditors");
   ASSERT_FALSE(dir.path.empty());
   const fs::path script = dir.path / "Show.spt";
   std::ofstream(script, std::ios::binary) << "' a comment\r\nDELAY 120\r\n  CLS\r\n:MENU \r\n"
