@@ -1,0 +1,62 @@
+# What an installed copy holds besides the programs (bin/, pav_program),
+# the demo (share/pavolin/demo/, examples/demo), the man pages (man/) and
+# the docs (docs/): the editor files, the shell completions, the
+# copyright and the changelog.
+#
+# An installed program finds what it needs beside itself: the other
+# programs in the same bin/, the web player's page in ../share/pavolin/.
+
+# Installs a symbolic link NAME -> TARGET in DIR (relative to the prefix),
+# for a file that answers to several names.
+function(pav_install_link dir target name)
+  install(CODE "
+    set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dir}\")
+    message(STATUS \"Installing: \${dir}/${name} -> ${target}\")
+    file(MAKE_DIRECTORY \"\${dir}\")
+    file(CREATE_LINK ${target} \"\${dir}/${name}\" SYMBOLIC)")
+endfunction()
+
+set(pav_share ${CMAKE_INSTALL_DATADIR}/pavolin)
+
+# A stripped install (CPack's, cmake --install --strip) also drops the
+# compilers' notes from the programs, as Debian's own tools do.
+get_property(pav_programs GLOBAL PROPERTY PAV_PROGRAMS)
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${pav_programs})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+    endforeach()
+  endif()")
+
+# Vim finds add-ons in share/vim/vimfiles (Debian's Vim has it on its
+# runtime path); the TextMate grammar, with the small extension that
+# carries it, goes where users copy it from.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/editors/vim/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/editors/vscode DESTINATION ${pav_share}/editors)
+install(FILES ${CMAKE_SOURCE_DIR}/editors/README.md DESTINATION ${pav_share}/editors)
+
+# Bash completion loads a command's completions from a file of its name:
+# one script serves every program, under each program's name.  The
+# directory is bash-completion's own, taken relative to its prefix so that
+# an installation elsewhere keeps to its own prefix.
+set(pav_completions ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+pkg_get_variable(pav_bc_dir bash-completion completionsdir)
+pkg_get_variable(pav_bc_prefix bash-completion prefix)
+if(pav_bc_dir AND pav_bc_prefix AND pav_bc_dir MATCHES "^${pav_bc_prefix}/(.+)$")
+  set(pav_completions ${CMAKE_MATCH_1})
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/completions/pavolin DESTINATION ${pav_completions} RENAME pavply)
+foreach(program pavdesk pavgrab pavtun1 pavtun3 pavstor pavconv pavbuild)
+  pav_install_link(${pav_completions} pavply ${program})
+endforeach()
+
+# Debian wants the changelog compressed with the highest level and no
+# time stamp.
+set(pav_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
+add_custom_command(OUTPUT ${pav_changelog}
+  COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/packaging/changelog ${pav_changelog}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
+add_custom_target(pav_changelog ALL DEPENDS ${pav_changelog})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${pav_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,0 +1,165 @@
+// An installed copy works without the build tree: the build is installed
+// into a temporary prefix (DESTDIR, prefix /usr, stripped as the package
+// is), its files are where users and their tools look for them, and the
+// installed programs play the installed demo headless with its feed,
+// finding the programs a show starts and the web player's page beside
+// themselves, with the same last screen as the build tree's run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "player/effects/effects.h"
+#include "tests/shell_testing.h"
+
+namespace pav {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace shelltest;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// One installation for the whole suite: installing takes a few seconds.
+class Installed : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = new ScratchDir("pavinstall");
+    std::string command = "DESTDIR=" + Quote(root_->path.string()) + " cmake --install " +
+                          Quote(BuiltProgram("").string()) + " --prefix /usr --strip 2>&1";
+    install_ = new Output(RunShell(command));
+  }
+  static void TearDownTestSuite() {
+    delete install_;
+    delete root_;
+  }
+  void SetUp() override { ASSERT_EQ(install_->status, 0) << install_->text; }
+
+  static fs::path Usr() { return root_->path / "usr"; }
+  static fs::path Demo() { return Usr() / "share" / "pavolin" / "demo"; }
+
+  // Runs COMMAND in DIR with a PATH that holds nothing of the build, and
+  // COMSPEC a shell that notes each command line a show hands it.
+  static Output RunInstalled(const fs::path& dir, const std::string& command, const fs::path& commands) {
+    fs::path shell = commands.parent_path() / "comspec";
+    std::ofstream(shell) << "#!/bin/sh\nprintf '%s\\n' \"$2\" >> " << Quote(commands.string()) << "\nexec /bin/sh \"$@\"\n";
+    fs::permissions(shell, fs::perms::owner_all);
+    return RunShell("cd " + Quote(dir.string()) + " && env -i PATH=/usr/bin:/bin HOME=" + Quote(dir.string()) +
+                    " COMSPEC=" + Quote(shell.string()) + " " + command + " 2>&1 </dev/null");
+  }
+
+  static ScratchDir* root_;
+  static Output* install_;
+};
+
+ScratchDir* Installed::root_ = nullptr;
+Output* Installed::install_ = nullptr;
+
+TEST_F(Installed, FilesAreWhereTheirUsersLook) {
+  std::vector<fs::path> expected = {
+      "bin/pavply", "bin/pavdesk", "bin/pavtun1", "bin/pavtun3", "bin/pavstor", "bin/pavconv", "bin/pavbuild",
+      "share/pavolin/demo/PAVOLINA.SPT", "share/pavolin/demo/RECORD.KEYS", "share/pavolin/demo/PAVOLINA.SCX",
+      "share/pavolin/demo/DEMO.LBR", "share/pavolin/demo/E29.SCR",
+      "share/vim/vimfiles/ftdetect/pavolin.vim", "share/vim/vimfiles/syntax/pavolin.vim",
+      "share/pavolin/editors/vscode/syntaxes/pavolin.tmLanguage.json",
+      "share/bash-completion/completions/pavply", "share/bash-completion/completions/pavbuild",
+      "share/doc/pavolin/manual.md", "share/doc/pavolin/copyright", "share/doc/pavolin/changelog.gz",
+      "share/doc/pavolin/README.md", "share/doc/pavolin/images/demo.png"};
+  for (int n = 1; n <= kEffectCount; ++n) {
+    expected.push_back("share/doc/pavolin/effects/" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".gif");
+  }
+  if (fs::exists(BuiltProgram("pavgrab"))) expected.push_back("bin/pavgrab");
+  if (fs::exists(BuiltProgram("pavply-web.html"))) {
+    expected.push_back("share/pavolin/pavply-web.html");
+    expected.push_back("share/pavolin/demo/PAVOLINA.html");
+  }
+  if (fs::exists(BuiltProgram("man") / "pavply.1.gz")) {
+    for (const char* page : {"man1/pavply.1.gz", "man1/pavtun1.1.gz", "man1/pavtun3.1.gz", "man5/pavolin-script.5.gz",
+                             "man5/pavolin-screen.5.gz", "man5/pavolin-library.5.gz", "man5/pavolin-package.5.gz"}) {
+      expected.push_back(fs::path("share/man") / page);
+    }
+  }
+  for (const fs::path& file : expected) EXPECT_TRUE(fs::exists(Usr() / file)) << file;
+  // The installed manual shows the pictures beside it.
+  EXPECT_NE(ReadAll(Usr() / "share/doc/pavolin/manual.md").find("](effects/01.gif)"), std::string::npos);
+}
+
+// bash-completion loads a command's completions on first use from the
+// file of its name in the data directories; every program has one.
+TEST_F(Installed, CompletionLoadsForEveryProgram) {
+  const std::string loader = "/usr/share/bash-completion/bash_completion";
+  if (!fs::exists(loader)) GTEST_SKIP() << "bash-completion is not installed";
+  std::string script = "source " + loader + "\n";
+  for (const std::string& program : UserPrograms()) {
+    script += "_completion_loader " + program + "; complete -p " + program + "\n";
+  }
+  Output got = RunShell("XDG_DATA_DIRS=" + Quote((Usr() / "share").string()) + " bash --norc --noprofile -c " +
+                        Quote(script) + " 2>&1");
+  std::string expected;
+  for (const std::string& program : UserPrograms()) expected += "complete -F _pavolin " + program + "\n";
+  EXPECT_EQ(got.text, expected);
+}
+
+TEST_F(Installed, TextsNameNothingOfTheBuild) {
+  const std::string source = PAV_SOURCE_DIR, build = BuiltProgram("").lexically_normal().string();
+  for (const auto& entry : fs::recursive_directory_iterator(Usr() / "share")) {
+    if (!entry.is_regular_file()) continue;
+    std::string ext = entry.path().extension().string();
+    if (ext == ".gif" || ext == ".png" || ext == ".gz" || ext == ".SCR" || ext == ".LBR" || ext == ".SCX") continue;
+    std::string text = ReadAll(entry.path());
+    EXPECT_EQ(text.find(source), std::string::npos) << entry.path() << " names the source tree";
+    EXPECT_EQ(text.find(build), std::string::npos) << entry.path() << " names the build tree";
+  }
+}
+
+TEST_F(Installed, VersionAnswers) {
+  ScratchDir work("pavinstalled");
+  Output version = RunInstalled(work.path, Quote((Usr() / "bin/pavply").string()) + " --version", work.path / "run");
+  EXPECT_EQ(version.status, 0) << version.text;
+  EXPECT_NE(version.text.find("4.0"), std::string::npos) << version.text;
+}
+
+// The demo plays from its installed directory as from the build's, and
+// its RUN PAVTUN1 starts the installed tune player.
+TEST_F(Installed, DemoPlaysHeadlessWithItsFeed) {
+  ScratchDir work("pavinstalled");
+  const std::string player = Quote((Usr() / "bin/pavply").string());
+  const std::string options = " --display=headless --keys-file=RECORD.KEYS --dump=" + Quote((work.path / "end.scr").string());
+  Output run = RunInstalled(Demo(), player + options + " PAVOLINA.SPT", work.path / "run");
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_NE(ReadAll(work.path / "run").find((Usr() / "bin/pavtun1").string()), std::string::npos);
+
+  const fs::path built = BuiltProgram("examples") / "demo";
+  Output reference = RunShell("cd " + Quote(built.string()) + " && " + Quote(BuiltProgram("pavply").string()) +
+                              " --display=headless --no-run --keys-file=RECORD.KEYS --dump=" +
+                              Quote((work.path / "built.scr").string()) + " PAVOLINA.SPT 2>&1 </dev/null");
+  EXPECT_EQ(reference.status, 0) << reference.text;
+  EXPECT_EQ(ReadAll(work.path / "end.scr"), ReadAll(work.path / "built.scr"));
+}
+
+// The package plays from anywhere, and pavbuild finds the web player's
+// page in its share/pavolin.
+TEST_F(Installed, PackagePlaysAndBecomesAPageFromAnywhere) {
+  ScratchDir work("pavinstalled");
+  const fs::path bin = Usr() / "bin";
+  Output run = RunInstalled(work.path,
+                            Quote((bin / "pavply").string()) + " --display=headless --keys-file=" +
+                                Quote((Demo() / "RECORD.KEYS").string()) + " " + Quote((Demo() / "PAVOLINA.SCX").string()),
+                            work.path / "run");
+  EXPECT_EQ(run.status, 0) << run.text;
+  if (!fs::exists(Usr() / "share/pavolin/pavply-web.html")) GTEST_SKIP() << "the web player is not built here";
+  Output page = RunInstalled(work.path,
+                             Quote((bin / "pavbuild").string()) + " " + Quote((Demo() / "PAVOLINA.SPT").string()) +
+                                 " SHOW.html",
+                             work.path / "run");
+  EXPECT_EQ(page.status, 0) << page.text;
+  EXPECT_TRUE(fs::exists(work.path / "SHOW.html"));
+}
+
+}  // namespace
+}  // namespace pav
