@@ -1,7 +1,8 @@
 # What an installed copy holds besides the programs (bin/, pav_program),
 # the demo (share/pavolin/demo/, examples/demo), the man pages (man/) and
-# the docs (docs/): the editor files, the shell completions, the
-# copyright and the changelog.
+# the docs (docs/): the editor files, the shell completions, the package's
+# copyright, changelog and lintian notes; and the Debian package made of
+# it all by CPack (scripts/package.sh).
 #
 # An installed program finds what it needs beside itself: the other
 # programs in the same bin/, the web player's page in ../share/pavolin/.
@@ -60,3 +61,28 @@ add_custom_command(OUTPUT ${pav_changelog}
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
 add_custom_target(pav_changelog ALL DEPENDS ${pav_changelog})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${pav_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME pavolin)
+
+# The Debian package: pavolin_VERSION_ARCH.deb in the build directory.
+set(PAV_MAINTAINER "Pavolin maintainers <maintainers@pavolin.invalid>"
+    CACHE STRING "The Debian package's maintainer")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pavolin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text-mode presentation system with 29 screen transition effects")
+file(READ ${CMAKE_SOURCE_DIR}/packaging/description pav_description)
+string(STRIP "${pav_description}" CPACK_PACKAGE_DESCRIPTION)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PAV_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, vim")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)
