@@ -77,7 +77,7 @@ const CompletionCase kCases[] = {
      "B.SPT\na.spt\nc.Spt\nf.SCX\nshows\n"},
     {"ScriptsOfTheAuthoringProgram", {"pavdesk", ""}, "B.SPT\na.spt\nc.Spt\nshows\n"},
     {"ScreenFileOfADump", {"pavply", "--dump", "=", ""}, "E.SCR\nd.scr\nshows\n"},
-    {"LibraryCommands", {"pavstor", ""}, "add\ncreate\ndelete\nextract\nlist\n"},
+    {"LibraryCommandsOrALibrary", {"pavstor", ""}, "add\ncreate\ndelete\nextract\ng.lbr\nlist\nshows\n"},
     {"LibraryFile", {"pavstor", "create", ""}, "g.lbr\nshows\n"},
     {"ScreenOfALibraryEntry", {"pavstor", "create", "X.LBR", "BACK", "=", ""}, "E.SCR\nd.scr\nshows\n"},
     {"ConverterInput", {"pavconv", ""}, "E.SCR\nd.scr\nh.ans\ni.txt\nshows\n"},
