@@ -23,7 +23,7 @@ TEST(DeskTmux, EditsOpensMenusSidewaysAndGivesTheTerminalBack) {
   if (DeskPath().empty()) GTEST_SKIP() << "pavdesk is not built";
   Tmux tmux;
   tmux.StartShell(80, 25);
-  tmux.TypeLine("env LANG=C.UTF-8 " + tmuxtest::Quote(DeskPath()) + " SHOW.SPT; echo $? > status");
+  tmux.TypeLine("env LANG=C.UTF-8 " + tmuxtest::Quote(DeskPath()) + " SHOW.SPT; " + Tmux::ReportStatus());
   ASSERT_TRUE(tmux.Shows("Alt+F1=Quit", 10));
   ASSERT_TRUE(tmux.Shows("\u2502", 10)) << "the editor's frame after the title's wait";
   tmux.Keys("-l hello");

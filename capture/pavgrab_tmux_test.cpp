@@ -67,14 +67,14 @@ class PavgrabTmux : public testing::Test {
     if (Program("pavgrab").empty() || Program("pavply").empty()) GTEST_SKIP() << "not built";
   }
   // Runs a shell command line in a pane of cols x rows in the scratch
-  // directory; its exit status goes to "status", the terminal's settings
-  // after it to "stty.txt", and the pane stays open.
+  // directory; the terminal's settings after it go to "stty.txt", then its
+  // exit status to the pane's title, and the pane stays open.
   void Start(int cols, int rows, const std::string& line) {
     std::string command = "cd " + Quote(tmux.dir) + " && export LANG=C.UTF-8 PATH=" +
                           Quote(std::string(std::getenv("PAV_BINARY_DIR") ? std::getenv("PAV_BINARY_DIR")
                                                                           : PAV_BINARY_DIR)) +
                           ":$PATH PS1='$ ' && unset PAVGRAB_SOCKET && " + line +
-                          "; echo $? > status; stty -a > stty.txt; sleep 600";
+                          "; st=$?; stty -a > stty.txt; " + Tmux::ReportStatus("$st") + "; sleep 600";
     tmux.Run("-f " + Quote(tmux.dir + "/tmux.conf") + " new-session -d -s show -x " +
              std::to_string(cols) + " -y " + std::to_string(rows) + " " + Quote(command));
   }
@@ -273,7 +273,6 @@ TEST_F(PavgrabTmux, EveryWayOutGivesTheTerminalBack) {
       ASSERT_EQ(kill(pid, c.signal), 0);
     }
     EXPECT_EQ(tmux.WaitForStatus(), c.status);
-    ASSERT_TRUE(WaitUntil([&] { return !File("stty.txt").empty(); }));
     ExpectGivenBack();
     std::swap(t.dir, tmux.dir);
     std::swap(t.socket, tmux.socket);

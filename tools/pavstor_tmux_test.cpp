@@ -29,7 +29,7 @@ TEST(LibraryProgramTmux, TheAuthoringProgramStartsItInTheSameTerminal) {
   std::vector<uint8_t> screen = EncodeScreenFile(cells, 0xB800);
   tmuxtest::WriteFile(tmux.dir + "/A.SCR", std::string(screen.begin(), screen.end()));
   tmux.StartShell(80, 25);
-  tmux.TypeLine("env LANG=C.UTF-8 " + tmuxtest::Quote(Built("pavdesk")) + " SHOW.SPT; echo $? > status");
+  tmux.TypeLine("env LANG=C.UTF-8 " + tmuxtest::Quote(Built("pavdesk")) + " SHOW.SPT; " + Tmux::ReportStatus());
   ASSERT_TRUE(tmux.Shows("Alt+F1=Quit", 10));
   ASSERT_TRUE(tmux.Shows("\u2502", 10)) << "the editor's frame after the title's wait";
   tmux.Keys("F3");

@@ -83,7 +83,7 @@ class Tmux {
   }
 
   // Starts the player in a pane of cols x rows in the scratch directory;
-  // its exit status goes to the file "status" and the pane stays open.
+  // its exit status goes to the pane's title and the pane stays open.
   // The player waits for the file "go", so that the pane's output can be
   // recorded from the first byte.
   void Start(int cols, int rows, const std::string& playerArgs, const std::string& env = "") {
@@ -103,7 +103,14 @@ class Tmux {
     Keys("Enter");
   }
   std::string PlayerCommand(const std::string& playerArgs) const {
-    return "env LANG=C.UTF-8 " + Quote(PlayerPath()) + " --no-title " + playerArgs + "; echo $? > status";
+    return "env LANG=C.UTF-8 " + Quote(PlayerPath()) + " --no-title " + playerArgs + "; " + ReportStatus();
+  }
+  // A shell command that shows the status (a shell word such as $?) as the
+  // pane's title.  tmux takes a pane's output in order, so once the title
+  // is there, so is everything the program wrote before it ended; a file
+  // written by the shell would not say that.
+  static std::string ReportStatus(const std::string& status = "$?") {
+    return "printf '\\033]2;status %s\\033\\\\' " + status;
   }
   void Record() { Run("pipe-pane -t show -O " + Quote("cat > " + Quote(dir + "/out.bin"))); }
   void Go() { WriteFile(dir + "/go", ""); }
@@ -133,8 +140,8 @@ class Tmux {
   }
   // The exit status of the player, or -1 while it runs.
   int Status() const {
-    std::string s = ReadFile(dir + "/status");
-    return s.empty() ? -1 : std::atoi(s.c_str());
+    std::string title = Format("#{pane_title}");
+    return title.rfind("status ", 0) == 0 ? std::atoi(title.c_str() + 7) : -1;
   }
   int WaitForStatus(double seconds = 5) const {
     WaitUntil([&] { return Status() >= 0; }, seconds);
