@@ -173,6 +173,11 @@ std::unique_ptr<Host> MakeRecordingHost(const RecordSettings& s, std::unique_ptr
   if (s.kind == RecordKind::Cast) writer = MakeCastWriter(s.path, error);
   if (s.kind == RecordKind::Frames) writer = MakeFrameFolderWriter(s.path, error);
   if (!writer) return nullptr;
+  return MakeRecordingHostWith(s, std::move(inner), std::move(writer), m);
+}
+
+std::unique_ptr<Host> MakeRecordingHostWith(const RecordSettings& s, std::unique_ptr<Host> inner,
+                                            std::unique_ptr<RecordWriter> writer, Machine& m) {
   return std::make_unique<RecordingHost>(s, std::move(inner), std::move(writer), m);
 }
 

@@ -1,11 +1,11 @@
 // Recording runs with --record: programs and a short show are run through
 // the launcher on the headless frontend and the files are read back: the
-// GIF with giflib (frames, delays, the picture they add up to), the
+// GIF with giflib (frames as a viewer draws them, delays, the picture they
+// add up to), the
 // asciicast replayed in pyte (header, events, final screen against the
 // --dump snapshot).
 #include "frontends/record.h"
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +19,7 @@
 #include "console/console.h"
 #include "console/screenfile.h"
 #include "frontends/cp437.h"
+#include "frontends/gif_testing.h"
 #include "frontends/launch.h"
 #include "frontends/record_render.h"
 #include "machine/posix_files.h"
@@ -76,24 +77,14 @@ struct GifFrames {
 
 GifFrames ReadGif(const std::string& path) {
   GifFrames out;
-  int code = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
-  if (!gif) return out;
-  if (DGifSlurp(gif) == GIF_OK && gif->SWidth == kPictureWidth && gif->SHeight == kPictureHeight) {
+  testing::GifReader gif(path);
+  if (gif.width != kPictureWidth || gif.height != kPictureHeight) return out;
+  while (gif.Next()) {
+    out.delays.push_back(gif.delay);
     Picture p;
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      GraphicsControlBlock gcb{};
-      DGifSavedExtensionToGCB(gif, i, &gcb);
-      out.delays.push_back(gcb.DelayTime);
-      const SavedImage& img = gif->SavedImages[i];
-      const GifImageDesc& d = img.ImageDesc;
-      for (int y = 0; y < d.Height; ++y) {
-        for (int x = 0; x < d.Width; ++x) p.at(d.Left + x, d.Top + y) = img.RasterBits[y * d.Width + x];
-      }
-      out.composed.push_back(p);
-    }
+    p.dots = gif.picture;
+    out.composed.push_back(p);
   }
-  DGifCloseFile(gif, &code);
   return out;
 }
 

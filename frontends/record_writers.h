@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "frontends/record.h"
 #include "frontends/record_render.h"
 
 namespace pav {
@@ -29,5 +30,10 @@ class RecordWriter {
 std::unique_ptr<RecordWriter> MakeGifWriter(const std::string& path, std::string& error);
 std::unique_ptr<RecordWriter> MakeCastWriter(const std::string& path, std::string& error);
 std::unique_ptr<RecordWriter> MakeFrameFolderWriter(const std::string& folder, std::string& error);
+
+// The recording host over a writer of the caller's (MakeRecordingHost
+// picks one by the settings' kind).
+std::unique_ptr<Host> MakeRecordingHostWith(const RecordSettings& settings, std::unique_ptr<Host> inner,
+                                            std::unique_ptr<RecordWriter> writer, Machine& m);
 
 }  // namespace pav

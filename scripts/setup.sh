@@ -1,16 +1,16 @@
 #!/bin/sh
 # Installs what the build needs (Debian 12 packages), then configures and
 # builds into build/.  Usage: scripts/setup.sh [test]  -- "test" also
-# installs the tools the tests use (tmux, pyte, Xvfb, sox, vim, Chromium,
-# bash-completion, lintian).  emscripten builds the web player and scdoc the
-# man pages; the rest builds without them.
+# installs the tools the tests and benchmarks use (tmux, pyte, Xvfb, sox, vim,
+# Chromium, bash-completion, lintian, gifsicle).  emscripten builds the web
+# player and scdoc the man pages; the rest builds without them.
 set -eu
 cd "$(dirname "$0")/.."
 
 packages="build-essential cmake pkg-config g++ libgtest-dev libgmock-dev libbenchmark-dev \
 libcli11-dev libncurses-dev libsdl2-dev libgif-dev libpng-dev libzip-dev libvterm-dev emscripten libstb-dev scdoc"
 if [ "${1:-}" = "test" ]; then
-  packages="$packages tmux python3 python3-pyte xvfb xdotool sox clang libclang-rt-14-dev vim chromium bash-completion lintian"
+  packages="$packages tmux python3 python3-pyte xvfb xdotool sox clang libclang-rt-14-dev vim chromium bash-completion lintian gifsicle"
 fi
 
 missing=""

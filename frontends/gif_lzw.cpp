@@ -1,0 +1,197 @@
+// LZW streams stepped side by side.
+#include "frontends/gif_lzw.h"
+
+#include <algorithm>
+
+namespace pav {
+
+namespace {
+
+constexpr unsigned kMaxCode = 4095;
+constexpr unsigned kRow = 16;  // the widest row: code size 4
+constexpr int kMostJobs = 4, kMostStreams = 2 * kMostJobs;
+// How often candidates racing each other are compared, and how far behind
+// the other one may fall before it is given up.
+constexpr size_t kRaceStretch = 8192;
+constexpr size_t kRaceSlack = 256;
+
+struct LzwStream {
+  // The dictionary; a code's row is as long as the code size needs, so
+  // that small ones stay in the cache.
+  uint16_t* next = nullptr;
+  uint32_t* made = nullptr;  // the slots filled, to empty them again
+  size_t madeCount = 0;
+  uint8_t* out = nullptr;  // room for the worst case
+  size_t outCount = 0;
+  uint64_t bits = 0;
+  int count = 0, size = 0, codeSize = 0;
+  unsigned clear = 0, end = 0, last = 0, prefix = 0;
+  const uint8_t* in = nullptr;  // the indexes, and how far they are read
+  size_t pos = 0, length = 0;
+  bool running = false;
+
+  // Codes gather in `bits` and go out four bytes at a time.
+  void Put(unsigned code) {
+    bits |= uint64_t(code) << count;
+    count += size;
+    if (count < 32) return;
+    for (int k = 0; k < 4; ++k) out[outCount + size_t(k)] = uint8_t(bits >> (8 * k));
+    outCount += 4;
+    bits >>= 32;
+    count -= 32;
+  }
+  void Forget() {
+    for (size_t i = 0; i < madeCount; ++i) next[made[i]] = 0;
+    madeCount = 0;
+  }
+  // The string so far followed by index is new: its prefix's code goes
+  // out and it is added.  (The common case, a string that is known, is
+  // Run's, which keeps the prefix in a register.)
+  [[gnu::noinline]] void Add(unsigned index) {
+    uint32_t slot = prefix << codeSize | index;
+    Put(prefix);
+    next[slot] = uint16_t(++last);
+    made[madeCount++] = slot;
+    if (last >= (1u << size) && size < 12) ++size;
+    if (last == kMaxCode) {
+      Put(clear);
+      Forget();
+      size = codeSize + 1;
+      last = end;
+    }
+    prefix = index;
+  }
+  void Finish() {
+    Put(prefix);
+    Put(end);
+    for (; count > 0; count -= 8, bits >>= 8) out[outCount++] = uint8_t(bits);
+    Forget();
+    running = false;
+  }
+};
+
+// A stream over a candidate: its work space grown to what the indexes
+// could need at most (12 bits each), the clear code out, the first index
+// read.
+LzwStream Start(const LzwJob::Candidate& c) {
+  LzwSpace& space = *c.space;
+  if (space.next.size() < (kMaxCode + 1) * kRow) space.next.assign((kMaxCode + 1) * kRow, 0);
+  if (space.made.size() < kMaxCode + 1) space.made.resize(kMaxCode + 1);
+  size_t room = c.indexes.size() * 2 + 16;
+  if (space.out.size() < room) space.out.resize(room);
+  LzwStream s;
+  s.next = space.next.data();
+  s.made = space.made.data();
+  s.out = space.out.data();
+  s.codeSize = std::clamp(c.codeSize, 2, 4);
+  s.clear = 1u << s.codeSize;
+  s.end = s.clear + 1;
+  s.size = s.codeSize + 1;
+  s.last = s.end;
+  s.in = c.indexes.data();
+  s.length = c.indexes.size();
+  s.running = s.length > 0;
+  if (!s.running) return s;
+  s.Put(s.clear);
+  s.prefix = s.in[0];
+  s.pos = 1;
+  return s;
+}
+
+// Steps N streams `steps` indexes each, with their prefixes in registers.
+template <int N>
+void Run(LzwStream* const* s, size_t steps) {
+  unsigned prefix[N];
+  const uint16_t* next[N];
+  const uint8_t* in[N];
+  int shift[N];
+  for (int k = 0; k < N; ++k) {
+    prefix[k] = s[k]->prefix;
+    next[k] = s[k]->next;
+    in[k] = s[k]->in + s[k]->pos;
+    shift[k] = s[k]->codeSize;
+  }
+  for (size_t i = 0; i < steps; ++i) {
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+      unsigned index = in[k][i];
+      if (unsigned code = next[k][prefix[k] << shift[k] | index]) {
+        prefix[k] = code;
+        continue;
+      }
+      s[k]->prefix = prefix[k];
+      s[k]->Add(index);
+      prefix[k] = s[k]->prefix;
+    }
+  }
+  for (int k = 0; k < N; ++k) {
+    s[k]->prefix = prefix[k];
+    s[k]->pos += steps;
+  }
+}
+
+void RunSome(LzwStream* const* s, int n, size_t steps) {
+  switch (n) {
+    case 1: return Run<1>(s, steps);
+    case 2: return Run<2>(s, steps);
+    case 3: return Run<3>(s, steps);
+    case 4: return Run<4>(s, steps);
+    case 5: return Run<5>(s, steps);
+    case 6: return Run<6>(s, steps);
+    case 7: return Run<7>(s, steps);
+    default: return Run<8>(s, steps);
+  }
+}
+
+bool FarBehind(const LzwStream& s, const LzwStream& other) {
+  return s.outCount > other.outCount + other.outCount / 4 + kRaceSlack;
+}
+
+}  // namespace
+
+void EncodeLzw(std::span<LzwJob> jobs) {
+  LzwStream streams[kMostStreams];
+  bool given[kMostStreams] = {};  // given up in a race
+  size_t jobCount = std::min<size_t>(jobs.size(), kMostJobs);
+  for (size_t j = 0; j < jobCount; ++j) {
+    for (int c = 0; c < std::clamp(jobs[j].count, 1, 2); ++c) streams[2 * j + c] = Start(jobs[j].candidates[c]);
+  }
+  for (;;) {
+    LzwStream* active[kMostStreams];
+    int n = 0;
+    size_t steps = kRaceStretch;
+    for (LzwStream& s : streams) {
+      if (!s.running) continue;
+      active[n++] = &s;
+      steps = std::min(steps, s.length - s.pos);
+    }
+    if (n == 0) break;
+    RunSome(active, n, steps);
+    for (int k = 0; k < n; ++k) {
+      if (active[k]->pos == active[k]->length) active[k]->Finish();
+    }
+    for (size_t j = 0; j < jobCount; ++j) {
+      LzwStream &a = streams[2 * j], &b = streams[2 * j + 1];
+      if (!a.running || !b.running) continue;
+      int loser = FarBehind(a, b) ? 0 : FarBehind(b, a) ? 1 : -1;
+      if (loser < 0) continue;
+      streams[2 * j + loser].Forget();
+      streams[2 * j + loser].running = false;
+      given[2 * j + loser] = true;
+    }
+  }
+  for (size_t j = 0; j < jobCount; ++j) {
+    LzwJob& job = jobs[j];
+    for (int c = 0; c < 2; ++c) {
+      if (job.candidates[c].space) job.candidates[c].space->count = streams[2 * j + c].outCount;
+    }
+    job.kept = 0;
+    if (job.count < 2 || given[2 * j + 1]) continue;
+    const LzwStream &a = streams[2 * j], &b = streams[2 * j + 1];
+    bool second = given[2 * j] || b.outCount < a.outCount ||
+                  (b.outCount == a.outCount && b.codeSize < a.codeSize);
+    job.kept = second ? 1 : 0;
+  }
+}
+
+}  // namespace pav
