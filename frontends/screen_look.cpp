@@ -33,15 +33,24 @@ void SetCursor(const Machine& m, ShownState& s) {
 
 bool IsBlankGlyph(uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
 
-CellLook LookOfCell(uint8_t ch, uint8_t attr, const LookOptions& o) {
+namespace {
+
+// A colour adapter's look, apart so that the loop over a screen has it
+// inline (the recorders take the look of every screen they see).
+inline CellLook ColourLook(uint8_t ch, uint8_t attr, bool ice) {
   CellLook c;
-  if (o.mono) {
-    c = MonoLookAs<CellLook>(ch, attr);
-  } else {
-    c.ch = ch;
-    c.fg = attr & 0x0F;
-    c.bg = o.ice ? (attr >> 4) : ((attr >> 4) & 0x07);
-  }
+  c.ch = ch;
+  c.fg = attr & 0x0F;
+  c.bg = ice ? (attr >> 4) : ((attr >> 4) & 0x07);
+  c.blink = (attr & 0x80) && !ice && !IsBlankGlyph(ch);
+  return c;
+}
+
+}  // namespace
+
+CellLook LookOfCell(uint8_t ch, uint8_t attr, const LookOptions& o) {
+  if (!o.mono) return ColourLook(ch, attr, o.ice);
+  CellLook c = MonoLookAs<CellLook>(ch, attr);
   c.blink = (attr & 0x80) && !o.ice && (!IsBlankGlyph(ch) || c.underline);
   return c;
 }
@@ -57,11 +66,15 @@ CellLook InPhase(const CellLook& look, bool blinkOn) {
 ScreenLook LookOfCells(std::span<const uint16_t> cells, const LookOptions& o) {
   ScreenLook look;
   look.mono = o.mono;
+  bool blink = false;
   for (size_t i = 0; i < look.cells.size(); ++i) {
     uint16_t cell = i < cells.size() ? cells[i] : 0x0720;
-    look.cells[i] = LookOfCell(uint8_t(cell & 0xFF), uint8_t(cell >> 8), o);
-    look.anyBlink = look.anyBlink || look.cells[i].blink;
+    uint8_t ch = uint8_t(cell & 0xFF), attr = uint8_t(cell >> 8);
+    CellLook& c = look.cells[i];
+    c = o.mono ? LookOfCell(ch, attr, o) : ColourLook(ch, attr, o.ice);
+    blink |= c.blink;
   }
+  look.anyBlink = blink;
   return look;
 }
 
