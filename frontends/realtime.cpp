@@ -94,6 +94,7 @@ void RealTimeHost::Wait(Machine& m, const WaitRequest& request) {
     Present(m, false);
     return;
   }
+  backend_->WaitBegins(request.forInput);
   for (;;) {
     UpdateClock(m);
     if (request.hasDeadline && m.cycles >= request.deadline) break;
@@ -105,6 +106,7 @@ void RealTimeHost::Wait(Machine& m, const WaitRequest& request) {
     if (request.forInput && (got || fed)) break;
     if (!request.forInput && !request.hasDeadline) break;
   }
+  backend_->WaitEnds();
   Present(m, false);
 }
 
@@ -120,6 +122,7 @@ void RealTimeHost::Sync(Machine& m) {
   double now = Seconds();
   if (now >= nextFrameAt_ && now >= nextSyncLook_) {
     Present(m, false);
+    backend_->GiveTurn();
     nextSyncLook_ = now + kFrameSeconds;
   }
 }

@@ -13,9 +13,9 @@
 // A display backend does only what is its own: it shows a frame of the
 // screen look (frontends/screen_look.h), sleeps until a time or until input
 // comes, takes the input that came, and runs a child program.  The
-// terminal and the window are backends; a new display (the web, say) is
-// one more, and nothing of the loop is copied.  The headless host keeps
-// its virtual clock and shares the feed.
+// terminal, the window and the web page are backends, and nothing of the
+// loop is copied.  The headless host keeps its virtual clock and shares
+// the feed.
 #pragma once
 
 #include <functional>
@@ -60,6 +60,15 @@ class DisplayBackend {
   // input a waiting program looks for.  Throws RunEnded when the input
   // ends the run (a break, the window closed).
   virtual bool TakeInput(Machine& m) = 0;
+  // A wait begins to sleep (forInput: the program waits for a key or the
+  // mouse) and ends; a display may show which (the web page's play state).
+  virtual void WaitBegins(bool /*forInput*/) {}
+  virtual void WaitEnds() {}
+  // Sync calls this once a frame while a program polls without waiting.
+  // A display that runs on the program's own thread (a browser's page)
+  // takes its events and shows its frames only when it is given its turn,
+  // here; a display beside the program needs nothing.
+  virtual void GiveTurn() {}
   // Runs the command line through the command interpreter and gives its
   // exit status (-1 when it could not run).  presentNow shows the screen at
   // once, whatever the frame slot says.

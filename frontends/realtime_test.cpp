@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace pav {
@@ -23,6 +24,8 @@ struct FakeDisplay {
   bool any = false;
   std::vector<int> wakeFds;            // what Sleep also wakes for
   std::vector<std::string> statuses;   // the status lines shown
+  std::vector<std::string> waits;  // "input", "time" as a wait begins, "end" as it ends
+  std::vector<double> turns;       // when the display was given its turn
 };
 
 class FakeBackend : public DisplayBackend {
@@ -61,6 +64,9 @@ class FakeBackend : public DisplayBackend {
     PushKey(m, 0x1E, 'a');
     return true;
   }
+  void WaitBegins(bool forInput) override { d_.waits.push_back(forInput ? "input" : "time"); }
+  void WaitEnds() override { d_.waits.push_back("end"); }
+  void GiveTurn() override { d_.turns.push_back(d_.now); }
   int RunChild(Machine&, const std::string&, const std::function<void()>&) override { return -1; }
   void WakeOn(int fd) override { d_.wakeFds.push_back(fd); }
   void ShowStatus(const std::string& text) override { d_.statuses.push_back(text); }
@@ -161,6 +167,31 @@ TEST(RealTimeLoop, AWakeSourceIsWokenForWhenDueAndMayAskForARestart) {
   EXPECT_THROW(l.host.Wait(l.m, w), FilesChanged);
   EXPECT_NEAR(l.display.now, 100.5, 1e-6) << "woken at 0.25 s and at 0.5 s, not for ever";
   EXPECT_EQ(l.display.statuses, (std::vector<std::string>{"gone", ""}));
+}
+
+TEST(RealTimeLoop, TheDisplayKnowsWhatAWaitIsForAndWhenItEnds) {
+  Loop l;
+  HostWaitUntil(l.m, l.In(0.5));
+  l.display.inputAt = 101.0;
+  WaitRequest w;
+  w.forInput = true;
+  l.host.Wait(l.m, w);
+  l.host.Wait(l.m, w);  // the key is there: no sleep, nothing to tell
+  EXPECT_EQ(l.display.waits, (std::vector<std::string>{"time", "end", "input", "end"}));
+}
+
+TEST(RealTimeLoop, AProgramThatPollsGivesTheDisplayATurnOnceAFrame) {
+  Loop l;
+  for (int i = 0; i < 100; ++i) {
+    HostSync(l.m);
+    l.display.now += 0.001;
+  }
+  // The first frame at 100.000, then a look and a turn at each slot.
+  ASSERT_EQ(l.display.turns.size(), 5u);
+  for (size_t i = 0; i < l.display.turns.size(); ++i) {
+    EXPECT_NEAR(l.display.turns[i], 100.0 + double(i + 1) * 0.017, 1e-6) << i;
+  }
+  EXPECT_TRUE(l.display.sleeps.empty()) << "polling is not waiting";
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ int pav_web_sleep(double milliseconds);
 // The next event into out; 0 when there is none.
 int pav_web_event(pav::web::Event* out);
 void pav_web_tone(int on, double hz);
+// A line of the sound log: "TICKS on DIVISOR" or "TICKS off".
+void pav_web_sound_log(const char* line);
 // The mouse driver shows its pointer: the browser's is hidden over the screen.
 void pav_web_pointer(int shown);
 void pav_web_state(int state, int status);

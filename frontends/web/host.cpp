@@ -1,17 +1,14 @@
-// The web host.  Time is real: the machine's clock is its value at the
-// first call plus the browser's monotonic time since.  A wait presents
-// what changed (at most 60 frames a second) and then sleeps in the page
-// until the deadline, the next blink or cursor phase change that would
-// show, the next frame slot of a change not yet shown, or an event.
+// The web backend: the page's canvas shows the screen look, its key and
+// mouse queue is the input, and sleeping pauses the WebAssembly (Asyncify)
+// until the time has passed or the page has an event.  The real-time loop
+// (frontends/realtime.h) does the rest on the browser's monotonic clock.
 #include "frontends/web/host.h"
 
-#include <emscripten.h>
-
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "frontends/audio.h"
+#include "frontends/realtime.h"
+#include "frontends/sinks.h"
 #include "frontends/web/bridge.h"
 #include "frontends/web/input.h"
 #include "frontends/web/screen.h"
@@ -21,63 +18,50 @@ namespace pav::web {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
-// A program that only polls is given back to the browser this often.
-constexpr double kYieldSeconds = 0.05;
-constexpr double kForever = std::numeric_limits<double>::infinity();
-
-class WebHost : public Host {
+class WebBackend : public DisplayBackend {
  public:
-  WebHost(const CommonOptions& o, AdapterKind adapter) {
+  WebBackend(const CommonOptions& o, AdapterKind adapter) {
     screen_.palette = CanvasPalette(window::PaletteFor(adapter, o.monoColor));
     screen_.requestedScale = o.scale;
     screen_.aspect43 = o.aspect != "square";
   }
-  void Wait(Machine& m, const WaitRequest& request) override;
-  void Sync(Machine& m) override;
-  void Stall(Machine&, uint64_t) override {}
-  int RunChild(Machine&, const std::string&) override { return -1; }
-  void SpeakerChanged(Machine& m) override;
+  // The page's room for the screen comes as its first event.
+  void Begin(Machine& m) override { TakeInput(m); }
+  Presented Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) override;
+  void Sleep(double seconds) override {
+    pav_web_sleep(std::isinf(seconds) ? seconds : std::ceil(seconds * 1000));
+  }
+  bool TakeInput(Machine& m) override;
+  void WaitBegins(bool forInput) override { SetState(forInput ? kWaitingForKey : kPlaying); }
+  void WaitEnds() override { SetState(kPlaying); }
+  void GiveTurn() override { pav_web_sleep(0); }
+  int RunChild(Machine&, const std::string&, const std::function<void()>&) override { return -1; }
 
  private:
-  double Seconds() const { return (emscripten_get_now() - baseMs_) / 1000; }
-  void Begin(Machine& m);
-  void UpdateClock(Machine& m);
-  bool TakeEvents(Machine& m);
-  void Present(Machine& m, bool force);
-  double SleepFor(Machine& m, const WaitRequest& request) const;
-  void SetState(PlayState s);
+  void SetState(PlayState s) {
+    if (s != state_) pav_web_state(state_ = s, 0);
+  }
 
   WebScreen screen_;
   WebInput input_;
-  ToneState tone_;
-  bool started_ = false, dirty_ = false, blinking_ = false, cursorShown_ = false, pointer_ = false;
-  uint64_t baseCycles_ = 0;
-  double baseMs_ = 0, nextFrameAt_ = 0, lastYield_ = 0;
+  bool pointer_ = false;
   PlayState state_ = kStarting;
 };
 
-void WebHost::Begin(Machine& m) {
-  if (started_) return;
-  started_ = true;
-  baseCycles_ = m.cycles;
-  baseMs_ = emscripten_get_now();
-  TakeEvents(m);
-  Present(m, true);
+Presented WebBackend::Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) {
+  if (look.pointerShown != pointer_) pav_web_pointer(pointer_ = look.pointerShown);
+  Presented p;
+  window::ScreenLooks looks = window::LooksOf(look, phase);
+  if (LooksToDraw(looks, screen_.valid ? &screen_.shown : nullptr, mayWrite, p)) PresentLooks(screen_, looks);
+  return p;
 }
 
-void WebHost::UpdateClock(Machine& m) {
-  uint64_t now = baseCycles_ + uint64_t(Seconds() * double(kPitHz));
-  if (now > m.cycles) m.cycles = now;
-}
-
-bool WebHost::TakeEvents(Machine& m) {
+bool WebBackend::TakeInput(Machine& m) {
   bool got = false;
   Event e;
   while (pav_web_event(&e)) {
     if (e.type == kResize) {
       SetRoom(screen_, e.x, e.y);
-      dirty_ = true;
     } else {
       got = TakeEvent(m, input_, screen_.layout, e) || got;
     }
@@ -85,89 +69,29 @@ bool WebHost::TakeEvents(Machine& m) {
   return got;
 }
 
-void WebHost::Present(Machine& m, bool force) {
-  double now = Seconds();
-  window::ScreenLooks looks = window::ComposeLooks(m, window::PhaseAt(now));
-  blinking_ = looks.anyBlink;
-  cursorShown_ = looks.cursorShown;
-  bool pointer = m.mouse.installed && m.mouse.level >= 0;
-  if (pointer != pointer_) pav_web_pointer(pointer_ = pointer);
-  if (!force && screen_.valid && looks == screen_.shown) {
-    dirty_ = false;
-    return;
+// The speaker as the page's Web Audio tone, handed over at each change of
+// what is heard.
+class WebSpeaker : public SpeakerOutput {
+ public:
+  void Follow(const Speaker& speaker) override {
+    ToneState tone = ToneOf(speaker);
+    if (tone == tone_) return;
+    tone_ = tone;
+    pav_web_tone(tone.on, tone.hz);
   }
-  if (!force && screen_.valid && now < nextFrameAt_) {
-    dirty_ = true;
-    return;
-  }
-  PresentLooks(screen_, looks);
-  dirty_ = false;
-  nextFrameAt_ = now + kFrameSeconds;
-}
+  double Tend() override { return kNever; }
 
-double WebHost::SleepFor(Machine& m, const WaitRequest& request) const {
-  double seconds = kForever;
-  if (request.hasDeadline) {
-    seconds = request.deadline <= m.cycles ? 0.0 : double(request.deadline - m.cycles) / double(kPitHz);
-  }
-  double now = Seconds();
-  if (dirty_) seconds = std::min(seconds, std::max(0.0, nextFrameAt_ - now));
-  if (blinking_) seconds = std::min(seconds, window::SecondsToPhaseChange(now, false));
-  if (cursorShown_) seconds = std::min(seconds, window::SecondsToPhaseChange(now, true));
-  return seconds;
-}
-
-void WebHost::SetState(PlayState s) {
-  if (s != state_) pav_web_state(state_ = s, 0);
-}
-
-void WebHost::Wait(Machine& m, const WaitRequest& request) {
-  Begin(m);
-  bool got = TakeEvents(m);
-  if (request.forInput && KeyWaiting(m)) {
-    Present(m, false);
-    return;
-  }
-  SetState(request.forInput ? kWaitingForKey : kPlaying);
-  for (;;) {
-    UpdateClock(m);
-    if (request.hasDeadline && m.cycles >= request.deadline) break;
-    Present(m, false);
-    double seconds = SleepFor(m, request);
-    pav_web_sleep(std::isinf(seconds) ? kForever : std::ceil(seconds * 1000));
-    lastYield_ = Seconds();
-    UpdateClock(m);
-    got = TakeEvents(m);
-    if (request.forInput && got) break;
-    if (!request.forInput && !request.hasDeadline) break;
-  }
-  SetState(kPlaying);
-  Present(m, false);
-}
-
-void WebHost::Sync(Machine& m) {
-  Begin(m);
-  UpdateClock(m);
-  TakeEvents(m);
-  double now = Seconds();
-  if (now >= nextFrameAt_) Present(m, false);
-  if (now - lastYield_ >= kYieldSeconds) {
-    pav_web_sleep(0);  // lets the page draw and take its events
-    lastYield_ = Seconds();
-  }
-}
-
-void WebHost::SpeakerChanged(Machine& m) {
-  ToneState tone = ToneOf(m.speaker);
-  if (tone == tone_) return;
-  tone_ = tone;
-  pav_web_tone(tone.on, tone.hz);
-}
+ private:
+  ToneState tone_;
+};
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWebHost(const CommonOptions& options, AdapterKind adapter) {
-  return std::make_unique<WebHost>(options, adapter);
+std::unique_ptr<Host> MakeWebHost(Machine& m, const CommonOptions& options, AdapterKind adapter) {
+  // The page keeps the sound log's lines for whoever looks at what it played.
+  m.speakerListeners.push_back([](const Machine& mm) { pav_web_sound_log(SoundLogLine(mm).c_str()); });
+  return std::make_unique<RealTimeHost>(std::make_unique<WebBackend>(options, adapter), nullptr,
+                                        std::make_unique<WebSpeaker>());
 }
 
 void ReportEnd(int status) { pav_web_state(kEnded, status); }

@@ -1,5 +1,5 @@
-// The web host: the machine on the page's canvas, keys, mouse and sound,
-// on the real clock of the browser.  The program's waits pause the
+// The web host: the real-time loop on the page's canvas, keys, mouse and
+// sound, on the real clock of the browser.  The program's waits pause the
 // WebAssembly (Asyncify) until the deadline or an event of the page.
 #pragma once
 
@@ -11,7 +11,8 @@
 
 namespace pav::web {
 
-std::unique_ptr<Host> MakeWebHost(const CommonOptions& options, AdapterKind adapter);
+// The host of the machine; the page also gets the machine's sound log.
+std::unique_ptr<Host> MakeWebHost(Machine& m, const CommonOptions& options, AdapterKind adapter);
 // Tells the page how the run ended.
 void ReportEnd(int status);
 

@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
   },
   pav_web_event: function (out) { return Module['pav'].nextEvent(HEAP32, out >> 2, HEAPU8, out + 28); },
   pav_web_tone: function (on, hz) { Module['pav'].tone(on, hz); },
+  pav_web_sound_log: function (line) { Module['pav'].soundLog(UTF8ToString(line)); },
   pav_web_pointer: function (shown) { Module['pav'].pointer(shown); },
   pav_web_state: function (state, status) { Module['pav'].state(state, status); }
 });

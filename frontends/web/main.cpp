@@ -42,7 +42,7 @@ int main() {
   m.startCycles = m.cycles;
   m.paceCallCycles = pav::PaceCycles(pav::kDefaultPaceCallMicros);
   m.paceCellCycles = pav::PaceCycles(pav::kDefaultPaceCellMicros);
-  std::unique_ptr<pav::Host> host = pav::web::MakeWebHost(options, kind);
+  std::unique_ptr<pav::Host> host = pav::web::MakeWebHost(m, options, kind);
   m.host = host.get();
   pav::PlayerOptions player;
   player.allowRun = false;

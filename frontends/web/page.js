@@ -8,12 +8,11 @@
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
   var bar = document.getElementById('bar');
-  var started = performance.now();
 
   // What the page has done, for its bar and for whoever looks (tests).
   var status = {
     state: 'starting', exitStatus: null, frames: 0, firstFrameMs: -1, inputWaits: 0,
-    sounds: [], violations: [], errors: []
+    soundLog: [], violations: [], errors: []
   };
   window.pavolin = status;
   document.addEventListener('securitypolicyviolation', function (e) {
@@ -198,10 +197,8 @@
     return t;
   }
   function tone(on, hz) {
-    var now = performance.now();
-    status.sounds.push({ ms: now - started, on: !!on, hz: hz });
     if (!audio || audio.state !== 'running') return;
-    var t = audioTime(now);
+    var t = audioTime(performance.now());
     if (on) {
       if (!voice) {
         var osc = audio.createOscillator(), gain = audio.createGain();
@@ -222,6 +219,14 @@
       voice.osc.stop(t + kRamp + 0.001);
       voice = null;
     }
+  }
+
+  // A turn for the browser (its events, its drawing) that is no timer.
+  var turns = new MessageChannel(), afterTurn = null;
+  turns.port1.onmessage = function () { var f = afterTurn; afterTurn = null; if (f) f(); };
+  function turn(then) {
+    afterTurn = then;
+    turns.port2.postMessage(0);
   }
 
   // --- the player's side -----------------------------------------------------
@@ -247,14 +252,17 @@
       status.frames++;
       if (status.firstFrameMs < 0) status.firstFrameMs = performance.now();
     },
+    // The player goes on in a task of its own, never inside a timer's:
+    // timers set inside timers nest, and from the fifth on the browser
+    // holds each for at least 4 ms.
     sleep: function (ms, wakeUp) {
       if (queue.length) { wakeUp(1); return; }
       wake = wakeUp;
-      if (isFinite(ms)) {
-        wakeTimer = setTimeout(function () {
-          if (wake === wakeUp) { wake = null; wakeUp(0); }
-        }, Math.max(0, ms));
+      function timeUp() {
+        if (wake === wakeUp) { wake = null; wakeUp(0); }
       }
+      if (ms <= 0) turn(timeUp);
+      else if (isFinite(ms)) wakeTimer = setTimeout(function () { turn(timeUp); }, ms);
     },
     nextEvent: function (heap32, at, heapU8, textAt) {
       var e = queue.shift();
@@ -267,6 +275,8 @@
       return 1;
     },
     tone: tone,
+    // The sound log's line, and how many waits for a key came before it.
+    soundLog: function (line) { status.soundLog.push({ line: line, waits: status.inputWaits }); },
     pointer: function (shown) { canvas.classList.toggle('pointer', !!shown); },
     state: function (state, exitStatus) {
       status.state = states[state] || 'playing';

@@ -3,11 +3,13 @@
 // keys, and each screen it waits on is, pixel for pixel, the PNG export of
 // the same screen from a headless run of the same show with the same keys
 // (the window's picture at scale 1 with square pixels, inside its border);
-// the speaker's first notes are the sound log's.  Skipped, with a note,
+// it plays the notes of the sound log for their lengths.  Skipped, with a note,
 // where Chromium or the web build is missing.
 #include <png.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,22 +105,26 @@ class WebPage : public ::testing::Test {
     if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
   }
   int Run(const std::string& command) { return std::system(command.c_str()); }
+  // The demo's page with the settings after its '#', driven by browser.py's steps.
+  int Browse(const std::string& settings, const std::string& steps) {
+    return Run("python3 '" + kSource + "/frontends/web/browser.py' 'file://" + kDemo + "/PAVOLINA.html" + settings +
+               "' '" + dir_.string() + "' " + steps);
+  }
   fs::path dir_;
 };
 
-TEST_F(WebPage, DemoScreensAreThePngExportsOfTheSameScreensAndItsFirstNotesTheSoundLog) {
+TEST_F(WebPage, DemoScreensAreThePngExportsOfTheSameScreens) {
   // The headless run: a snapshot at each wait for a key, the same keys.
   std::string d = dir_.string();
   std::string feed = "snap:" + d + "/s1.scr Space snap:" + d + "/s2.scr 1 snap:" + d + "/s3.scr Space snap:" +
                      d + "/s4.scr";
   ASSERT_EQ(Run("cd '" + kDemo + "' && '" + kBinary + "/pavply' --display=headless --no-mouse --keys='" + feed +
-                "' --sound-log='" + d + "/sound.log' PAVOLINA.SPT"),
+                "' PAVOLINA.SPT"),
             3 << 8);  // the feed runs out at the last wait
 
-  std::string url = "file://" + kDemo + "/PAVOLINA.html#scale=1&aspect=square&mouse=off";
-  ASSERT_EQ(Run("python3 '" + kSource + "/frontends/web/browser.py' '" + url + "' '" + d +
-                "' wait:1 shot:b1.png key:Space wait:2 shot:b2.png key:Digit1 wait:3 shot:b3.png"
-                " key:Space wait:4 shot:b4.png status:status.json"),
+  ASSERT_EQ(Browse("#scale=1&aspect=square&mouse=off",
+                   "wait:1 shot:b1.png key:Space wait:2 shot:b2.png key:Digit1 wait:3 shot:b3.png"
+                   " key:Space wait:4 shot:b4.png status:status.json"),
             0);
 
   for (int i = 1; i <= 4; ++i) {
@@ -134,26 +140,90 @@ TEST_F(WebPage, DemoScreensAreThePngExportsOfTheSameScreensAndItsFirstNotesTheSo
   std::string status = Slurp(dir_ / "status.json");
   EXPECT_NE(status.find("\"violations\":[]"), std::string::npos) << status;
   EXPECT_NE(status.find("\"errors\":[]"), std::string::npos) << status;
-  // The first notes: the log's divisors as frequencies, in order.
-  std::istringstream log(Slurp(dir_ / "sound.log"));
-  std::string line;
-  size_t at = status.find("\"sounds\":[");
-  ASSERT_NE(at, std::string::npos);
-  for (int note = 0; note < 5 && std::getline(log, line); ++note) {
-    double ticks = 0;
-    char what[8] = {};
-    unsigned divisor = 0;
-    ASSERT_GE(std::sscanf(line.c_str(), "%lf %7s %u", &ticks, what, &divisor), 2) << line;
-    at = status.find("\"on\":", at);
-    ASSERT_NE(at, std::string::npos) << "note " << note;
-    bool on = status.compare(at + 5, 4, "true") == 0;
-    EXPECT_EQ(on, std::string(what) == "on") << line;
-    if (on) {
-      double hz = std::atof(status.c_str() + status.find("\"hz\":", at) + 5);
-      EXPECT_NEAR(hz, 1193182.0 / divisor, 0.01) << line;
-    }
-    ++at;
+}
+
+// A change of the speaker: when (ticks since the run began) and what.
+struct SoundChange {
+  double ticks = 0;
+  std::string what;  // "on DIVISOR" or "off"
+  int waits = 0;     // waits for a key before it (the page's log)
+};
+
+SoundChange ParseSoundLine(const std::string& line) {
+  SoundChange c;
+  size_t space = line.find(' ');
+  c.ticks = std::atof(line.substr(0, space).c_str());
+  c.what = space == std::string::npos ? "" : line.substr(space + 1);
+  return c;
+}
+
+std::vector<SoundChange> ReadSoundLog(const fs::path& path) {
+  std::vector<SoundChange> out;
+  std::istringstream in(Slurp(path));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) out.push_back(ParseSoundLine(line));
   }
+  return out;
+}
+
+// The page's log as its status has it: {"line":"...","waits":N} entries.
+std::vector<SoundChange> PageSoundLog(const std::string& status) {
+  std::vector<SoundChange> out;
+  size_t at = status.find("\"soundLog\":[");
+  if (at == std::string::npos) return out;
+  size_t end = status.find(']', at);
+  for (at = status.find("\"line\":\"", at); at < end; at = status.find("\"line\":\"", at)) {
+    at += 8;
+    SoundChange c = ParseSoundLine(status.substr(at, status.find('"', at) - at));
+    c.waits = std::atoi(status.c_str() + status.find("\"waits\":", at) + 8);
+    out.push_back(c);
+  }
+  return out;
+}
+
+// The page plays the notes of the sound log of a headless run of the same
+// show with the same keys, in order, each for its length.  A length is
+// the time from one change to the next; lengths that hold a wait for a
+// key are the test's own pace and are not compared.  Every change comes
+// when a wait of the program ends.  In the headless run that is exactly
+// its deadline; in the page it is when the browser's timer fired and the
+// player went on: never earlier, later by the rounding of the sleep up to
+// a millisecond and by the timer's own lateness.  So a length differs from
+// the headless one by the lateness of its end less that of its start.
+// Measured here with three pages at once on a machine with every core
+// busy, over 1600 sleeps a page: the lateness had a median of 0.2 ms, 99%
+// were under 4 ms, the worst 9.2 ms; the lengths differed by 0.015 tick
+// (0.8 ms) in the median and 0.14 tick at worst.  Hence two bounds: every
+// length within half a tick (27 ms, three times the worst lateness), which
+// a note a tick too long or too short or a sound left on exceeds; and the
+// median difference under 0.05 tick (2.7 ms), which a minority of late
+// wake-ups cannot move but a fault that delays or shortens every note
+// (a sleep a frame too long, time lost while drawing) does.
+TEST_F(WebPage, DemoPlaysTheSoundLogsNotesForTheirLengths) {
+  std::string d = dir_.string();
+  // Title, menu, the sound section: its notes, then a wait for a key.  The
+  // package, as the page has it, starts no programs.
+  ASSERT_EQ(Run("'" + kBinary + "/pavply' --display=headless --no-mouse --keys='Space 5' --sound-log='" + d +
+                "/sound.log' '" + kDemo + "/PAVOLINA.SCX' 2>/dev/null"),
+            3 << 8);
+  ASSERT_EQ(Browse("#mouse=off", "wait:1 key:Space wait:2 key:Digit5 wait:3 status:status.json"), 0);
+
+  std::vector<SoundChange> headless = ReadSoundLog(dir_ / "sound.log");
+  std::vector<SoundChange> page = PageSoundLog(Slurp(dir_ / "status.json"));
+  ASSERT_GT(headless.size(), 40u) << "the title's and the sound section's notes";
+  ASSERT_EQ(page.size(), headless.size());
+  std::vector<double> differences;
+  for (size_t i = 0; i < page.size(); ++i) {
+    SCOPED_TRACE("change " + std::to_string(i) + ", " + page[i].what);
+    ASSERT_EQ(page[i].what, headless[i].what);
+    if (i == 0 || page[i].waits != page[i - 1].waits) continue;
+    double length = page[i].ticks - page[i - 1].ticks, reference = headless[i].ticks - headless[i - 1].ticks;
+    EXPECT_NEAR(length, reference, 0.5);
+    differences.push_back(std::abs(length - reference));
+  }
+  ASSERT_GT(differences.size(), 40u);
+  std::nth_element(differences.begin(), differences.begin() + differences.size() / 2, differences.end());
+  EXPECT_LT(differences[differences.size() / 2], 0.05) << "the median difference of the lengths, in ticks";
 }
 
 std::vector<uint8_t> FromBase64(const std::string& text) {

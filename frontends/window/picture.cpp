@@ -69,6 +69,15 @@ bool CursorLines(uint8_t start, uint8_t end, int height, bool mono, int& top, in
   return true;
 }
 
+bool LooksToDraw(const ScreenLooks& looks, const ScreenLooks* shown, bool mayWrite, Presented& p) {
+  p.blinks = looks.anyBlink;
+  p.cursorBlinks = looks.cursorShown;
+  if (shown && looks == *shown) return false;
+  p.pending = !mayWrite;
+  p.wrote = mayWrite;
+  return mayWrite;
+}
+
 ScreenLooks LooksOf(const pav::ScreenLook& look, const ScreenPhase& phase) {
   ScreenLooks out;
   bool mono = look.mono;

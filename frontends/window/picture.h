@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/realtime.h"
 #include "frontends/screen_look.h"
 #include "machine/machine.h"
 
@@ -67,6 +68,11 @@ bool CursorLines(uint8_t start, uint8_t end, int height, bool mono, int& top, in
 ScreenLooks LooksOf(const pav::ScreenLook& look, const ScreenPhase& phase);
 // The looks of what the machine displays now (pointer and cursor included).
 ScreenLooks ComposeLooks(const Machine& m, const ScreenPhase& phase);
+// How a display of these pixels answers the real-time loop for the looks
+// of a frame: whether they depend on the phases, whether they wait for a
+// slot; true when they are to be drawn now.  `shown` is what the display
+// shows, null when that is lost (a new window, a resized page).
+bool LooksToDraw(const ScreenLooks& looks, const ScreenLooks* shown, bool mayWrite, Presented& p);
 
 // Draws one cell of the picture.
 void DrawCell(Picture& p, int row, int col, const CellLook& look, int cellHeight,

@@ -275,22 +275,14 @@ void WindowBackend::HandleMouse(Machine& m, int x, int y) {
 }
 
 Presented WindowBackend::Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) {
-  Presented p;
-  ScreenLooks looks = LooksOf(look, phase);
-  p.blinks = looks.anyBlink;
-  p.cursorBlinks = looks.cursorShown;
   bool pointerShown = look.pointerShown;
   if (pointerShown == systemPointer_) {
     systemPointer_ = !pointerShown;  // the driver's pointer stands in for the desktop's
     SDL_ShowCursor(systemPointer_ ? SDL_ENABLE : SDL_DISABLE);
   }
-  if (screen_.valid && looks == screen_.shown) return p;
-  if (!mayWrite) {
-    p.pending = true;
-    return p;
-  }
-  PresentLooks(screen_, looks);
-  p.wrote = true;
+  Presented p;
+  ScreenLooks looks = LooksOf(look, phase);
+  if (LooksToDraw(looks, screen_.valid ? &screen_.shown : nullptr, mayWrite, p)) PresentLooks(screen_, looks);
   return p;
 }
 
