@@ -1,10 +1,17 @@
-// The package reader: manifests, member names and lookup, and the refusal
-// of every kind of damaged or hostile archive, each for its own reason.
+// The package readers: manifests, member names and lookup, and the
+// refusal of every kind of damaged or hostile archive, each for its own
+// reason, by the desktop's reader (libzip) and the web page's (its own ZIP
+// reading and stb_image's inflater) alike.
 #include "package/package.h"
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "package/zip_testing.h"
+#if PAV_HAVE_PAGE_READER
+#include "frontends/web/zip_read.h"
+#endif
 
 namespace pav {
 namespace {
@@ -75,20 +82,38 @@ TEST(PackageNames, APackageIsKnownByItsSignatureOrItsName) {
   EXPECT_FALSE(LooksLikePackage(bytes("PK"), "SCX"));
 }
 
-TEST(PackageReader, ReadsEveryMemberButTheManifest) {
+struct Reader {
+  const char* name;
+  bool (*read)(std::span<const uint8_t>, Package&, std::string&);
+};
+
+const Reader kReaders[] = {
+    {"Desktop", ReadPackage},
+#if PAV_HAVE_PAGE_READER
+    {"Page", web::ReadPagePackage},
+#endif
+};
+
+class PackageReader : public ::testing::TestWithParam<Reader> {};
+
+TEST_P(PackageReader, ReadsEveryMemberButTheManifest) {
   std::string screen(4007, '\x1F');
   Package p;
   std::string error;
-  ASSERT_TRUE(
-      ReadPackage(MakeZip(ShowEntries({{"TITLE.SCR", screen}, {"S/B.SCR", "x", ZIP_CM_STORE}})), p, error))
+  ASSERT_TRUE(GetParam().read(
+      MakeZip(ShowEntries({{"TITLE.SCR", screen}, {"S/B.SCR", "x", ZIP_CM_STORE}, {"EMPTY.SCR", ""}})), p, error))
       << error;
   EXPECT_EQ(p.manifest.script, "SHOW.SPT");
-  ASSERT_EQ(p.members.size(), 3u);
+  ASSERT_EQ(p.members.size(), 4u);
   EXPECT_EQ(p.members[1].name, "TITLE.SCR");
   EXPECT_EQ(std::string(p.members[1].bytes.begin(), p.members[1].bytes.end()), screen);
   EXPECT_LT(p.members[1].packedSize, 100u);
   EXPECT_EQ(FindMember(p, "S\\B.SCR"), 2);
+  EXPECT_TRUE(p.members[3].bytes.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, PackageReader, ::testing::ValuesIn(kReaders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct HostileCase {
   const char* what;
@@ -102,8 +127,8 @@ std::vector<uint8_t> WithMember(const std::string& name, const std::string& byte
   return MakeZip(ShowEntries({{name, bytes}}));
 }
 
-std::vector<uint8_t> Patched(ziptest::Field field, uint32_t value) {
-  std::vector<uint8_t> zip = MakeZip(ShowEntries({{"BOMB.SCR", std::string(60000, '\0')}}));
+std::vector<uint8_t> Patched(ziptest::Field field, uint32_t value, int32_t method = ZIP_CM_DEFLATE) {
+  std::vector<uint8_t> zip = MakeZip(ShowEntries({{"BOMB.SCR", std::string(60000, '\0'), method}}));
   ziptest::PatchMember(zip, "BOMB.SCR", field, value);
   return zip;
 }
@@ -170,23 +195,52 @@ const HostileCase kHostile[] = {
      },
      "would inflate to"},
     {"BadCrc", [] { return Patched(ziptest::kCrc, 0x12345678); }, "BOMB.SCR: CRC error"},
-    {"InflatesPastItsStatedSize", [] { return Patched(ziptest::kStatedSize, 100); }, "BOMB.SCR"},
-    {"InflatesShortOfItsStatedSize", [] { return Patched(ziptest::kStatedSize, 65000); }, "BOMB.SCR"},
+    {"InflatesPastItsStatedSize", [] { return Patched(ziptest::kStatedSize, 100); },
+     "BOMB.SCR inflates to more than the 100 bytes"},
+    {"StoredPastItsStatedSize", [] { return Patched(ziptest::kStatedSize, 100, ZIP_CM_STORE); },
+     "BOMB.SCR inflates to more than the 100 bytes"},
+    {"InflatesShortOfItsStatedSize", [] { return Patched(ziptest::kStatedSize, 65000); },
+     "BOMB.SCR holds fewer bytes"},
 };
 
-class HostilePackage : public ::testing::TestWithParam<HostileCase> {};
+class HostilePackage : public ::testing::TestWithParam<std::tuple<Reader, HostileCase>> {};
 
 TEST_P(HostilePackage, IsRefusedForItsReason) {
-  std::vector<uint8_t> zip = GetParam().make();
+  const auto& [reader, hostile] = GetParam();
+  std::vector<uint8_t> zip = hostile.make();
   Package p;
   std::string error;
-  EXPECT_FALSE(ReadPackage(zip, p, error));
-  EXPECT_NE(error.find(GetParam().why), std::string::npos) << error;
+  EXPECT_FALSE(reader.read(zip, p, error));
+  EXPECT_NE(error.find(hostile.why), std::string::npos) << error;
   EXPECT_TRUE(p.members.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, HostilePackage, ::testing::ValuesIn(kHostile),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Archives, HostilePackage,
+                         ::testing::Combine(::testing::ValuesIn(kReaders), ::testing::ValuesIn(kHostile)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).what;
+                         });
+
+#if PAV_HAVE_PAGE_READER
+// The page's reader reads local headers itself: one that says another
+// name, or another CRC, than the directory is refused (libzip refuses it
+// as inconsistent).
+TEST(PagePackageReader, RefusesALocalHeaderThatDisagreesWithTheDirectory) {
+  for (size_t field : {size_t(30), size_t(14)}) {  // the name's first letter, the CRC
+    std::vector<uint8_t> zip = MakeZip(ShowEntries({{"TITLE.SCR", "x"}}));
+    size_t local = 0;
+    for (size_t i = 0; i + 40 < zip.size(); ++i) {
+      if (std::memcmp(&zip[i], "PK\x03\x04", 4) == 0 && std::memcmp(&zip[i + 30], "TITLE.SCR", 9) == 0) local = i;
+    }
+    ASSERT_NE(local, 0u);
+    zip[local + field] ^= 0x20;
+    Package p;
+    std::string error;
+    EXPECT_FALSE(web::ReadPagePackage(zip, p, error)) << field;
+    EXPECT_NE(error.find("TITLE.SCR: its local header does not match the directory"), std::string::npos) << error;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace pav

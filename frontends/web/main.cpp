@@ -8,6 +8,7 @@
 #include "frontends/web/bridge.h"
 #include "frontends/web/host.h"
 #include "frontends/web/show.h"
+#include "frontends/web/zip_read.h"
 #include "machine/pace.h"
 #include "player/player.h"
 
@@ -16,7 +17,7 @@ int main() {
   pav_web_package_copy(bytes.data());
   pav::Package package;
   std::string error;
-  if (!pav::ReadPackage(bytes, package, error)) {
+  if (!pav::web::ReadPagePackage(bytes, package, error)) {
     std::fprintf(stderr, "the page's show is refused: %s\n", error.c_str());
     pav::web::ReportEnd(1);
     return 1;
