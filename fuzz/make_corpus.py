@@ -312,6 +312,7 @@ def main():
     for target, seeds in (("screenfile", screen_seeds()), ("library", library_seeds()),
                           ("script", script_seeds()), ("feed", feed_seeds()), ("conv", conv_seeds()),
                           ("tune", tune_seeds()), ("package", package_seeds()),
+                          ("page_zip", package_seeds()),
                           ("editor", editor_seeds())):
         d = os.path.join(root, target)
         os.makedirs(d, exist_ok=True)
