@@ -105,6 +105,10 @@ int32_t FileSize(Console& con, std::string_view name);
 // Bytes loaded into dst (at most 65535 and at most dst.size()), -1 when the
 // file could not be opened.
 long LoadFileBody(Console& con, std::string_view name, std::span<uint8_t> dst);
+// For a name the program could not use: when something is there that is no
+// file or cannot be read, a note for after the run says what and why
+// (Machine::notes, once each); a missing file gets none.
+void NoteUnusableFile(Console& con, std::string_view name);
 
 // --- small helpers -----------------------------------------------------------
 int MakeAttr(int fg, int bg);

@@ -46,4 +46,20 @@ long LoadFileBody(Console& con, std::string_view name, std::span<uint8_t> dst) {
   return total;
 }
 
+void NoteUnusableFile(Console& con, std::string_view name) {
+  Machine& m = *con.m;
+  if (!UsableName(name) || !m.dos.files) return;
+  FileFacts facts = m.dos.files->Facts(ResolveDosName(*m.dos.files, std::string(name)));
+  std::string why;
+  if (facts.kind == FileKind::Directory) why = "it is a directory";
+  if (facts.kind == FileKind::Other) why = "it is not a file (a pipe or a device)";
+  if (facts.kind == FileKind::File) why = facts.readable ? "it could not be read" : "no permission to read it";
+  if (why.empty()) return;
+  std::string note = std::string(name) + ": cannot be read: " + why;
+  for (const std::string& n : m.notes) {
+    if (n == note) return;
+  }
+  m.notes.push_back(note);
+}
+
 }  // namespace pav

@@ -3,9 +3,12 @@
 // host; and running a program on it to its end.
 #include "frontends/builder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "frontends/child.h"
 #include "frontends/headless/headless.h"
 #include "frontends/realtime.h"
+#include "frontends/output_file.h"
 #include "frontends/record.h"
 #include "frontends/sinks.h"
 #include "frontends/wav.h"
@@ -88,14 +92,18 @@ std::string ChooseDisplay(const CommonOptions& o, bool fromParent) {
   return isatty(0) && isatty(1) ? "terminal" : "headless";
 }
 
+// The real display's host; null (and a line on stderr saying why) when it
+// cannot be had.  The caller falls back to headless only when the display
+// was its own choice.
 std::unique_ptr<Host> MakeHost(const std::string& display, const CommonOptions& o,
                                std::unique_ptr<FeedPlayer> feed) {
   (void)o;
   (void)feed;
+  const char* then = o.display.empty() ? "; running headless\n" : "\n";
 #ifdef PAV_HAVE_WINDOW
   if (display == "window") {
     if (auto host = MakeWindowHost(o, std::move(feed))) return host;
-    std::cerr << "no window could be opened; running headless\n";
+    std::cerr << "no window could be opened" << then;
     return nullptr;
   }
 #endif
@@ -108,27 +116,36 @@ std::unique_ptr<Host> MakeHost(const std::string& display, const CommonOptions& 
     sound = SpeakerSound::Open(true);
 #endif
     if (auto host = MakeTerminalHost(o, std::move(feed), std::move(sound))) return host;
-    std::cerr << "the terminal cannot be used; running headless\n";
+    std::cerr << "the terminal cannot be used" << then;
     return nullptr;
   }
 #endif
-  if (display != "headless") std::cerr << "the " << display << " display is not built in; running headless\n";
+  if (display != "headless") std::cerr << "the " << display << " display is not built in" << then;
   return nullptr;
 }
 
-// The feed of --keys and --keys-file; false with a message.
-bool ReadFeed(const CommonOptions& o, const FileSystem* files, std::vector<FeedToken>& tokens,
-              std::string& error) {
+// The feed of --keys and --keys-file; 0, or the status with a message.
+int ReadFeed(const CommonOptions& o, const FileSystem* files, std::vector<FeedToken>& tokens,
+             std::string& error) {
   std::string feedText = o.keys;
   if (!o.keysFile.empty()) {
-    std::string fileText;
-    if (!ReadWholeFile(HostPath(files, o.keysFile), fileText)) {
-      error = "cannot read the input feed " + o.keysFile;
-      return false;
+    std::string path = HostPath(files, o.keysFile), fileText;
+    bool missing = false;
+    std::string why = ReadProblem(path, &missing);
+    if (why.empty() && !ReadWholeFile(path, fileText)) why = "it cannot be read";
+    if (!why.empty()) {
+      error = "cannot read the input feed " + o.keysFile + ": " + why;
+      return missing ? 2 : 1;
     }
     feedText += " " + fileText;
   }
-  return ParseFeed(feedText, tokens, error);
+  return ParseFeed(feedText, tokens, error) ? 0 : 2;
+}
+
+std::string ProgramName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return name.empty() ? "pavolin" : name;
 }
 
 bool OpenSinks(const CommonOptions& o, BuiltMachine& b, std::string& error) {
@@ -151,6 +168,8 @@ bool OpenSinks(const CommonOptions& o, BuiltMachine& b, std::string& error) {
 int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine& b,
                  std::string& error) {
   b.machine = std::make_unique<Machine>();
+  b.program = ProgramName(setup.programPath);
+  b.failures = std::make_shared<std::vector<std::string>>();
   Machine& m = *b.machine;
   AdapterKind kind = AdapterKind::Vga;
   ParseAdapterKind(o.adapter, kind);
@@ -160,11 +179,14 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   if (!setup.files) b.ownFiles = std::make_unique<PosixFileSystem>();
   m.dos.files = setup.files ? setup.files : b.ownFiles.get();
   m.dos.selfDir = SelfDirectory(setup.programPath);
-  if (setup.fromParent) TakeOverParentScreen(m);
+  if (setup.fromParent) {
+    TakeOverParentScreen(m);
+    b.parentSound = SoundForParent::Take(m);
+  }
 
   if (!ParsePace(o.pace, m, error)) return 2;
   std::vector<FeedToken> tokens;
-  if (!ReadFeed(o, m.dos.files, tokens, error)) return 2;
+  if (int status = ReadFeed(o, m.dos.files, tokens, error); status != 0) return status;
   // A program started by a headless run goes on with its clock.
   std::string clock = o.clock;
   long maxTicks = o.maxTicks;
@@ -179,9 +201,16 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   RecordSettings recordTo;
   if (!o.record.empty() && !ParseRecordTarget(HostPath(m.dos.files, o.record), recordTo, error)) return 2;
 
+  std::shared_ptr<std::vector<std::string>> failures = b.failures;
+  auto failed = [failures](const std::string& why) { failures->push_back(why); };
+  auto feed = [&] {
+    auto player = std::make_unique<FeedPlayer>(tokens);
+    player->failed = failed;
+    return player;
+  };
   std::string display = ChooseDisplay(o, setup.fromParent);
   bool realClock = false;
-  if (display != "headless") b.host = MakeHost(display, o, std::make_unique<FeedPlayer>(tokens));
+  if (display != "headless") b.host = MakeHost(display, o, feed());
   if (setup.wake) {
     auto* loop = dynamic_cast<RealTimeHost*>(b.host.get());
     if (!loop) {
@@ -192,20 +221,46 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   }
   if (b.host) {
     realClock = true;
+  } else if (!o.display.empty() && display != "headless") {
+    error = "--display=" + display + ": that display cannot be used here";
+    return 2;
   } else {
     realClock = !virtualClock;
-    b.host = std::make_unique<HeadlessHost>(std::make_unique<FeedPlayer>(tokens), maxTicks, realClock);
+    auto headless = std::make_unique<HeadlessHost>(feed(), maxTicks, realClock);
+    b.headless = headless.get();
+    b.host = std::move(headless);
   }
   SetTimeOfDay(m, realClock ? LocalSecondsOfDay() : seconds);
   m.startCycles = m.cycles;
   if (!o.record.empty()) {
     recordTo.ice = o.ice;
     recordTo.progress = !realClock;  // headless on the virtual clock
+    recordTo.failed = failed;
     if (!(b.host = MakeRecordingHost(recordTo, std::move(b.host), m, error))) return 2;
   }
   m.host = b.host.get();
   return 0;
 }
+
+namespace {
+
+// Completes every record of the run; what could not be written goes to
+// the failures.
+void FinishRecords(BuiltMachine& b) {
+  Machine& m = *b.machine;
+  if (b.parentSound) b.parentSound->End(m);
+  std::vector<std::string>& failures = *b.failures;
+  if (b.wav && !FinishWavRecorder(*b.wav, m)) failures.push_back(b.wav->wav.error);
+  m.speakerListeners.clear();
+  m.trace = nullptr;
+  std::string error;
+  if (b.trace && !b.trace->Close(error)) failures.push_back(error);
+  if (b.soundLog && !b.soundLog->Close(error)) failures.push_back(error);
+  DosCloseAll(m.dos);
+  if (!b.dumpPath.empty() && !WriteScreenDump(m, b.dumpPath, error)) failures.push_back(error);
+}
+
+}  // namespace
 
 int RunBuiltMachine(BuiltMachine& b, const ProgramBody& body) {
   Machine& m = *b.machine;
@@ -216,19 +271,19 @@ int RunBuiltMachine(BuiltMachine& b, const ProgramBody& body) {
     status = e.status;
   } catch (const std::exception& e) {
     b.host.reset();
-    std::cerr << "error: " << e.what() << "\n";
+    std::cerr << b.program << ": error: " << e.what() << "\n";
     status = 1;
   }
   m.host = nullptr;
+  HeadlessHost* headless = b.headless;
+  std::string ending = headless && headless->EndingStatus() == status ? headless->Ending() : "";
+  b.headless = nullptr;
   b.host.reset();  // gives the terminal back before anything more is printed
-  std::string error;
-  if (b.wav && !FinishWavRecorder(*b.wav, m)) std::cerr << "cannot write " << b.wavPath << "\n";
-  m.speakerListeners.clear();
-  m.trace = nullptr;
-  if (b.trace) b.trace->Close(error);
-  if (b.soundLog) b.soundLog->Close(error);
-  DosCloseAll(m.dos);
-  if (!b.dumpPath.empty() && !DumpScreen(m, b.dumpPath)) std::cerr << "cannot write " << b.dumpPath << "\n";
+  FinishRecords(b);
+  if (!ending.empty()) std::cerr << b.program << ": " << ending << "\n";
+  for (const std::string& note : m.notes) std::cerr << b.program << ": " << note << "\n";
+  for (const std::string& failure : *b.failures) std::cerr << b.program << ": " << failure << "\n";
+  if (!b.failures->empty() && status == 0) status = 1;
   return status;
 }
 

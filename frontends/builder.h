@@ -28,6 +28,8 @@ namespace pav {
 
 class FileLineSink;
 class WakeSource;
+class HeadlessHost;
+class SoundForParent;
 struct WavRecorder;
 
 // The program's own code: runs on the machine, returns the exit status.
@@ -56,9 +58,14 @@ struct BuiltMachine {
   std::unique_ptr<Machine> machine;
   std::unique_ptr<FileSystem> ownFiles;  // when the set-up gave none
   std::unique_ptr<Host> host;
+  HeadlessHost* headless = nullptr;      // the host, when it is headless
   std::unique_ptr<FileLineSink> trace, soundLog;
   std::shared_ptr<WavRecorder> wav;
+  std::unique_ptr<SoundForParent> parentSound;  // a parent's RUN line started this program
   std::string dumpPath, wavPath;
+  std::string program;  // the name messages start with
+  // Files the run could not write, each with its reason.
+  std::shared_ptr<std::vector<std::string>> failures;
   BuiltMachine();
   BuiltMachine(BuiltMachine&&) noexcept;
   BuiltMachine& operator=(BuiltMachine&&) noexcept;
@@ -66,15 +73,20 @@ struct BuiltMachine {
 };
 
 // 0 when the machine is ready; 2 with the message in error when an option
-// is wrong or a file the run writes cannot be made.  The machine is made
-// (and reset for the adapter) in every case.
+// is wrong, a file it names is missing or a file the run writes cannot be
+// made; 1 when a file it names is there but cannot be read (a directory, a
+// pipe, no permission).  The machine is made (and reset for the adapter) in
+// every case.
 int BuildMachine(const CommonOptions& options, const MachineSetup& setup, BuiltMachine& out,
                  std::string& error);
 
 // Runs the body on the built machine and ends the run: the host gives the
 // display back, the records are completed and --dump is written, in every
-// case.  The exit status: the body's, or that of the RunEnded that ended
-// it (1 with a message for any other exception).
+// case.  Then stderr says why a headless run ended with status 3 or 4,
+// what the run could not use (Machine::notes) and what it could not write.
+// The exit status: the body's, or that of the RunEnded that ended it (1
+// with a message for any other exception); a file that could not be
+// written makes a 0 into 1.
 int RunBuiltMachine(BuiltMachine& built, const ProgramBody& body);
 
 // --- for tests ---------------------------------------------------------------

@@ -5,6 +5,8 @@
 // the PAVOLIN_SCREEN environment variable.
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,10 +15,13 @@
 
 namespace pav {
 
-// A started child: its process and the screen file handed to it.
+// A started child: its process, the screen file handed to it, and the file
+// it hands its speaker's changes back in (PAVOLIN_SOUND), with the
+// parent's machine time it started at.
 struct ChildProgram {
   int pid = -1;
-  std::string screenFile;
+  std::string screenFile, soundFile;
+  uint64_t startCycles = 0;
 };
 
 // More a display hands to its child: environment variables and their values.
@@ -29,8 +34,12 @@ using ChildEnvironment = std::vector<std::pair<std::string, std::string>>;
 ChildProgram StartChild(Machine& m, const std::string& commandLine, const std::string& display,
                         const ChildEnvironment& more = {});
 // After waitpid gave the child's raw status: the exit status, or -1 when
-// the interpreter could not run the line; the screen file is removed.
-int EndChild(ChildProgram& child, int rawStatus);
+// the interpreter could not run the line.  The speaker changes a program
+// of this system made as the child are played into the parent's speaker
+// listeners (its --wav and --sound-log) at the parent's machine time, and
+// the parent's clock is moved on to the child's end; the files handed over
+// are removed.
+int EndChild(Machine& m, ChildProgram& child, int rawStatus);
 
 // Starts the command line and waits for it (Ctrl+C while it runs is the
 // child's).  The frontend gives the terminal away before and takes it back
@@ -56,5 +65,23 @@ bool InheritedWindowPlace(int& x, int& y, int& width, int& height);
 // At start-up: lays the screen a parent handed over onto page 0 of the
 // video memory (nothing when there is none).
 void TakeOverParentScreen(Machine& m);
+
+// The speaker's changes handed back to the parent that started this
+// program: one line each, "CYCLES on DIVISOR" or "CYCLES off" (machine
+// cycles since the run began), and "end CYCLES" when the run is over.
+class SoundForParent {
+ public:
+  // Null when no parent asked for them (read once).
+  static std::unique_ptr<SoundForParent> Take(Machine& m);
+  ~SoundForParent();
+  // The run is over: its length goes last.
+  void End(const Machine& m);
+
+ private:
+  explicit SoundForParent(std::FILE* f) : f_(f) {}
+  void Note(const Machine& m);
+  std::FILE* f_;
+  Speaker last_;
+};
 
 }  // namespace pav

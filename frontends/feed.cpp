@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "console/screenfile.h"
+#include "frontends/sinks.h"
 
 namespace pav {
 
@@ -177,9 +178,11 @@ void FeedPlayer::Act(Machine& m, const FeedToken& t) {
     case FeedToken::MouseUp:
       MouseButtons(m, m.mouse.buttons & ~t.button);
       break;
-    case FeedToken::Snap:
-      DumpScreen(m, HostPath(m.dos.files, t.file));
+    case FeedToken::Snap: {
+      std::string error;
+      if (!WriteScreenDump(m, HostPath(m.dos.files, t.file), error) && failed) failed(error);
       break;
+    }
   }
 }
 

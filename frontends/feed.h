@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ class FeedPlayer {
   // Time of the last token acted on (for +N).
   uint64_t lastAt = 0;
   bool started = false;
+  // Told why when a snap: file cannot be written (the feed goes on).
+  std::function<void(const std::string& error)> failed;
 
  private:
   void Act(Machine& m, const FeedToken& t);

@@ -2,6 +2,7 @@
 // run on a machine from the builder.
 #include "frontends/launch.h"
 
+#include <csignal>
 #include <iostream>
 
 namespace pav {
@@ -42,12 +43,40 @@ int ParseCommandLine(CLI::App& app, int argc, char** argv) {
   return -1;
 }
 
+void DescribeProgram(CLI::App& app, const std::string& version, const std::string& statuses,
+                     bool takesFeed) {
+  app.set_version_flag("--version", version);
+  std::string footer = "\n" + statuses;
+  if (takesFeed) {
+    footer +=
+        "\n\nInput feed (--keys, --keys-file): tokens separated by blanks: key names as tmux send-keys "
+        "names them (Enter, Escape, F1, C-x, M-x, S-Right), other words typed as they are, \"...\" "
+        "typed with its blanks, mouse:ROW,COL, mouse:left|right|middle, snap:FILE, and +N before a "
+        "token for N ticks after the one before; see \"The input feed\" in the README.";
+  }
+  app.footer(footer);
+}
+
+int GuardMain(const char* program, const std::function<int()>& main) {
+  // Past a file-size limit a write fails (and is reported) instead of
+  // killing the program with a half-written file.
+  std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    return main();
+  } catch (const std::exception& e) {
+    std::cerr << program << ": error: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << program << ": error: an unexpected failure\n";
+  }
+  return 1;
+}
+
 int RunProgram(const CommonOptions& o, const MachineSetup& setup, const ProgramBody& body) {
   BuiltMachine built;
   std::string error;
-  if (BuildMachine(o, setup, built, error) != 0) {
-    std::cerr << error << "\n";
-    return 2;
+  if (int status = BuildMachine(o, setup, built, error); status != 0) {
+    std::cerr << built.program << ": " << error << "\n";
+    return status;
   }
   return RunBuiltMachine(built, body);
 }

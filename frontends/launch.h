@@ -30,4 +30,22 @@ int RunProgram(const CommonOptions& options, const MachineSetup& setup,
 // returns 2 (0 for --help / --version), else -1 to go on.
 int ParseCommandLine(CLI::App& app, int argc, char** argv);
 
+// The exit statuses of a program that runs on the machine.
+inline constexpr const char* kRunStatuses =
+    "Exit status: 0 normal end; 1 the program stopped on an error, or a file the run writes could "
+    "not be written; 2 bad command line; 3 headless: the input feed ran out while the program "
+    "waited for input; 4 headless: the virtual time limit (--max-ticks) was reached.";
+
+// --version (printing version, "PAVPLY 4.0"), and a --help that ends with
+// the exit statuses and, for a program that takes an input feed, the feed's
+// syntax in a line with where it is described.
+void DescribeProgram(CLI::App& app, const std::string& version, const std::string& statuses,
+                     bool takesFeed);
+
+// Runs a program's main: an exception that would escape it is said on
+// stderr ("NAME: error: WHAT") and ends the program with status 1.  A
+// write past a file-size limit fails as a full disk does (SIGXFSZ is
+// ignored), so that it is reported and leaves no file.
+int GuardMain(const char* program, const std::function<int()>& main);
+
 }  // namespace pav

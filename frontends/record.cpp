@@ -41,8 +41,13 @@ class RecordingHost : public Host {
     Flush();
     FinishTimeline(timeline_, Seconds(m_), Sink());
     std::string error;
-    if (!writer_->Close(error)) std::cerr << "pavply: " << error << "\n";
-    if (settings_.progress) Report(true);
+    if (writer_->Close(error)) {
+      if (settings_.progress) Report(true);
+      return;
+    }
+    // Nothing says it was recorded: the progress line goes, the reason is told.
+    if (settings_.progress && tty_) std::cerr << "\r\x1b[K" << std::flush;
+    if (settings_.failed) settings_.failed(error);
   }
 
   void Wait(Machine& m, const WaitRequest& request) override {

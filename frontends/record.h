@@ -10,6 +10,7 @@
 // frontend's virtual clock it is made far faster than the show plays.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ struct RecordSettings {
   RecordKind kind = RecordKind::Gif;
   bool ice = false;       // bit 7 shown as a bright background
   bool progress = false;  // a progress line on stderr (headless, virtual clock)
+  // Told why, when the recording could not be completed (then no file, or
+  // no frame list, is left and nothing says it was recorded).
+  std::function<void(const std::string& error)> failed;
 };
 
 // Tells the kind from the name; false with a message when it names none.

@@ -7,9 +7,9 @@
 // 437 as Unicode.  The terminal blinks by itself, so blink phases are not
 // frames here.
 #include <cstdio>
-#include <fstream>
 
 #include "frontends/cp437.h"
+#include "frontends/output_file.h"
 #include "frontends/palette.h"
 #include "frontends/record_writers.h"
 
@@ -63,12 +63,12 @@ void AppendJsonString(std::string& out, const std::string& text) {
 
 class CastWriter : public RecordWriter {
  public:
-  explicit CastWriter(const std::string& path) : out_(path, std::ios::binary) {}
-  bool Opened() const { return bool(out_); }
+  bool Open(const std::string& path) { return out_.Open(path); }
+  const std::string& error() const { return out_.error(); }
   bool DrawsBlink() const override { return false; }
   double MinGap() const override { return 0.01; }
 
-  void Begin() { out_ << Header(); }
+  void Begin() { out_.Write(Header()); }
 
   void Write(const ScreenLook& look, bool, double start, double duration) override {
     std::string bytes = frames == 0 ? "\x1b[0m\x1b[2J" : "";
@@ -101,9 +101,8 @@ class CastWriter : public RecordWriter {
 
   bool Close(std::string& error) override {
     if (frames > 0) WriteEvent(end_, "");  // the last screen stays until the run's end
-    out_.close();
-    if (out_) return true;
-    error = "the asciicast could not be written completely";
+    if (out_.Commit()) return true;
+    error = out_.error();
     return false;
   }
 
@@ -114,10 +113,10 @@ class CastWriter : public RecordWriter {
     std::string line = time;
     AppendJsonString(line, bytes);
     line += "]\n";
-    out_ << line;
+    out_.Write(line);
   }
 
-  std::ofstream out_;
+  OutputFile out_;
   ScreenLook shown_;
   double end_ = 0;
 };
@@ -125,9 +124,9 @@ class CastWriter : public RecordWriter {
 }  // namespace
 
 std::unique_ptr<RecordWriter> MakeCastWriter(const std::string& path, std::string& error) {
-  auto writer = std::make_unique<CastWriter>(path);
-  if (!writer->Opened()) {
-    error = "cannot write " + path;
+  auto writer = std::make_unique<CastWriter>();
+  if (!writer->Open(path)) {
+    error = writer->error();
     return nullptr;
   }
   writer->Begin();

@@ -3,15 +3,11 @@
 // what changed, transparent where that is smaller, frames that change
 // nothing folded into the one before).  Delays are in hundredths of a
 // second and are rounded so that their sum follows the machine's clock.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include "frontends/gif_encode.h"
+#include "frontends/output_file.h"
 #include "frontends/palette.h"
 #include "frontends/record_writers.h"
 
@@ -24,9 +20,11 @@ constexpr size_t kWriteChunk = 1 << 16;
 
 class GifWriter : public RecordWriter {
  public:
-  explicit GifWriter(int fd) : fd_(fd) { BeginGif(gif_, kPictureWidth, kPictureHeight, kVgaPalette); }
-  ~GifWriter() override {
-    if (fd_ >= 0) close(fd_);
+  GifWriter() { BeginGif(gif_, kPictureWidth, kPictureHeight, kVgaPalette); }
+  bool Open(const std::string& path, std::string& error) {
+    if (out_.Open(path)) return true;
+    error = out_.error();
+    return false;
   }
   bool DrawsBlink() const override { return true; }
   double MinGap() const override { return 0.02; }
@@ -55,47 +53,32 @@ class GifWriter : public RecordWriter {
   bool Close(std::string& error) override {
     EndGif(gif_);
     Drain();
-    bool closed = close(fd_) == 0;
-    fd_ = -1;
-    if (ok_ && closed) return true;
-    error = "the GIF could not be written completely";
+    if (out_.Commit()) return true;
+    error = out_.error();
     return false;
   }
 
  private:
+  // The bytes gathered so far go to the checked file.
   void Drain() {
-    const char* p = gif_.out.data();
-    size_t left = gif_.out.size();
-    while (ok_ && left > 0) {
-      ssize_t n = ::write(fd_, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      ok_ = n > 0;
-      if (n > 0) {
-        p += n;
-        left -= size_t(n);
-      }
-    }
+    out_.Write(gif_.out.data(), gif_.out.size());
     gif_.out.clear();
   }
 
-  int fd_;
+  OutputFile out_;
   GifStream gif_;
   Picture picture_;
   ScreenLook shown_;
   bool shownBlink_ = true;
   long doneCs_ = 0;  // hundredths of a second written so far
-  bool ok_ = true;
 };
 
 }  // namespace
 
 std::unique_ptr<RecordWriter> MakeGifWriter(const std::string& path, std::string& error) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return nullptr;
-  }
-  return std::make_unique<GifWriter>(fd);
+  auto writer = std::make_unique<GifWriter>();
+  if (!writer->Open(path, error)) return nullptr;
+  return writer;
 }
 
 }  // namespace pav

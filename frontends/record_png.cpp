@@ -4,11 +4,9 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
+#include "frontends/output_file.h"
 #include "frontends/palette.h"
 
 namespace pav {
@@ -16,14 +14,22 @@ namespace pav {
 namespace {
 
 struct PngFile {
-  std::FILE* f = nullptr;
+  OutputFile out;
   png_structp png = nullptr;
   png_infop info = nullptr;
   ~PngFile() {
     if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-    if (f) std::fclose(f);
   }
 };
+
+// libpng's output goes through the checked file; a failed write ends the
+// picture (libpng's error path), and the file keeps the reason.
+void PutBytes(png_structp png, png_bytep data, size_t n) {
+  auto* out = static_cast<OutputFile*>(png_get_io_ptr(png));
+  if (!out->Write(data, n)) png_error(png, "write failed");
+}
+
+void Flush(png_structp) {}
 
 // One output row: the picture's row y, each dot repeated scale times, two
 // dots to a byte.
@@ -41,7 +47,7 @@ void PackRow(const Picture& p, int y, int scale, std::vector<png_byte>& row) {
 bool WriteRows(PngFile& file, const Picture& p, const PngSettings& s, int scale,
                std::vector<png_byte>& row) {
   if (setjmp(png_jmpbuf(file.png))) return false;
-  png_init_io(file.png, file.f);
+  png_set_write_fn(file.png, &file.out, PutBytes, Flush);
   png_set_IHDR(file.png, file.info, png_uint_32(p.width * scale), png_uint_32(p.height * scale), 4,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -66,9 +72,8 @@ bool WriteRows(PngFile& file, const Picture& p, const PngSettings& s, int scale,
 bool WritePng(const std::string& path, const Picture& picture, const PngSettings& s,
               std::string& error) {
   PngFile file;
-  file.f = std::fopen(path.c_str(), "wb");
-  if (!file.f) {
-    error = path + ": cannot write: " + std::strerror(errno);
+  if (!file.out.Open(path)) {
+    error = file.out.error();
     return false;
   }
   file.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -76,13 +81,11 @@ bool WritePng(const std::string& path, const Picture& picture, const PngSettings
   int scale = s.scale < 1 ? 1 : (s.scale > 8 ? 8 : s.scale);
   std::vector<png_byte> row(size_t(picture.width * scale + 1) / 2);
   if (!file.png || !file.info || !WriteRows(file, picture, s, scale, row)) {
-    error = path + ": the PNG could not be written";
+    error = file.out.ok() ? "cannot write " + path + ": the PNG could not be made" : file.out.error();
     return false;
   }
-  std::FILE* f = file.f;
-  file.f = nullptr;
-  if (std::fclose(f) != 0) {
-    error = path + ": cannot write: " + std::strerror(errno);
+  if (!file.out.Commit()) {
+    error = file.out.error();
     return false;
   }
   return true;

@@ -1,37 +1,35 @@
 // Text records written line by line.
 #include "frontends/sinks.h"
 
-#include <cerrno>
-#include <cstring>
+#include "console/screenfile.h"
+
+#include <cstdio>
 
 namespace pav {
 
 std::unique_ptr<FileLineSink> FileLineSink::Create(const std::string& path, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) {
-    error = "cannot write " + path;
+  std::unique_ptr<FileLineSink> sink(new FileLineSink());
+  if (!sink->file_.Open(path)) {
+    error = sink->file_.error();
     return nullptr;
   }
-  return std::unique_ptr<FileLineSink>(new FileLineSink(f, path));
-}
-
-FileLineSink::~FileLineSink() {
-  if (f_) std::fclose(f_);
+  return sink;
 }
 
 void FileLineSink::WriteLine(std::string_view line) {
-  if (!f_) return;
-  std::fwrite(line.data(), 1, line.size(), f_);
-  std::fputc('\n', f_);
+  file_.Write(line);
+  file_.Write("\n", 1);
 }
 
 bool FileLineSink::Close(std::string& error) {
-  if (!f_) return true;
-  bool ok = !std::ferror(f_);
-  ok = std::fclose(f_) == 0 && ok;
-  f_ = nullptr;
-  if (!ok) error = "cannot write " + path_;
-  return ok;
+  if (file_.Commit()) return true;
+  error = file_.error();
+  return false;
+}
+
+bool WriteScreenDump(const Machine& m, const std::string& path, std::string& error) {
+  std::vector<uint8_t> bytes = EncodeScreenFile(DisplayedCells(m), TextSegment(m));
+  return WriteWholeFile(path, bytes, error);
 }
 
 std::string SoundLogLine(const Machine& m) {

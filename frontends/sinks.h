@@ -9,25 +9,30 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/output_file.h"
 #include "machine/machine.h"
 
 namespace pav {
 
+// A text file written line by line, whole or not at all (OutputFile).
 class FileLineSink : public LineSink {
  public:
   // Null with the reason in error when the file cannot be made.
   static std::unique_ptr<FileLineSink> Create(const std::string& path, std::string& error);
-  ~FileLineSink() override;
   void WriteLine(std::string_view line) override;
-  // Completes the file; false with the reason when a write failed.
+  // Completes the file; false with the reason when a write or the close
+  // failed (then no file is left).
   bool Close(std::string& error);
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return file_.path(); }
 
  private:
-  FileLineSink(std::FILE* f, std::string path) : f_(f), path_(std::move(path)) {}
-  std::FILE* f_;
-  std::string path_;
+  FileLineSink() = default;
+  OutputFile file_;
 };
+
+// Writes the displayed page as a screen file (--dump, snap:), whole or not
+// at all; false with the reason in error.
+bool WriteScreenDump(const Machine& m, const std::string& path, std::string& error);
 
 // The sound log's line for the speaker as it is now: "TICKS on DIVISOR"
 // or "TICKS off", TICKS since the run began with three decimals.

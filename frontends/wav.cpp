@@ -8,30 +8,31 @@ namespace pav {
 
 namespace {
 
-void Put16(std::FILE* f, uint32_t v) {
-  std::fputc(int(v & 0xFF), f);
-  std::fputc(int((v >> 8) & 0xFF), f);
+void Put16(std::string& out, uint32_t v) {
+  out += char(v & 0xFF);
+  out += char((v >> 8) & 0xFF);
 }
 
-void Put32(std::FILE* f, uint32_t v) {
-  Put16(f, v & 0xFFFF);
-  Put16(f, v >> 16);
+void Put32(std::string& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
 }
 
-void WriteHeader(const WavFile& w) {
+bool WriteHeader(WavFile& w) {
   uint32_t data = uint32_t(w.samples * 2);
-  std::fwrite("RIFF", 1, 4, w.file);
-  Put32(w.file, 36 + data);
-  std::fwrite("WAVEfmt ", 1, 8, w.file);
-  Put32(w.file, 16);
-  Put16(w.file, 1);  // PCM
-  Put16(w.file, 1);  // mono
-  Put32(w.file, uint32_t(w.rate));
-  Put32(w.file, uint32_t(w.rate * 2));
-  Put16(w.file, 2);   // bytes per frame
-  Put16(w.file, 16);  // bits per sample
-  std::fwrite("data", 1, 4, w.file);
-  Put32(w.file, data);
+  std::string h = "RIFF";
+  Put32(h, 36 + data);
+  h += "WAVEfmt ";
+  Put32(h, 16);
+  Put16(h, 1);  // PCM
+  Put16(h, 1);  // mono
+  Put32(h, uint32_t(w.rate));
+  Put32(h, uint32_t(w.rate * 2));
+  Put16(h, 2);   // bytes per frame
+  Put16(h, 16);  // bits per sample
+  h += "data";
+  Put32(h, data);
+  return w.file->Write(h);
 }
 
 // Renders the voice up to sample `until` into the file.
@@ -48,12 +49,10 @@ void RenderUpTo(WavRecorder& r, int64_t until) {
 }  // namespace
 
 bool OpenWav(WavFile& w, const std::string& path, int rate) {
-  w.file = std::fopen(path.c_str(), "wb");
+  w.file = std::make_unique<OutputFile>();
   w.rate = rate;
   w.samples = 0;
-  if (!w.file) return false;
-  WriteHeader(w);
-  return !std::ferror(w.file);
+  return w.file->Open(path) && WriteHeader(w);
 }
 
 void WriteWav(WavFile& w, std::span<const int16_t> samples) {
@@ -64,17 +63,15 @@ void WriteWav(WavFile& w, std::span<const int16_t> samples) {
     bytes[2 * i] = uint8_t(v & 0xFF);
     bytes[2 * i + 1] = uint8_t(v >> 8);
   }
-  std::fwrite(bytes.data(), 1, bytes.size(), w.file);
+  w.file->Write(bytes.data(), bytes.size());
   w.samples += int64_t(samples.size());
 }
 
 bool CloseWav(WavFile& w) {
   if (!w.file) return false;
-  std::fseek(w.file, 0, SEEK_SET);
-  WriteHeader(w);
-  bool ok = !std::ferror(w.file);
-  ok = std::fclose(w.file) == 0 && ok;
-  w.file = nullptr;
+  bool ok = w.file->SeekTo(0) && WriteHeader(w) && w.file->Commit();
+  w.error = w.file->error();
+  w.file.reset();
   return ok;
 }
 
@@ -90,7 +87,7 @@ std::shared_ptr<WavRecorder> StartWavRecorder(Machine& m, const std::string& pat
                                               std::string& error) {
   auto r = std::make_shared<WavRecorder>();
   if (!OpenWav(r->wav, path, kAudioRate)) {
-    error = "cannot write " + path;
+    error = r->wav.file->error();
     return nullptr;
   }
   r->voice.rate = kAudioRate;

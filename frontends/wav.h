@@ -15,20 +15,24 @@
 #include <string>
 
 #include "frontends/audio.h"
+#include "frontends/output_file.h"
 #include "machine/machine.h"
 
 namespace pav {
 
 struct WavFile {
-  std::FILE* file = nullptr;
+  std::unique_ptr<OutputFile> file;  // null once closed
   int rate = kAudioRate;
   int64_t samples = 0;
+  std::string error;  // why the close failed
 };
 
 // Opens the file and writes a header; false when it cannot be written.
 bool OpenWav(WavFile& w, const std::string& path, int rate);
 void WriteWav(WavFile& w, std::span<const int16_t> samples);
-// Completes the header and closes; false when a write failed.
+// Completes the header and puts the file in its place; false with the
+// reason in w.error when any write or the close failed (then no file is
+// left).
 bool CloseWav(WavFile& w);
 
 struct WavRecorder {
@@ -43,7 +47,8 @@ struct WavRecorder {
 std::shared_ptr<WavRecorder> StartWavRecorder(Machine& m, const std::string& path,
                                               std::string& error);
 // Writes what was played up to the machine's present time and closes the
-// file; later speaker changes are ignored.
+// file (false with the reason in r.wav.error); later speaker changes are
+// ignored.
 bool FinishWavRecorder(WavRecorder& r, const Machine& m);
 
 // The sample of the recording at which the machine's present time falls.

@@ -121,12 +121,25 @@ bool ValidHandle(const Dos& dos, int h) {
   return h >= 0 && h < kDosHandles && dos.handles[h];
 }
 
+// A relative name that matches nothing is looked for once more below the
+// append directory; the name as it stands when that finds nothing either.
+std::string WithAppendDir(const Dos& dos, const std::string& name) {
+  std::string posix = PosixForm(name);
+  if (dos.appendDir.empty() || posix.empty() || posix[0] == '/') return name;
+  return dos.appendDir + (dos.appendDir.back() == '/' || dos.appendDir.back() == '\\' ? "" : "/") + name;
+}
+
 int OpenWith(Dos& dos, const std::string& name, FileAccess access) {
   if (name.empty() || !dos.files) return -1;
   int h = FreeHandle(dos);
   if (h < 0) return -1;
   std::string path = ResolveDosName(*dos.files, name);
   FileKind kind = dos.files->Facts(path).kind;
+  bool reads = access == FileAccess::Read || access == FileAccess::ReadWrite;
+  if (kind == FileKind::Missing && reads && WithAppendDir(dos, name) != name) {
+    path = ResolveDosName(*dos.files, WithAppendDir(dos, name));
+    kind = dos.files->Facts(path).kind;
+  }
   if (kind == FileKind::Directory) return -1;
   if (access == FileAccess::Replace ? kind == FileKind::Other
                                     : access != FileAccess::Create && kind != FileKind::File) {
@@ -164,14 +177,14 @@ bool DosWildcardMatch(const std::string& pattern, const std::string& name) {
          name.find('.') == std::string::npos && GlobMatch(pattern.c_str(), (name + ".").c_str());
 }
 
-bool DosFindFirst(Dos& dos, const std::string& name, uint8_t attrMask, DosFindRecord& out) {
-  dos.found.clear();
-  dos.nextFound = 0;
-  if (!dos.files) return false;
+namespace {
+
+// The matches of find first for one name, into dos.found.
+void FindMatches(Dos& dos, const std::string& name, uint8_t attrMask) {
   const FileSystem& files = *dos.files;
   std::string posix = PosixForm(name);
   std::vector<std::string> parts = SplitPath(posix);
-  if (parts.empty()) return false;
+  if (parts.empty()) return;
   std::string pattern = parts.back();
   std::string dir = ResolveParts(files, posix, parts.size() - 1);
   if (dir.empty() && !posix.empty() && posix[0] == '/') dir = "/";
@@ -186,6 +199,16 @@ bool DosFindFirst(Dos& dos, const std::string& name, uint8_t attrMask, DosFindRe
       }
     }
   }
+}
+
+}  // namespace
+
+bool DosFindFirst(Dos& dos, const std::string& name, uint8_t attrMask, DosFindRecord& out) {
+  dos.found.clear();
+  dos.nextFound = 0;
+  if (!dos.files) return false;
+  FindMatches(dos, name, attrMask);
+  if (dos.found.empty() && WithAppendDir(dos, name) != name) FindMatches(dos, WithAppendDir(dos, name), attrMask);
   return DosFindNext(dos, out);
 }
 

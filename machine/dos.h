@@ -41,6 +41,10 @@ struct Dos {
   size_t nextFound = 0;
   uint16_t version = 622;   // major x 100 + minor
   std::string selfDir;      // where the running program lives, with '/'
+  // Where a relative name that matches nothing from the current directory
+  // is looked for next, for finding and opening (not for making files):
+  // the running show's own directory, so that a show plays from anywhere.
+  std::string appendDir;
 };
 
 // Turns a DOS-style name into a path of the file system, resolving each

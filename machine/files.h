@@ -28,6 +28,7 @@ struct FileFacts {
   FileKind kind = FileKind::Missing;
   uint64_t size = 0;
   bool writable = false;    // not: the DOS read-only attribute
+  bool readable = true;     // may be opened for reading
   bool executable = false;  // the host would run it as a program
   // Changes whenever the file's bytes change: the modification time in
   // nanoseconds on a disk, a count of changes in memory; 0 when unknown.

@@ -167,6 +167,10 @@ struct Machine {
   // recorders).
   std::vector<std::function<void(const Machine&)>> speakerListeners;
 
+  // What the run met and could not use (a file that is there but cannot be
+  // read), for the launcher to say after the run; the machine says nothing.
+  std::vector<std::string> notes;
+
   // Bumped by the program's work that is no waiting (a script line read for
   // the first time), so that a host can tell a poll after work from a poll
   // of a loop that only waits.
@@ -254,6 +258,9 @@ void MouseButtons(Machine& m, uint16_t buttons);
 
 // --- speaker -------------------------------------------------------------
 void NoteSpeakerChange(Machine& m, const Speaker& before);
+// The change from before to after is heard: the speaker went on or off,
+// or sounds at another divisor.
+bool SpeakerChangeHeard(const Speaker& before, const Speaker& after);
 
 // --- trace ---------------------------------------------------------------
 void TraceLine(Machine& m, const char* format, ...)

@@ -149,10 +149,13 @@ void OutPort(Machine& m, uint16_t port, uint8_t value) {
   }
 }
 
+bool SpeakerChangeHeard(const Speaker& before, const Speaker& after) {
+  bool wasOn = SpeakerSounding(before), isOn = SpeakerSounding(after);
+  return wasOn != isOn || (isOn && before.divisor != after.divisor);
+}
+
 void NoteSpeakerChange(Machine& m, const Speaker& before) {
-  bool wasOn = SpeakerSounding(before), isOn = SpeakerSounding(m.speaker);
-  bool changed = wasOn != isOn || (isOn && before.divisor != m.speaker.divisor);
-  if (!changed) return;
+  if (!SpeakerChangeHeard(before, m.speaker)) return;
   for (auto& listener : m.speakerListeners) listener(m);
   if (m.host) m.host->SpeakerChanged(m);
 }

@@ -156,6 +156,11 @@ void MemoryFileSystem::SetWritable(const std::string& path, bool writable) {
   if (it != nodes_.end()) it->second.writable = writable;
 }
 
+void MemoryFileSystem::SetReadable(const std::string& path, bool readable) {
+  auto it = nodes_.find(Absolute(path));
+  if (it != nodes_.end()) it->second.readable = readable;
+}
+
 uint64_t MemoryFileSystem::Used() const {
   uint64_t used = 0;
   for (const auto& [path, node] : nodes_) used += node.bytes ? node.bytes->size() : 0;
@@ -170,6 +175,7 @@ FileFacts MemoryFileSystem::Facts(const std::string& path) const {
   facts.size = it->second.bytes ? it->second.bytes->size() : 0;
   facts.writable = it->second.writable;
   facts.modified = it->second.modified;
+  facts.readable = it->second.readable;
   return facts;
 }
 
@@ -219,6 +225,7 @@ std::unique_ptr<OpenFile> MemoryFileSystem::Open(const std::string& path, FileAc
   }
   Node& node = it->second;
   if (access != FileAccess::Read && !node.writable) return nullptr;
+  if (access != FileAccess::Create && !node.readable) return nullptr;
   if (access == FileAccess::Create) {
     node.bytes->clear();
     node.modified = ++changes_;

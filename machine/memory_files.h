@@ -34,6 +34,8 @@ class MemoryFileSystem : public FileSystem {
   // A read-only file cannot be opened for writing (and finds as read-only);
   // no file can be made in a read-only directory.
   void SetWritable(const std::string& path, bool writable);
+  // An unreadable file is found but cannot be opened.
+  void SetReadable(const std::string& path, bool readable);
   // Past this many bytes in all files, writes fail as on a full disk.
   void SetCapacity(uint64_t bytes) { capacity_ = bytes; }
 
@@ -48,6 +50,7 @@ class MemoryFileSystem : public FileSystem {
     bool writable = true;
     std::shared_ptr<std::string> bytes;
     int64_t modified = 0;  // the change count when the bytes last changed
+    bool readable = true;
   };
 
  private:

@@ -145,6 +145,7 @@ FileFacts PosixFileSystem::Facts(const std::string& path) const {
   facts.size = st.st_size > 0 ? uint64_t(st.st_size) : 0;
   facts.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   facts.writable = access(host.c_str(), W_OK) == 0;
+  facts.readable = access(host.c_str(), R_OK) == 0;
   facts.executable = facts.kind == FileKind::File && access(host.c_str(), X_OK) == 0;
   return facts;
 }

@@ -150,6 +150,7 @@ CheckReport CheckScript(Machine& m, const std::string& commandLine) {
   c->con = MakeConsole(m);
   CheckReport report;
   const std::string name = ScriptNameFromCommandLine(commandLine);
+  m.dos.appendDir = ScriptDirectory(name);  // as the player looks for the show's files
   ScriptReader reader;
   if (!FileExists(c->con, name) || !OpenScript(m, reader, name)) {
     size_t first = commandLine.find_first_not_of(' ');

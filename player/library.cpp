@@ -112,6 +112,7 @@ std::vector<uint16_t> ReadLibraryIndex(Console& con, const std::string& name) {
   std::vector<uint16_t> index(words, 0);
   std::vector<uint8_t> body(words * 2, 0);
   long got = LoadFileBody(con, name, body);
+  if (got < 0) NoteUnusableFile(con, name);
   bool signed26 = got >= 4 && (body[2] | (body[3] << 8)) == kSignature;
   if ((size - 8) / 2 >= 2 && signed26) {
     // Words past what was read stay outside the index.
@@ -125,7 +126,10 @@ void CommandOpen(Player& p) {
   Console& con = p.con;
   std::string name;
   LibraryFileName(p.state.line, name);
-  if (!FileExists(con, name)) ErrorStop(p, NotFoundMessage(name));
+  if (!FileExists(con, name)) {
+    NoteUnusableFile(con, name);
+    ErrorStop(p, NotFoundMessage(name));
+  }
   p.state.library.index = ReadLibraryIndex(con, name);
   p.state.library.fileName = name;
   p.state.library.open = 1;

@@ -83,9 +83,9 @@ int WatchShow(const pav::CommonOptions& common, const char* program, const std::
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Play(int argc, char** argv) {
   CLI::App app{"PAVPLY: plays a Pavolin show script or package (default PAVOLINA.SPT)", "pavply"};
-  app.set_version_flag("--version", "PAVPLY 4.0");
+  pav::DescribeProgram(app, "PAVPLY 4.0", pav::kRunStatuses, true);
   pav::CommonOptions common;
   pav::AddCommonOptions(app, common);
   bool noTitle = false, noRun = false, runFromPackage = false, check = false, watch = false;
@@ -143,4 +143,8 @@ int main(int argc, char** argv) {
   setup.files = packageFiles.get();
   setup.fromParent = true;
   return pav::RunProgram(common, setup, [&](pav::Machine& m) { return pav::PlayShow(m, commandLine, options); });
+}
+
+int main(int argc, char** argv) {
+  return pav::GuardMain("pavply", [&] { return Play(argc, argv); });
 }

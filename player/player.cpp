@@ -53,6 +53,7 @@ void StartUp(Player& p, const std::string& commandLine) {
   if (s.options.showTitle) WaitTicksFromNow(con, kTitleTicks);
   SetCursorVisible(con, false);
   s.scriptName = ScriptNameFromCommandLine(commandLine);
+  con.m->dos.appendDir = ScriptDirectory(s.scriptName);
 }
 
 // The run of a show: start-up, then restarts and the line loop until the
@@ -102,6 +103,7 @@ void RestartShow(Player& p) {
   InterpreterState& s = p.state;
   s.store.cells.assign(kStoreCells, 0);
   if (!FileExists(p.con, s.scriptName) || !OpenShowScript(p)) {
+    NoteUnusableFile(p.con, s.scriptName);
     ErrorStop(p, NotFoundMessage(s.scriptName));
   }
 }
@@ -113,6 +115,11 @@ std::string ScriptNameFromCommandLine(const std::string& text) {
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   }
   return name.empty() ? "PAVOLINA.SPT" : name;
+}
+
+std::string ScriptDirectory(const std::string& scriptName) {
+  size_t last = scriptName.find_last_of("/\\:");
+  return last == std::string::npos ? "" : scriptName.substr(0, last + 1);
 }
 
 int PlayShow(Machine& m, const std::string& commandLine, const PlayerOptions& options) {

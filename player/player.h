@@ -12,6 +12,10 @@ namespace pav {
 // The script name as the invocation gives it: leading blanks removed,
 // letters a-z in capitals, no extension added; "PAVOLINA.SPT" when empty.
 std::string ScriptNameFromCommandLine(const std::string& text);
+// The directory part of a script name ("SHOWS\\", "BUILD/DEMO/"), "" for
+// none: the files a show names are looked for there when they are not in
+// the current directory (Dos::appendDir).
+std::string ScriptDirectory(const std::string& scriptName);
 
 // Plays the show named by commandLine on the machine; returns the exit
 // status (0 the show ended, 1 an error stop, or the status with which the

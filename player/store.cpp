@@ -41,13 +41,16 @@ void CommandLoad(Player& p) {
   NameAndEffect arguments = SplitNameAndEffect(p.state.line);
   if (!arguments.separated) ErrorStop(p, "SCRIPT ERROR");
   const std::string& name = arguments.name;
-  if (!FileExists(p.con, name)) ErrorStop(p, NotFoundMessage(name));
+  if (!FileExists(p.con, name)) {
+    NoteUnusableFile(p.con, name);
+    ErrorStop(p, NotFoundMessage(name));
+  }
 
   ScreenStore& store = p.state.store;
   store.previousSlot = store.currentSlot;
   store.currentSlot = int16_t(store.currentSlot + kSlotCells > kLastSlot ? 0
                                                                          : store.currentSlot + kSlotCells);
-  ReadScreenFile(p.con, name, CurrentSlot(store));
+  if (!ReadScreenFile(p.con, name, CurrentSlot(store))) NoteUnusableFile(p.con, name);
   if (p.state.monochromeMode) MonoAttributes(CurrentSlot(store), kSlotCells);
   store.effectNumber = NumericValue(arguments.effectText);
   PerformEffect(p);

@@ -160,6 +160,46 @@ TEST(PlayerStore, LoadArgumentFormsAndTheirErrors) {
   }
 }
 
+// A show started from another directory finds its files beside the script
+// when they are not in the current directory; the current directory's
+// still come first.
+TEST(PlayerStore, FilesAreLookedUpBesideTheScriptAfterTheCurrentDirectory) {
+  const struct {
+    bool here, beside;
+    int status;
+    uint8_t shown;  // the character of the screen that came, 0 for none
+  } cases[] = {{false, true, 3, 'B'}, {true, true, 3, 'C'}, {false, false, 1, 0}};
+  for (const auto& c : cases) {
+    ShowDir dir;
+    if (c.here) dir.WriteScreen("Title.scr", Screen('C', 0x1E));
+    if (c.beside) dir.WriteScreen("shows/Demo/TITLE.SCR", Screen('B', 0x1E));
+    Show show;
+    show.commandLine = "SHOWS\\DEMO\\SHOW.SPT";
+    dir.Write("shows/Demo/show.spt", Lines({"LOAD TITLE.SCR 0", "PAUSE"}));
+    auto played = Play(dir, show);
+    EXPECT_EQ(played.status(), c.status) << c.here << c.beside;
+    if (c.shown) {
+      EXPECT_EQ(played.Char(25, 80), c.shown) << c.here << c.beside;
+    } else {
+      EXPECT_EQ(played.Text(1), "File TITLE.SCR not found.  Try again.");
+    }
+  }
+}
+
+// A screen file that is there but cannot be read loads as the show's rules
+// say (an empty screen) and is named with the reason after the show.
+TEST(PlayerStore, AnUnreadableScreenFileLoadsEmptyWithANote) {
+  ShowDir dir;
+  dir.WriteScreen("Title.scr", Screen('T', 0x1E));
+  dir.memory()->SetReadable("Title.scr", false);
+  Show show;
+  show.script = Lines({"LOAD TITLE.SCR 0", "PAUSE"});
+  auto played = Play(dir, show);
+  EXPECT_EQ(played.status(), 3);
+  EXPECT_EQ(played.Cell(1, 1), 0);
+  EXPECT_EQ(played.machine().notes, (std::vector<std::string>{"TITLE.SCR: cannot be read: no permission to read it"}));
+}
+
 TEST(PlayerStore, AMissingFileRotatesNoSlot) {
   ShowDir dir;
   dir.WriteScreen("A.SCR", Screen('A', 0x1E));

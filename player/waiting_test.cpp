@@ -2,6 +2,9 @@
 // a three-section script, DELAY, PAUSE, the mouse and RUN.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "frontends/sinks.h"
 #include "player/commands.h"
 #include "player/scenario_harness.h"
 
@@ -357,6 +360,32 @@ TEST(PlayerRun, RunsTheCommandAndGoesOn) {
     EXPECT_EQ(dir.Exists("MADE.TXT"), c.made) << c.line;
     EXPECT_FALSE(played.CursorVisible());
   }
+}
+
+// A tune player a RUN line starts plays into the show's sound log, at the
+// show's time: the show's clock goes on by the tune's length.
+TEST(PlayerRun, ATuneProgramsNotesAreInTheShowsSoundLog) {
+  ShowDir dir(ShowDir::OnDisk);  // the program runs in the show's directory
+  dir.Write("SHOW.SPT", Lines({"SOUND 1", "RUN PAVTUN1", "PAUSE"}));
+  HeadlessConfig config;
+  config.files = dir.files();
+  TextSink log;
+  HeadlessRun run = RunHeadless(config, [&](Machine& m) {
+    LogSoundTo(m, log);
+    return PlayShow(m, "SHOW.SPT", PlayerOptions{false, true});
+  });
+  EXPECT_EQ(run.status, 3);
+  std::istringstream lines(log.text);
+  std::vector<std::pair<double, std::string>> changes;
+  for (std::string line; std::getline(lines, line);) {
+    double at = std::stod(line);
+    changes.emplace_back(at, line.substr(line.find(' ') + 1));
+  }
+  ASSERT_GT(changes.size(), 50u) << "the chime and the tune: " << log.text;
+  for (size_t i = 1; i < changes.size(); ++i) EXPECT_GE(changes[i].first, changes[i - 1].first) << i;
+  EXPECT_EQ(changes.back().second, "off");
+  EXPECT_GT(changes.back().first, 100.0) << "the tune plays for many seconds";
+  EXPECT_GE(TicksSinceStart(*run.machine), changes.back().first) << "the show goes on after the tune";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Sets everything up and plays the bundled demo show (extra arguments go to
 # the player).  In a terminal it plays there, driven by the keys; without
-# one it plays headless by itself, driven by the recorded feed, and leaves
-# its last screen in demo-end.scr.
+# one it plays headless by itself, driven by the recorded feed, whose last
+# snap: leaves the show's last screen in demo-end.scr.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -13,6 +13,6 @@ if [ -t 0 ] && [ -t 1 ]; then
 fi
 echo "No terminal here: playing the demo headless with its recorded feed."
 status=0
-"$root/build/pavply" --display=headless --keys-file=RECORD.KEYS --dump=demo-end.scr "$@" PAVOLINA.SPT || status=$?
+"$root/build/pavply" --display=headless --keys-file=RECORD.KEYS "$@" PAVOLINA.SPT || status=$?
 echo "The demo ended with status $status; its last screen is in build/examples/demo/demo-end.scr."
 exit $status

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/screenfile.h"
+#include "frontends/output_file.h"
 #include "frontends/record_png.h"
 #include "frontends/record_render.h"
 #include "tools/conv_ansi.h"
@@ -55,6 +56,10 @@ struct Job {
 };
 
 bool ReadInput(Job& job, std::vector<uint8_t>& bytes) {
+  if (std::string why = ReadProblem(job.o.input); !why.empty()) {
+    job.Fail(job.o.input, "cannot read: " + why);
+    return false;
+  }
   std::ifstream in(job.o.input, std::ios::binary);
   if (!in) {
     job.Fail(job.o.input, std::string("cannot read: ") + std::strerror(errno));
@@ -135,16 +140,24 @@ void NoteCut(Job& job) {
            " (--offset chooses)");
 }
 
+// The output, whole or not at all: a file through a new one beside it, or
+// standard output, flushed and checked.
 bool WriteBytes(Job& job, const std::string& path, const void* data, size_t n, std::ostream& out) {
   if (path == "-") {
+    errno = 0;
     out.write(static_cast<const char*>(data), std::streamsize(n));
+    out.flush();
+    if (!out) {
+      job.err << "pavconv: cannot write standard output: " << std::strerror(errno ? errno : EIO) << "\n";
+      job.failed = true;
+    }
     return bool(out);
   }
-  std::ofstream f(path, std::ios::binary);
-  f.write(static_cast<const char*>(data), std::streamsize(n));
-  f.close();
-  if (!f) job.Fail(path, "cannot write");
-  return bool(f);
+  std::string error;
+  if (WriteWholeFile(path, std::span(static_cast<const uint8_t*>(data), n), error)) return true;
+  job.err << "pavconv: " << error << "\n";
+  job.failed = true;
+  return false;
 }
 
 bool WriteScreen(Job& job, ScreenFormat to, const std::vector<uint16_t>& cells, std::ostream& out) {

@@ -6,9 +6,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include "frontends/launch.h"
 #include "tools/conv_files.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Convert(int argc, char** argv) {
   CLI::App app{"PAVCONV - converts screens: ANSI art, .BIN, XBin and UTF-8 text to screen files; "
                "screen files to PNG, ANSI art, UTF-8 text and a text dump",
                "pavconv"};
@@ -25,14 +28,20 @@ int main(int argc, char** argv) {
   app.add_flag("--ice", o.ice, "show bit 7 as a bright background instead of blink");
   app.add_option("--colors", o.colors, "UTF-8 output: truecolor, 256 or 16")
       ->check(CLI::IsMember({"truecolor", "256", "16"}));
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : 2;
-  }
+  pav::DescribeProgram(app, "PAVCONV 4.0",
+                       "Exit status: 0 converted; 1 the input cannot be read or is no screen of its kind, or "
+                       "the output cannot be written (then nothing is left of it); 2 bad command line.",
+                       false);
+  if (int status = pav::ParseCommandLine(app, argc, argv); status >= 0) return status;
   if (!offset.empty() && !pav::ParseCanvasOffset(offset, o.offset)) {
     std::cerr << "pavconv: --offset takes ROWS or ROWS,COLS (numbers from 0)\n";
     return 2;
   }
   return pav::ConvertScreen(o, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return pav::GuardMain("pavconv", [&] { return Convert(argc, argv); });
 }

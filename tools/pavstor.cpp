@@ -11,6 +11,7 @@
 #include "console/screenfile.h"
 #include "machine/dos.h"
 #include "machine/posix_files.h"
+#include "frontends/output_file.h"
 #include "tools/library_file.h"
 #include "tools/whole_file.h"
 
@@ -35,8 +36,18 @@ struct EntrySpec {
 // The path of a name on the disk, by the player's rules.
 std::string DiskPath(const std::string& name) { return ResolveDosName(PosixFileSystem(), name); }
 
-bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
-  return ReadFileBytes(DiskPath(name), kMaxToolInput, bytes) == ReadResult::Ok;
+// The whole file, or a LibraryError that says why it cannot be had.
+void ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
+  std::string path = DiskPath(name);
+  if (std::string why = ReadProblem(path); !why.empty()) throw LibraryError{"cannot read " + name + ": " + why};
+  switch (ReadFileBytes(path, kMaxToolInput, bytes)) {
+    case ReadResult::Ok:
+      return;
+    case ReadResult::TooLarge:
+      throw LibraryError{"cannot read " + name + ": it is too large for a screen or a library"};
+    default:
+      throw LibraryError{"cannot read " + name};
+  }
 }
 
 void WriteReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -72,7 +83,7 @@ EntrySpec ParseSpec(const std::string& arg) {
 
 std::vector<uint16_t> ReadScreen(const std::string& name) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(name, bytes)) throw LibraryError{"cannot read " + name};
+  ReadWholeFile(name, bytes);
   if (bytes.size() < 7 || bytes[0] != 0xFD) throw LibraryError{name + " is not a screen file"};
   std::vector<uint16_t> cells(kScreenCells, 0);
   DecodeScreenFile(bytes, cells);
@@ -81,7 +92,7 @@ std::vector<uint16_t> ReadScreen(const std::string& name) {
 
 Library ReadLibrary(const std::string& name) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(name, bytes)) throw LibraryError{"cannot read " + name};
+  ReadWholeFile(name, bytes);
   Library lib;
   std::string error;
   if (!DecodeLibrary(bytes, lib, error)) throw LibraryError{name + ": " + error};

@@ -8,19 +8,26 @@
 #include "tools/pavstor_session.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"PAVSTOR - the screen library program"};
-  pav::CommonOptions options;
-  pav::AddCommonOptions(app, options);
-  std::vector<std::string> args;
-  app.add_option("command", args, "create, add, delete, list or extract, and its arguments; or a library");
-  if (int status = pav::ParseCommandLine(app, argc, argv); status >= 0) return status;
-  if (!args.empty() && pav::IsLibraryCommand(args[0]))
-    return pav::RunLibraryCommand(args, std::cout, std::cerr);
-  if (args.size() > 1) {
-    std::cerr << pav::LibraryUsage();
-    return 2;
-  }
-  std::string library = args.empty() ? "" : args[0];
-  return pav::RunProgram(options, argv[0],
-                         [library](pav::Machine& m) { return pav::RunLibraryProgram(m, library); });
+  return pav::GuardMain("pavstor", [&] {
+    CLI::App app{"PAVSTOR - the screen library program"};
+    pav::DescribeProgram(app, "PAVSTOR 4.0",
+                         "Exit status: 0 done; 1 a library or a screen could not be read or written; 2 bad "
+                         "command line.  Without a command word: the library program on the machine (the "
+                         "common options): 0 normal end, 3 headless: the input feed ran out, 4 headless: the "
+                         "time limit was reached.",
+                         true);
+    pav::CommonOptions options;
+    pav::AddCommonOptions(app, options);
+    std::vector<std::string> args;
+    app.add_option("command", args, "create, add, delete, list or extract, and its arguments; or a library");
+    if (int status = pav::ParseCommandLine(app, argc, argv); status >= 0) return status;
+    if (!args.empty() && pav::IsLibraryCommand(args[0])) return pav::RunLibraryCommand(args, std::cout, std::cerr);
+    if (args.size() > 1) {
+      std::cerr << pav::LibraryUsage();
+      return 2;
+    }
+    std::string library = args.empty() ? "" : args[0];
+    return pav::RunProgram(options, argv[0],
+                           [library](pav::Machine& m) { return pav::RunLibraryProgram(m, library); });
+  });
 }

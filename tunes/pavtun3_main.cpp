@@ -1,13 +1,4 @@
 // PAVTUN3: plays its tune on the PC speaker and ends.
-#include "frontends/launch.h"
-#include "tunes/tunes.h"
+#include "tunes/tune_main.h"
 
-int main(int argc, char** argv) {
-  CLI::App app{"PAVTUN3 - plays a tune on the PC speaker"};
-  pav::CommonOptions options;
-  pav::AddCommonOptions(app, options);
-  app.allow_extras();  // a tune player takes no arguments and ignores any
-  if (int status = pav::ParseCommandLine(app, argc, argv); status >= 0) return status;
-  return pav::RunProgram(options, argv[0],
-                         [](pav::Machine& m) { return pav::RunTunePlayer(m, pav::TuneThree()); });
-}
+int main(int argc, char** argv) { return pav::TunePlayerMain(argc, argv, "PAVTUN3", pav::TuneThree()); }

@@ -9,7 +9,8 @@ and the asciicast it records ends at the moment that point began to wait.
 The feed then answers each point a chosen pause after it began waiting:
 a right mouse button at a WAIT (a button is held until the show reads it,
 so an answer that comes early costs only its pause), the key 1 at the menu
-and Space at the crawl.
+and Space at the crawl, and takes a snapshot of the show's last screen
+(demo-end.scr) just before that Space ends the show.
 
 Run it again whenever the show changes:
   examples/demo/make_record_keys.py build/pavply build/examples/demo > examples/demo/RECORD.KEYS
@@ -26,6 +27,7 @@ TICKS_PER_SECOND = 1193182 / 65536
 # The sections' WAITs: title, 29 effects, two of text, big letters,
 # library, sounds; INPUT after the title, CRAWL at the end.
 CLICK = "mouse:right"
+LAST_SCREEN = "demo-end.scr"
 CRAWL_TEXT = "Thank you"
 ANSWERS = ([(CLICK, 3.0), ("1", 2.5)] + [(CLICK, 1.8)] * 29 +
            [(CLICK, 6.0), (CLICK, 5.0), (CLICK, 4.0), (CLICK, 4.5), (CLICK, 3.0), ("Space", 8.0)])
@@ -58,6 +60,13 @@ def main():
     for k, (answer, pause) in enumerate(ANSWERS):
         waits = waiting_time(player, folder, [a for a, _ in ANSWERS[:k]])
         at = round((waits + shown + pause) * TICKS_PER_SECOND * 10)
+        if k == len(ANSWERS) - 1:
+            # The show's last screen, as the crawl shows it when the last
+            # answer ends the show (which then clears the screen).
+            tokens.append("+%d.%d snap:%s" % ((at - due) // 10, (at - due) % 10, LAST_SCREEN))
+            tokens.append("+0 " + answer)
+            due, shown = at, shown + pause
+            continue
         tokens.append("+%d.%d %s" % ((at - due) // 10, (at - due) % 10, answer))
         due, shown = at, shown + pause
     lines, line = [], ""

@@ -17,11 +17,19 @@ HeadlessHost::HeadlessHost(std::unique_ptr<FeedPlayer> feed, long maxTicks, bool
   if (!feed_) feed_ = std::make_unique<FeedPlayer>(std::vector<FeedToken>{});
 }
 
+void HeadlessHost::End(Machine& m, int status, const std::string& why) {
+  char at[64];
+  std::snprintf(at, sizeof at, "ended at tick %.1f: ", TicksSinceStart(m));
+  ending_ = at + why;
+  endingStatus_ = status;
+  throw RunEnded{status};
+}
+
 void HeadlessHost::AdvanceTo(Machine& m, uint64_t cycles) {
   uint64_t limit = m.startCycles + uint64_t(maxTicks_ < 0 ? 0 : maxTicks_) * kCyclesPerTick;
   if (cycles > limit) {
     if (m.cycles < limit) m.cycles = limit;
-    throw RunEnded{4};
+    End(m, 4, "the virtual time limit of " + std::to_string(maxTicks_) + " ticks (--max-ticks) was reached");
   }
   if (cycles <= m.cycles) return;
   if (realClock_) {
@@ -47,7 +55,9 @@ void HeadlessHost::Wait(Machine& m, const WaitRequest& request) {
     feed_->ActOnDue(m);
     return;
   }
-  if (request.forInput && !KeyWaiting(m)) throw RunEnded{3};  // nothing more will come
+  if (request.forInput && !KeyWaiting(m)) {  // nothing more will come
+    End(m, 3, "the input feed ran out while the program waited for input");
+  }
 }
 
 // A program that polls without ever waiting (a loop of jumps with no wait

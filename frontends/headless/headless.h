@@ -19,12 +19,19 @@ class HeadlessHost : public Host {
   void Sync(Machine& m) override;
   void Stall(Machine& m, uint64_t cycles) override;
   int RunChild(Machine& m, const std::string& commandLine) override;
+  // Why this host ended the run (status 3 or 4) and when, in one line;
+  // "" when it did not.
+  const std::string& Ending() const { return ending_; }
+  int EndingStatus() const { return endingStatus_; }
 
  private:
   void AdvanceTo(Machine& m, uint64_t cycles);
   static constexpr long kSpinPolls = 100000;
   std::unique_ptr<FeedPlayer> feed_;
+  [[noreturn]] void End(Machine& m, int status, const std::string& why);
   long syncsWithoutWait_ = 0;
+  std::string ending_;
+  int endingStatus_ = 0;
   uint64_t seenWork_ = 0;
   long maxTicks_;
   bool realClock_;

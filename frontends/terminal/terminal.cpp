@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "console/screenfile.h"
 #include "frontends/child.h"
@@ -25,8 +27,54 @@ namespace pav {
 namespace {
 
 constexpr const char* kMouseOn = "\x1b[?1003h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1003l\x1b[?1006l";
 constexpr const char* kChildVariable = "PAVOLIN_TERMINAL_CHILD";
-constexpr const char* kModesOff = "\x1b[?1003l\x1b[?1006l\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h";
+constexpr const char* kOtherModesOff = "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h";
+
+// Which of the two terminal multiplexers is nearest among the process's
+// ancestors: 's' GNU screen, 't' tmux, 0 neither (or no /proc to ask).
+char NearestMultiplexer() {
+  pid_t pid = getppid();
+  for (int depth = 0; depth < 32 && pid > 1; ++depth) {
+    std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream comm(proc + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.rfind("screen", 0) == 0 || name.rfind("SCREEN", 0) == 0) return 's';
+    if (name.rfind("tmux", 0) == 0) return 't';
+    std::ifstream stat(proc + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t close = line.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(line.substr(close + 1));
+    char state = 0;
+    if (!(rest >> state >> pid)) return 0;
+  }
+  return 0;
+}
+
+// Inside GNU screen, whose windows set STY, and nearer than any tmux (a
+// tmux started in screen, or screen started in tmux, keeps the outer
+// one's variable).
+// Once a program there asks for the mouse, screen holds a lone Escape
+// until the next key comes (it might begin a mouse report), so the first
+// Escape would not reach the program when it is pressed.  The mouse is
+// asked of the terminal outside screen instead, through screen's
+// pass-through string; screen then sends on Escape at once, and the
+// reports come through as they are.
+bool InsideGnuScreen() {
+  const char* sty = std::getenv("STY");
+  if (!sty || !*sty) return false;
+  char nearest = NearestMultiplexer();
+  return nearest ? nearest == 's' : !std::getenv("TMUX");
+}
+
+std::string MouseBytes(const char* mode) {
+  return InsideGnuScreen() ? std::string("\x1bP") + mode + "\x1b\\" : std::string(mode);
+}
+
+std::string ModesOff() { return MouseBytes(kMouseOff) + kOtherModesOff; }
 
 std::string TermString(const char* capability) {
   char* s = tigetstr(capability);
@@ -76,7 +124,7 @@ bool TerminalBackend::Start(std::string& error) {
   }
   UseUtf8Input();
   // The handlers go in before curses starts, so that curses keeps them.
-  ArmTerminalRestore(out_, saved_, kModesOff);
+  ArmTerminalRestore(out_, saved_, ModesOff());
   screen_ = newterm(nullptr, stdout, stdin);
   if (!screen_) {
     DisarmTerminalRestore();
@@ -88,24 +136,24 @@ bool TerminalBackend::Start(std::string& error) {
   if (!ParseColorDepth(options_.colors, config_.depth)) config_.depth = AutoColorDepth();
   config_.bce = tigetflag("bce") > 0;
   SetTerminalModes(UndoBytes(), TermString("smcup") + TermString("smkx") +
-                                    (options_.noMouse ? "" : kMouseOn));
+                                    (options_.noMouse ? "" : MouseBytes(kMouseOn)));
   EnterModes();
   Measure();
   return true;
 }
 
 std::string TerminalBackend::UndoBytes() const {
-  return kModesOff + TermString("rmkx") + TermString("rmcup");
+  return ModesOff() + TermString("rmkx") + TermString("rmcup");
 }
 
 void TerminalBackend::EnterModes() {
-  if (!options_.noMouse) Write(kMouseOn);
+  if (!options_.noMouse) Write(MouseBytes(kMouseOn));
   ForgetShown(shown_);
 }
 
 void TerminalBackend::GiveBack() {
   if (!screen_) return;
-  Write(kModesOff);
+  Write(ModesOff());
   endwin();
   tcsetattr(in_, TCSADRAIN, &saved_);
   DisarmTerminalRestore();
@@ -163,7 +211,7 @@ void TerminalBackend::Write(const std::string& bytes) {
 
 int TerminalBackend::RunChild(Machine& m, const std::string& commandLine,
                               const std::function<void()>& presentNow) {
-  Write(kModesOff);
+  Write(ModesOff());
   endwin();
   // A child on this frontend leaves no text behind: this screen comes back.
   setenv(kChildVariable, "1", 1);

@@ -21,6 +21,14 @@ void WriteScript(const Tmux& t, const std::string& lines) {
   tmuxtest::WriteFile(t.dir + "/SHOW.SPT", crlf);
 }
 
+// The terminal is as it was before the player took it.
+void ExpectGivenBackBy(const Tmux& tmux) {
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+  EXPECT_EQ(tmux.Format("#{mouse_any_flag}#{mouse_sgr_flag}#{mouse_button_flag}"), "000");
+  EXPECT_EQ(tmux.Format("#{keypad_cursor_flag}#{keypad_flag}"), "00");
+}
+
 class TerminalTmux : public testing::Test {
  protected:
   void SetUp() override {
@@ -32,13 +40,7 @@ class TerminalTmux : public testing::Test {
     tmux.Start(cols, rows, options + " SHOW.SPT", env);
     tmux.Go();
   }
-  // The terminal is as it was before the player took it.
-  void ExpectGivenBack() {
-    EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
-    EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
-    EXPECT_EQ(tmux.Format("#{mouse_any_flag}#{mouse_sgr_flag}#{mouse_button_flag}"), "000");
-    EXPECT_EQ(tmux.Format("#{keypad_cursor_flag}#{keypad_flag}"), "00");
-  }
+  void ExpectGivenBack() { ExpectGivenBackBy(tmux); }
   Tmux tmux;
 };
 
@@ -179,12 +181,25 @@ TEST_F(TerminalTmux, AnErrorStopLeavesItsMessage) {
   ExpectGivenBack();
 }
 
+// The terminal asked for is an error when it cannot be used; the display
+// the player chose itself falls back to headless (where the empty feed
+// ends the run).
 TEST_F(TerminalTmux, AFailedStartGivesTheTerminalBack) {
-  Script("WAIT\n");
-  Play(80, 25, "--display=terminal", "TERM=no-such-terminal");
-  EXPECT_EQ(tmux.WaitForStatus(), 3);  // headless, and the feed is empty
-  EXPECT_NE(tmux.Capture().find("running headless"), std::string::npos) << tmux.Capture();
-  ExpectGivenBack();
+  const struct {
+    const char* options;
+    int status;
+    const char* says;
+  } cases[] = {{"--display=terminal", 2, "--display=terminal: that display cannot be used here"},
+               {"", 3, "running headless"}};
+  for (const auto& c : cases) {
+    Tmux t;
+    WriteScript(t, "WAIT\n");
+    t.Start(80, 25, std::string(c.options) + " SHOW.SPT", "TERM=no-such-terminal");
+    t.Go();
+    EXPECT_EQ(t.WaitForStatus(), c.status) << c.options;
+    EXPECT_NE(t.Capture().find(c.says), std::string::npos) << t.Capture();
+    ExpectGivenBackBy(t);
+  }
 }
 
 TEST_F(TerminalTmux, ATooSmallTerminalHoldsTheShowUntilResized) {
@@ -213,6 +228,20 @@ TEST_F(TerminalTmux, AChildProgramGetsTheTerminalAndTheScreenComesBack) {
   EXPECT_EQ(tmux.Format("#{alternate_on}#{mouse_sgr_flag}"), "11");
   tmux.Keys("Escape");
   EXPECT_EQ(tmux.WaitForStatus(), 0);
+}
+
+// GNU screen holds a lone Escape once its window asks for the mouse; the
+// player asks the terminal outside screen, so one Escape stops the show.
+TEST_F(TerminalTmux, InsideGnuScreenTheFirstEscapeReachesTheShow) {
+  if (tmuxtest::Shell("command -v screen 2>/dev/null").empty()) GTEST_SKIP() << "GNU screen is not installed";
+  Script("AT 1,1\nPRINT \"waiting\"\nPAUSE\nAT 2,1\nPRINT \"after\"\nPAUSE\n");
+  std::string inner = "cd " + tmuxtest::Quote(tmux.dir) + " && " + tmux.PlayerCommand("SHOW.SPT") + "; sleep 600";
+  tmux.Run("-f " + tmuxtest::Quote(tmux.dir + "/tmux.conf") + " new-session -d -s show -x 90 -y 30 " +
+           tmuxtest::Quote("screen -c /dev/null sh -c " + tmuxtest::Quote(inner)));
+  ASSERT_TRUE(tmux.Shows("waiting"));
+  tmux.Keys("Escape");
+  EXPECT_EQ(tmux.WaitForStatus(), 0) << tmux.Capture();
+  EXPECT_EQ(tmux.Capture().find("after"), std::string::npos) << "the Escape was not taken for another key";
 }
 
 }  // namespace

@@ -306,7 +306,7 @@ int WindowBackend::RunChild(Machine& m, const std::string& commandLine,
   SDL_GetWindowPosition(screen_.window, &x, &y);
   SDL_GetWindowSize(screen_.window, &w, &h);
   ChildProgram child = StartChild(m, commandLine, "window", WindowPlaceFor(x, y, w, h));
-  if (child.pid < 0) return EndChild(child, 0);
+  if (child.pid < 0) return EndChild(m, child, 0);
   pid_t pid = child.pid;
   int status = 0;
   bool quit = false;
@@ -324,8 +324,8 @@ int WindowBackend::RunChild(Machine& m, const std::string& commandLine,
   }
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   hasWaited_ = false;
+  int result = EndChild(m, child, status);  // its sound at the times it played, before the clock moves on
   presentNow();
-  int result = EndChild(child, status);
   if (quit) throw RunEnded{0};
   return result;
 }

@@ -1,0 +1,124 @@
+// Checked writes through a temporary file beside the target.
+#include "frontends/output_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pav {
+
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// The permissions the file gets: an old file's, or those the process
+// gives new files.
+mode_t ModeFor(const struct stat* old) {
+  if (old) return old->st_mode & 07777;
+  mode_t mask = umask(022);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() { Abandon(); }
+
+void OutputFile::Fail(const std::string& reason) {
+  if (error_.empty()) error_ = "cannot write " + path_ + ": " + reason;
+}
+
+bool OutputFile::Open(const std::string& path) {
+  Abandon();
+  path_ = path;
+  error_.clear();
+  struct stat st;
+  bool exists = stat(path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    Fail("it is a directory");
+    return false;
+  }
+  if (exists && !S_ISREG(st.st_mode)) {  // a terminal, a pipe, a device: in place
+    f_ = std::fopen(path.c_str(), "wb");
+    if (!f_) Fail(std::strerror(errno));
+    return f_ != nullptr;
+  }
+  if (exists && access(path.c_str(), W_OK) != 0) {
+    Fail(std::strerror(EACCES));
+    return false;
+  }
+  std::string dir = DirectoryOf(path);
+  temp_ = dir + "." + path.substr(dir.size()) + ".part-XXXXXX";
+  int fd = mkstemp(temp_.data());
+  if (fd < 0) {
+    Fail(std::strerror(errno));
+    temp_.clear();
+    return false;
+  }
+  if (fchmod(fd, ModeFor(exists ? &st : nullptr)) != 0 || !(f_ = fdopen(fd, "wb"))) {
+    Fail(std::strerror(errno));
+    close(fd);
+    unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  return true;
+}
+
+bool OutputFile::Write(const void* data, size_t n) {
+  if (!f_ || !ok()) return false;
+  if (n > 0 && std::fwrite(data, 1, n, f_) != n) Fail(std::strerror(errno));
+  return ok();
+}
+
+bool OutputFile::SeekTo(long offset) {
+  if (!f_ || !ok()) return false;
+  if (std::fflush(f_) != 0 || std::fseek(f_, offset, SEEK_SET) != 0) Fail(std::strerror(errno));
+  return ok();
+}
+
+bool OutputFile::Commit() {
+  if (!f_) {
+    if (ok()) Fail("it was not opened");
+    return false;
+  }
+  if (std::fflush(f_) != 0 || std::ferror(f_)) Fail(std::strerror(errno ? errno : EIO));
+  if (std::fclose(f_) != 0) Fail(std::strerror(errno));
+  f_ = nullptr;
+  if (ok() && !temp_.empty() && std::rename(temp_.c_str(), path_.c_str()) != 0) Fail(std::strerror(errno));
+  if (!ok() && !temp_.empty()) unlink(temp_.c_str());
+  temp_.clear();
+  return ok();
+}
+
+void OutputFile::Abandon() {
+  if (f_) std::fclose(f_);
+  f_ = nullptr;
+  if (!temp_.empty()) unlink(temp_.c_str());
+  temp_.clear();
+}
+
+std::string ReadProblem(const std::string& path, bool* missing) {
+  struct stat st;
+  bool gone = stat(path.c_str(), &st) != 0;
+  if (missing) *missing = gone;
+  if (gone) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return "it is a directory";
+  if (!S_ISREG(st.st_mode)) return "it is not a file (a pipe or a device)";
+  if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+  return "";
+}
+
+bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+  OutputFile f;
+  bool ok = f.Open(path) && f.Write(bytes.data(), bytes.size()) && f.Commit();
+  if (!ok) error = f.error();
+  return ok;
+}
+
+}  // namespace pav

@@ -1,0 +1,60 @@
+// Files a run or a tool writes (records, dumps, snapshots, recordings, the
+// converter's output), checked at every write and at the close, and written
+// whole or not at all.
+//
+// A regular file, or a new one, is written to a temporary file beside it
+// that takes its place only when everything has been written and closed;
+// until then, and for good when anything failed, an old file stays as it
+// was and no truncated file is left.  Anything else (a terminal, a pipe,
+// /dev/full) is written in place.  The first failure is kept with its
+// reason: "cannot write PATH: No space left on device".
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+
+namespace pav {
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  ~OutputFile();  // abandons what was not committed
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // False with error() set when the file cannot be made.
+  bool Open(const std::string& path);
+  // False once anything has failed (the first failure is kept).
+  bool Write(const void* data, size_t n);
+  bool Write(std::string_view text) { return Write(text.data(), text.size()); }
+  // Back to a place in the file (a header completed at the end).
+  bool SeekTo(long offset);
+  // Completes the file and puts it in its place; false with error() set
+  // when that, or any write before, failed (then nothing is left of it).
+  bool Commit();
+  // Drops what was written (a temporary file is removed).
+  void Abandon();
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  void Fail(const std::string& reason);
+  std::FILE* f_ = nullptr;
+  std::string path_, temp_;  // temp_ empty: written in place
+  std::string error_;
+};
+
+// Writes the bytes as the whole file; false with the reason in error.
+bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
+
+// Why the file at path cannot be read as a file ("it is a directory",
+// "it is not a file (a pipe or a device)", the system's reason), or "" when
+// it can; *missing says whether it is simply not there.  A pipe or a device
+// is never read: it could block for ever or never end.
+std::string ReadProblem(const std::string& path, bool* missing = nullptr);
+
+}  // namespace pav
