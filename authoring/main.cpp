@@ -9,11 +9,11 @@
 #include "authoring/desk.h"
 #include "frontends/launch.h"
 
-int main(int argc, char** argv) {
+static int Desk(int argc, char** argv) {
   CLI::App app{"PAVDESK: the Pavolin authoring program, a script editor with menus "
                "(default script WORKING.SPT in the current directory)",
                "pavdesk"};
-  app.set_version_flag("--version", "PAVODESK 4.0");
+  pav::DescribeProgram(app, "PAVODESK 4.0", pav::kRunStatuses, true);
   pav::CommonOptions common;
   pav::AddCommonOptions(app, common);
   pav::DeskOptions options;
@@ -29,4 +29,8 @@ int main(int argc, char** argv) {
   return pav::RunProgram(common, argv[0], [&](pav::Machine& m) {
     return pav::RunDesk(m, commandLine, options);
   });
+}
+
+int main(int argc, char** argv) {
+  return pav::GuardMain("pavdesk", [&] { return Desk(argc, argv); });
 }

@@ -40,7 +40,15 @@ int main(int argc, char** argv) {
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << "usage: pavgrab [/U] [COMMAND [ARGS...]]\n"
                  "  runs COMMAND (default $SHELL) with Ctrl+F9 saving the terminal's screen\n"
-                 "  as a screen file; /U inside the session disarms the resident copy\n";
+                 "  as a screen file; /U inside the session disarms the resident copy\n"
+                 "  --version  print the version and exit\n\n"
+                 "Exit status: COMMAND's (128 plus the signal's number when a signal ended it);\n"
+                 "0 for /U and for the messages of a second copy; 2 when standard input and\n"
+                 "output are not a terminal.\n";
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::cout << "PAVGRAB 4.0\n";
     return 0;
   }
   const char* socket = std::getenv(kSocketVariable);

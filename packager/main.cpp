@@ -8,7 +8,7 @@
 #include "frontends/launch.h"
 #include "packager/packager.h"
 
-int main(int argc, char** argv) {
+static int Build(int argc, char** argv) {
   CLI::App app{
       "PAVBUILD: packs a Pavolin show (its script and the screen files and libraries it "
       "names) into one package that pavply plays\n"
@@ -17,7 +17,11 @@ int main(int argc, char** argv) {
       "  pavbuild --list SHOW.SCX                     list a package\n"
       "  pavbuild --extract SHOW.SCX DIR              extract it into DIR",
       "pavbuild"};
-  app.set_version_flag("--version", "PAVBUILD 4.0");
+  pav::DescribeProgram(app, "PAVBUILD 4.0",
+                       "Exit status: 0 success; 1 an error: a missing file without --allow-missing, a file "
+                       "too large for its format, a damaged or hostile package, a file that cannot be read "
+                       "or written (nothing is written then); 2 bad command line.",
+                       false);
   pav::CommonOptions common;
   pav::AddCommonOptions(app, common);
   pav::PackagerRequest request;
@@ -29,4 +33,8 @@ int main(int argc, char** argv) {
   int parsed = pav::ParseCommandLine(app, argc, argv);
   if (parsed >= 0) return parsed;
   return pav::RunPackager(request, std::cout, std::cerr);
+}
+
+int main(int argc, char** argv) {
+  return pav::GuardMain("pavbuild", [&] { return Build(argc, argv); });
 }
