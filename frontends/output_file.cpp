@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace pav {
@@ -39,6 +40,14 @@ bool OutputFile::Open(const std::string& path) {
   error_.clear();
   struct stat st;
   bool exists = stat(path.c_str(), &st) == 0;
+  // A symbolic link stays one: the file it names is the one replaced.
+  std::string target = path;
+  if (struct stat link; exists && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* real = realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
   if (exists && S_ISDIR(st.st_mode)) {
     Fail("it is a directory");
     return false;
@@ -52,8 +61,9 @@ bool OutputFile::Open(const std::string& path) {
     Fail(std::strerror(EACCES));
     return false;
   }
-  std::string dir = DirectoryOf(path);
-  temp_ = dir + "." + path.substr(dir.size()) + ".part-XXXXXX";
+  target_ = target;
+  std::string dir = DirectoryOf(target);
+  temp_ = dir + "." + target.substr(dir.size()) + ".part-XXXXXX";
   int fd = mkstemp(temp_.data());
   if (fd < 0) {
     Fail(std::strerror(errno));
@@ -90,7 +100,7 @@ bool OutputFile::Commit() {
   if (std::fflush(f_) != 0 || std::ferror(f_)) Fail(std::strerror(errno ? errno : EIO));
   if (std::fclose(f_) != 0) Fail(std::strerror(errno));
   f_ = nullptr;
-  if (ok() && !temp_.empty() && std::rename(temp_.c_str(), path_.c_str()) != 0) Fail(std::strerror(errno));
+  if (ok() && !temp_.empty() && std::rename(temp_.c_str(), target_.c_str()) != 0) Fail(std::strerror(errno));
   if (!ok() && !temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
   return ok();

@@ -5,7 +5,8 @@
 // A regular file, or a new one, is written to a temporary file beside it
 // that takes its place only when everything has been written and closed;
 // until then, and for good when anything failed, an old file stays as it
-// was and no truncated file is left.  Anything else (a terminal, a pipe,
+// was and no truncated file is left.  Through a symbolic link it is the
+// file the link names that is replaced.  Anything else (a terminal, a pipe,
 // /dev/full) is written in place.  The first failure is kept with its
 // reason: "cannot write PATH: No space left on device".
 #pragma once
@@ -44,7 +45,7 @@ class OutputFile {
  private:
   void Fail(const std::string& reason);
   std::FILE* f_ = nullptr;
-  std::string path_, temp_;  // temp_ empty: written in place
+  std::string path_, target_, temp_;  // temp_ empty: written in place
   std::string error_;
 };
 
