@@ -14,8 +14,6 @@ namespace pav {
 
 namespace {
 
-constexpr int kEffectCount = 29;
-
 std::string& CurrentLine(Desk& d) { return d.scriptLines[size_t(Clamp(d.editorWindow.CurrentLine, 1, kScriptLineCount))]; }
 
 std::vector<std::string> EffectList() {

@@ -26,7 +26,6 @@ namespace pav {
 
 namespace {
 
-constexpr double kForever = std::numeric_limits<double>::infinity();
 // Output quiet this long: the command is not in the middle of drawing.
 constexpr double kQuietSeconds = 0.05;
 // A request not served within 18 ticks is dropped.

@@ -138,7 +138,7 @@ void Extract(const std::string& lname, const std::string& name, const std::strin
   const LibraryEntry& e = lib.entries[size_t(FindOrFail(lib, lname, name))];
   std::vector<uint16_t> cells(kScreenCells, 0);
   UnpackCells(e.packed, cells);
-  if (!WriteScreenFile(DiskPath(outName), cells, 0xB800)) {
+  if (!WriteFileReplacing(DiskPath(outName), EncodeScreenFile(cells, 0xB800))) {
     throw LibraryError{"cannot write " + outName};
   }
 }
