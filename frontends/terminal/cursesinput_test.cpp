@@ -50,8 +50,10 @@ class PtyScreen {
   std::vector<InputEvent> Type(const std::string& bytes) {
     Drain();
     if (write(master_, bytes.data(), bytes.size()) != ssize_t(bytes.size())) return {};
+    // The pseudo-terminal passes the bytes on in its own time: a busy
+    // machine can take a while.
     pollfd p{slave_, POLLIN, 0};
-    poll(&p, 1, 500);
+    poll(&p, 1, 20000);
     if (bytes == "\x1b") std::this_thread::sleep_for(std::chrono::milliseconds(40));
     return DecodeInput(ReadCursesBurst(stdscr));
   }
