@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,17 +73,29 @@ inline void StopXvfb(XDisplay& x) {
   std::filesystem::remove_all(x.dir, ignored);
 }
 
-// The screen as 0xRRGGBB words, from the XWD file Xvfb keeps.
+// The screen as Xvfb keeps it in its XWD file, read whole at once; a
+// pixel is taken out as 0xRRGGBB when asked for (turning the whole screen
+// into words at every shot made the tests that take many of them slow).
 struct Screenshot {
   int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+  uint32_t At(int x, int y) const {
+    const uint8_t* p = &bytes[offset + size_t(y) * bytesPerLine + size_t(x) * 4];
+    uint32_t v = lsbFirst ? (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
+                          : (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+    return v & 0xFFFFFF;
+  }
+
+  std::vector<uint8_t> bytes;
+  size_t offset = 0, bytesPerLine = 0;
+  bool lsbFirst = false;
 };
 
 inline bool TakeScreenshot(const XDisplay& x, Screenshot& out) {
-  std::ifstream in(x.dir / "Xvfb_screen0", std::ios::binary);
-  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
-  if (b.size() < 100) return false;
+  std::ifstream in(x.dir / "Xvfb_screen0", std::ios::binary | std::ios::ate);
+  std::vector<uint8_t>& b = out.bytes;
+  b.resize(in ? size_t(in.tellg()) : 0);
+  in.seekg(0);
+  if (b.size() < 100 || !in.read(reinterpret_cast<char*>(b.data()), std::streamsize(b.size()))) return false;
   auto field = [&b](int i) {
     size_t at = size_t(i) * 4;
     return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
@@ -95,15 +106,9 @@ inline bool TakeScreenshot(const XDisplay& x, Screenshot& out) {
   if (bpp != 32 || b.size() < offset + size_t(bytesPerLine) * height) return false;
   out.width = int(width);
   out.height = int(height);
-  out.pixels.resize(size_t(width) * height);
-  for (uint32_t y = 0; y < height; ++y) {
-    for (uint32_t px = 0; px < width; ++px) {
-      const uint8_t* p = &b[offset + size_t(y) * bytesPerLine + size_t(px) * 4];
-      uint32_t v = byteOrder == 0 ? (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
-                                  : (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
-      out.pixels[size_t(y) * width + px] = v & 0xFFFFFF;
-    }
-  }
+  out.offset = offset;
+  out.bytesPerLine = bytesPerLine;
+  out.lsbFirst = byteOrder == 0;
   return true;
 }
 
