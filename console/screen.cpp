@@ -158,12 +158,13 @@ void PutRect(Console& con, int top, int left, int bottom, int right, int width,
   PointerHidden hidden(con);
   int page = ActivePage(con);
   int cells = 0;
-  for (int r = top; r <= bottom; ++r) {
+  // Only the cells on the screen are visited: a rectangle far larger than
+  // the screen costs no more than the screen.
+  for (int r = std::max(top, 1); r <= std::min(bottom, kScreenRows); ++r) {
     long rowStart = long(r - top) * width;
-    for (int c = left; c <= right; ++c) {
+    for (int c = std::max(left, 1); c <= std::min(right, kScreenColumns); ++c) {
       long i = rowStart + (c - left);
       if (i < 0 || size_t(i) >= src.size()) continue;
-      if (r < 1 || r > kScreenRows || c < 1 || c > kScreenColumns) continue;
       WriteCell(con, page, r, c, src[i] & 0xFF, src[i] >> 8);
       ++cells;
     }
