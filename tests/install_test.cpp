@@ -124,22 +124,39 @@ TEST_F(Installed, VersionAnswers) {
   EXPECT_NE(version.text.find("4.0"), std::string::npos) << version.text;
 }
 
-// The demo plays from its installed directory as from the build's, and
-// its RUN PAVTUN1 starts the installed tune player.
+// The names of the files in DIR and below.
+std::set<std::string> Listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) names.insert(entry.path().string());
+  return names;
+}
+
+// The installed demo plays from another directory as the build's does,
+// and writes nothing into its own (which users cannot write): its RUN
+// PAVTUN1 starts the installed tune player, its feed's last snap: and its
+// end leave the build's screens.
 TEST_F(Installed, DemoPlaysHeadlessWithItsFeed) {
-  ScratchDir work("pavinstalled");
-  const std::string player = Quote((Usr() / "bin/pavply").string());
-  const std::string options = " --display=headless --keys-file=RECORD.KEYS --dump=" + Quote((work.path / "end.scr").string());
-  Output run = RunInstalled(Demo(), player + options + " PAVOLINA.SPT", work.path / "run");
+  ScratchDir work("pavinstalled"), reference("pavbuilt");
+  const std::set<std::string> before = Listing(Demo());
+  const std::string options = " --display=headless --dump=end.scr --keys-file=";
+  Output run = RunInstalled(work.path,
+                            Quote((Usr() / "bin/pavply").string()) + options + Quote((Demo() / "RECORD.KEYS").string()) +
+                                " " + Quote((Demo() / "PAVOLINA.SPT").string()),
+                            work.path / "run");
   EXPECT_EQ(run.status, 0) << run.text;
   EXPECT_NE(ReadAll(work.path / "run").find((Usr() / "bin/pavtun1").string()), std::string::npos);
+  EXPECT_EQ(Listing(Demo()), before);
 
   const fs::path built = BuiltProgram("examples") / "demo";
-  Output reference = RunShell("cd " + Quote(built.string()) + " && " + Quote(BuiltProgram("pavply").string()) +
-                              " --display=headless --no-run --keys-file=RECORD.KEYS --dump=" +
-                              Quote((work.path / "built.scr").string()) + " PAVOLINA.SPT 2>&1 </dev/null");
-  EXPECT_EQ(reference.status, 0) << reference.text;
-  EXPECT_EQ(ReadAll(work.path / "end.scr"), ReadAll(work.path / "built.scr"));
+  Output ran = RunInstalled(reference.path,
+                            Quote(BuiltProgram("pavply").string()) + options + Quote((built / "RECORD.KEYS").string()) +
+                                " " + Quote((built / "PAVOLINA.SPT").string()),
+                            reference.path / "run");
+  EXPECT_EQ(ran.status, 0) << ran.text;
+  for (const char* screen : {"demo-end.scr", "end.scr"}) {
+    EXPECT_TRUE(fs::exists(work.path / screen)) << screen;
+    EXPECT_EQ(ReadAll(work.path / screen), ReadAll(reference.path / screen)) << screen;
+  }
 }
 
 // The package plays from anywhere, and pavbuild finds the web player's
