@@ -3,7 +3,12 @@
 protocol (over a pipe: no port, no other package), for the browser tests
 and the time-to-first-frame measurement.
 
-  browser.py URL OUTDIR STEP...
+  browser.py [--virtual-time] URL OUTDIR STEP...
+
+--virtual-time runs the page on Chromium's virtual clock: its timers fire
+exactly when they are due, however busy the machine is, and time passes
+only while the page sleeps (a test of its timing then depends on nothing
+but the page).
 
 Steps, in order:
   wait:N       until the page waits for a key for the N-th time (or ends)
@@ -76,11 +81,14 @@ class Browser:
                     raise RuntimeError("%s: %s" % (method, reply["error"]))
                 return reply.get("result", {})
 
-    def open(self, url):
+    def open(self, url, virtual_time=False):
         target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
         self.call("Page.enable")
+        if virtual_time:
+            # When the page has nothing to do, the clock jumps to its next timer.
+            self.call("Emulation.setVirtualTimePolicy", {"policy": "advance"})
         self.call("Page.navigate", {"url": url})
 
     def evaluate(self, expression):
@@ -129,12 +137,16 @@ class Browser:
 
 
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    virtual_time = bool(args) and args[0] == "--virtual-time"
+    if virtual_time:
+        args = args[1:]
+    if len(args) < 2:
         sys.exit(__doc__)
-    url, outdir, steps = sys.argv[1], sys.argv[2], sys.argv[3:]
+    url, outdir, steps = args[0], args[1], args[2:]
     browser = Browser()
     try:
-        browser.open(url)
+        browser.open(url, virtual_time)
         for step in steps:
             what, _, arg = step.partition(":")
             if what == "wait":

@@ -8,8 +8,6 @@
 #include <png.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,10 +103,11 @@ class WebPage : public ::testing::Test {
     if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
   }
   int Run(const std::string& command) { return std::system(command.c_str()); }
-  // The demo's page with the settings after its '#', driven by browser.py's steps.
-  int Browse(const std::string& settings, const std::string& steps) {
-    return Run("python3 '" + kSource + "/frontends/web/browser.py' 'file://" + kDemo + "/PAVOLINA.html" + settings +
-               "' '" + dir_.string() + "' " + steps);
+  // The demo's page with the settings after its '#', driven by browser.py's
+  // steps (its options first).
+  int Browse(const std::string& settings, const std::string& steps, const std::string& options = "") {
+    return Run("python3 '" + kSource + "/frontends/web/browser.py' " + options + " 'file://" + kDemo +
+               "/PAVOLINA.html" + settings + "' '" + dir_.string() + "' " + steps);
   }
   fs::path dir_;
 };
@@ -187,18 +186,15 @@ std::vector<SoundChange> PageSoundLog(const std::string& status) {
 // key are the test's own pace and are not compared.  Every change comes
 // when a wait of the program ends.  In the headless run that is exactly
 // its deadline; in the page it is when the browser's timer fired and the
-// player went on: never earlier, later by the rounding of the sleep up to
-// a millisecond and by the timer's own lateness.  So a length differs from
-// the headless one by the lateness of its end less that of its start.
-// Measured here with three pages at once on a machine with every core
-// busy, over 1600 sleeps a page: the lateness had a median of 0.2 ms, 99%
-// were under 4 ms, the worst 9.2 ms; the lengths differed by 0.015 tick
-// (0.8 ms) in the median and 0.14 tick at worst.  Hence two bounds: every
-// length within half a tick (27 ms, three times the worst lateness), which
-// a note a tick too long or too short or a sound left on exceeds; and the
-// median difference under 0.05 tick (2.7 ms), which a minority of late
-// wake-ups cannot move but a fault that delays or shortens every note
-// (a sleep a frame too long, time lost while drawing) does.
+// player went on.  On the real clock of a busy machine a timer can fire
+// tens of milliseconds late, so the page runs on Chromium's virtual clock:
+// each timer fires when it is due, and a change is late only by the
+// rounding of the sleep up to a millisecond (a length differs by less
+// than 0.02 tick).  Every length within 0.05 tick (2.7 ms) of the headless
+// one: a note a tick too long or too short, a sound left on, a sleep a
+// frame too long all exceed it.  (The time the page spends drawing does
+// not pass on the virtual clock: how late a busy page plays is for a
+// measurement, not for this test.)
 TEST_F(WebPage, DemoPlaysTheSoundLogsNotesForTheirLengths) {
   std::string d = dir_.string();
   // Title, menu, the sound section: its notes, then a wait for a key.  The
@@ -206,24 +202,23 @@ TEST_F(WebPage, DemoPlaysTheSoundLogsNotesForTheirLengths) {
   ASSERT_EQ(Run("'" + kBinary + "/pavply' --display=headless --no-mouse --keys='Space 5' --sound-log='" + d +
                 "/sound.log' '" + kDemo + "/PAVOLINA.SCX' 2>/dev/null"),
             3 << 8);
-  ASSERT_EQ(Browse("#mouse=off", "wait:1 key:Space wait:2 key:Digit5 wait:3 status:status.json"), 0);
+  ASSERT_EQ(Browse("#mouse=off", "wait:1 key:Space wait:2 key:Digit5 wait:3 status:status.json", "--virtual-time"),
+            0);
 
   std::vector<SoundChange> headless = ReadSoundLog(dir_ / "sound.log");
   std::vector<SoundChange> page = PageSoundLog(Slurp(dir_ / "status.json"));
   ASSERT_GT(headless.size(), 40u) << "the title's and the sound section's notes";
   ASSERT_EQ(page.size(), headless.size());
-  std::vector<double> differences;
+  int compared = 0;
   for (size_t i = 0; i < page.size(); ++i) {
     SCOPED_TRACE("change " + std::to_string(i) + ", " + page[i].what);
     ASSERT_EQ(page[i].what, headless[i].what);
     if (i == 0 || page[i].waits != page[i - 1].waits) continue;
     double length = page[i].ticks - page[i - 1].ticks, reference = headless[i].ticks - headless[i - 1].ticks;
-    EXPECT_NEAR(length, reference, 0.5);
-    differences.push_back(std::abs(length - reference));
+    EXPECT_NEAR(length, reference, 0.05);
+    ++compared;
   }
-  ASSERT_GT(differences.size(), 40u);
-  std::nth_element(differences.begin(), differences.begin() + differences.size() / 2, differences.end());
-  EXPECT_LT(differences[differences.size() / 2], 0.05) << "the median difference of the lengths, in ticks";
+  EXPECT_GT(compared, 40);
 }
 
 std::vector<uint8_t> FromBase64(const std::string& text) {
