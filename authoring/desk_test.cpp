@@ -121,6 +121,14 @@ TEST(CommandLoop, AnOrdinaryKeyGoesToTheEditor) {
   EXPECT_EQ(run.Row(4, 2, 6), "hello");
 }
 
+TEST(CommandLoop, ALongBurstOfTypingReachesTheEditorWhole) {
+  ShowDir dir;
+  const std::string text = "AT 12,5 a line much longer than the keyboard buffer holds";
+  DeskRun run = RunDesk(dir, "", "\"CLS\" Enter" + desktest::TypeText(text));
+  EXPECT_EQ(run.Line(1), "CLS");
+  EXPECT_EQ(run.Line(2), text);
+}
+
 TEST(CommandLoop, TheDispatchTableInItsOrder) {
   const uint8_t order[] = {kScanF2,   kScanF10,  kScanF3,   kScanF4,   kScanF5,   kScanF6,
                            kScanF7,   kScanF8,   kScanAltV, kScanAltD, kScanAltF, kScanAltS,

@@ -64,13 +64,8 @@ struct ScreenRun : scenario::Played {
   int CursorCol() const { return (run.machine->cursorPos[0] & 0xFF) + 1; }
 };
 
-// Feed tokens that type the text: the BIOS buffer holds 15 keys, so a
-// long text goes in several tokens, one per wait.
-inline std::string TypeText(const std::string& text) {
-  std::string feed;
-  for (size_t at = 0; at < text.size(); at += 15) feed += " \"" + text.substr(at, 15) + "\"";
-  return feed + " ";
-}
+// The feed token that types the text in one burst, as a paste does.
+inline std::string TypeText(const std::string& text) { return " \"" + text + "\" "; }
 
 // Counts the low beeps (sound 1: 100 Hz) the run starts.
 inline void CountBeeps(Machine& m, int& beeps) {

@@ -156,12 +156,12 @@ void FeedPlayer::Act(Machine& m, const FeedToken& t) {
     case FeedToken::Key:
       if (t.text.empty()) {
         m.keyFlags = uint8_t((m.keyFlags & ~(kShiftLeft | kShiftRight)) | (t.key.shift ? kShiftLeft : 0));
-        PushKey(m, t.key.scan, t.key.ch);
+        TypeKey(m, t.key.scan, t.key.ch);
       } else {
         for (unsigned char c : t.text) {
           PcKey k = KeyForChar(c);
           m.keyFlags = uint8_t((m.keyFlags & ~(kShiftLeft | kShiftRight)) | (k.shift ? kShiftLeft : 0));
-          PushKey(m, k.scan, k.ch);
+          TypeKey(m, k.scan, k.ch);
         }
       }
       break;

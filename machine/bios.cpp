@@ -78,6 +78,27 @@ bool PushKey(Machine& m, uint8_t scan, uint8_t ch) {
   return true;
 }
 
+bool TypeKey(Machine& m, uint8_t scan, uint8_t ch) {
+  if (m.keysAhead.empty() && PushKey(m, scan, ch)) return true;
+  if (m.keysAhead.size() >= kMostKeysAhead) return false;
+  m.keysAhead.push_back({scan, ch, uint8_t(m.keyFlags & (kShiftLeft | kShiftRight))});
+  return true;
+}
+
+namespace {
+// The keyboard hands over what it holds while the ring buffer has room.
+void HandOverKeysAhead(Machine& m) {
+  uint8_t flags = m.keyFlags;
+  while (!m.keysAhead.empty()) {
+    const TypedKey k = m.keysAhead.front();
+    m.keyFlags = uint8_t((flags & ~(kShiftLeft | kShiftRight)) | k.shift);
+    if (!PushKey(m, k.scan, k.ch)) break;
+    m.keysAhead.pop_front();
+  }
+  m.keyFlags = flags;
+}
+}  // namespace
+
 bool KeyWaiting(const Machine& m) { return m.keyHead != m.keyTail; }
 
 uint16_t PeekKeyWord(const Machine& m) {
@@ -91,10 +112,14 @@ uint16_t PopKeyWord(Machine& m) {
   uint8_t shift = m.keyShift[((m.keyHead - 0x1E) / 2) % kKeyBufferWords];
   m.keyFlags = uint8_t((m.keyFlags & ~(kShiftLeft | kShiftRight)) | shift);
   m.keyHead = NextSlot(m.keyHead);
+  HandOverKeysAhead(m);
   return w;
 }
 
-void FlushKeys(Machine& m) { m.keyHead = m.keyTail; }
+void FlushKeys(Machine& m) {
+  m.keyHead = m.keyTail;
+  m.keysAhead.clear();
+}
 
 // --- mouse driver ------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -126,6 +127,12 @@ struct TextSink : LineSink {
   }
 };
 
+// A key the keyboard holds for the BIOS, with the Shift bits it was typed with.
+struct TypedKey {
+  uint8_t scan = 0, ch = 0, shift = 0;
+};
+inline constexpr size_t kMostKeysAhead = 4096;
+
 struct Machine {
   AdapterKind adapter = AdapterKind::Vga;
   std::array<uint8_t, kVideoBytes> video{};
@@ -145,6 +152,10 @@ struct Machine {
   // them back, so a key read from a burst reads with its own Shift state.
   std::array<uint8_t, kKeyBufferWords> keyShift{};
   uint16_t keyHead = 0x1E, keyTail = 0x1E;            // offsets in segment 40h
+  // Keys typed while the ring buffer was full, oldest first: a terminal or
+  // a paste delivers a burst faster than any hand typed on the PC, and the
+  // keyboard hands each one over as soon as the program makes room.
+  std::deque<TypedKey> keysAhead;
   bool int33Vector = true;  // the mouse driver's interrupt vector is set
 
   // CRT controller and attribute controller
@@ -244,9 +255,14 @@ void VideoBios(Machine& m, Regs& r);
 // --- keyboard BIOS (interrupt 16h) and the ring buffer -------------------
 // Put a key into the ring buffer; false when it is full (the BIOS beeps).
 bool PushKey(Machine& m, uint8_t scan, uint8_t ch);
+// A key typed on the keyboard (what frontends and the feed use): into the
+// ring buffer, or held until there is room for it, with the Shift bits of
+// keyFlags; false only past kMostKeysAhead keys held.
+bool TypeKey(Machine& m, uint8_t scan, uint8_t ch);
 bool KeyWaiting(const Machine& m);
 uint16_t PeekKeyWord(const Machine& m);  // 0 when none
 uint16_t PopKeyWord(Machine& m);         // 0 when none
+// Empties the ring buffer and the keys held for it: keys typed so far are lost.
 void FlushKeys(Machine& m);
 inline constexpr uint8_t kShiftRight = 1, kShiftLeft = 2, kCtrl = 4, kAlt = 8;
 

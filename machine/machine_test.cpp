@@ -66,6 +66,39 @@ TEST(Keyboard, RingBufferHoldsFifteenKeysAndPeeks) {
   EXPECT_FALSE(KeyWaiting(m));
 }
 
+// A terminal or a paste types faster than the BIOS buffer takes keys: the
+// keyboard holds the rest and hands them over, in order, as keys are read.
+TEST(Keyboard, ABurstOfTypedKeysWaitsForRoomInOrderWithItsShift) {
+  Machine m;
+  for (int i = 0; i < 40; ++i) {
+    m.keyFlags = (i % 3 == 0) ? kShiftLeft : 0;
+    EXPECT_TRUE(TypeKey(m, 0x1E, uint8_t('0' + i)));
+  }
+  m.keyFlags = 0;
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(KeyWaiting(m)) << i;
+    EXPECT_EQ(PopKeyWord(m) & 0xFF, '0' + i);
+    EXPECT_EQ(m.keyFlags & kShiftLeft, (i % 3 == 0) ? kShiftLeft : 0) << i;
+  }
+  EXPECT_FALSE(KeyWaiting(m));
+}
+
+TEST(Keyboard, FlushingLosesTheKeysHeldForTheBufferToo) {
+  for (bool byPointers : {false, true}) {
+    Machine m;
+    for (int i = 0; i < 20; ++i) TypeKey(m, 0x1E, 'a');
+    if (byPointers) {
+      WriteMemory(m, 0x40, 0x1A, ReadMemory(m, 0x40, 0x1C));
+    } else {
+      FlushKeys(m);
+    }
+    EXPECT_FALSE(KeyWaiting(m));
+    EXPECT_TRUE(m.keysAhead.empty()) << byPointers;
+    TypeKey(m, 0x1E, 'b');
+    EXPECT_EQ(PopKeyWord(m) & 0xFF, 'b');
+  }
+}
+
 TEST(Timer, TickCountWrapsAtMidnight) {
   Machine m;
   SetTimeOfDay(m, 86399.5);

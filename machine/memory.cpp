@@ -91,6 +91,8 @@ void WriteMemory(Machine& m, uint16_t segment, uint16_t offset, uint8_t value) {
       }
       break;
   }
+  // Emptying the buffer by its pointers is a flush: the keys held for it go too.
+  if (off >= 0x1A && off <= 0x1D && m.keyHead == m.keyTail) m.keysAhead.clear();
 }
 
 uint8_t InPort(Machine& m, uint16_t port) {

@@ -42,7 +42,7 @@ void TerminalBackend::Apply(Machine& m, const InputEvent& e, bool& gotInput) {
   switch (e.kind) {
     case InputEvent::Key:
       m.keyFlags = uint8_t((m.keyFlags & ~(kShiftLeft | kShiftRight)) | (e.key.shift ? kShiftLeft : 0));
-      PushKey(m, e.key.scan, e.key.ch);
+      TypeKey(m, e.key.scan, e.key.ch);
       gotInput = true;
       break;
     case InputEvent::Mouse:

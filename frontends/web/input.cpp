@@ -15,12 +15,12 @@ bool KeyDown(Machine& m, WebInput& in, const Event& e) {
   KeyAction a = ActionForKeyDown(uint16_t(e.usage), mods);
   switch (a.kind) {
     case KeyAction::Key:
-      PushKey(m, a.key.scan, a.key.ch);
+      TypeKey(m, a.key.scan, a.key.ch);
       return true;
     case KeyAction::Text: {
       bool typed = false;
       std::string text(e.text, strnlen(e.text, sizeof e.text));
-      for (const PcKey& k : KeysForText(text, a.scan)) typed = PushKey(m, k.scan, k.ch) || typed;
+      for (const PcKey& k : KeysForText(text, a.scan)) typed = TypeKey(m, k.scan, k.ch) || typed;
       return typed;
     }
     case KeyAction::KeypadDigit:
@@ -37,7 +37,7 @@ bool KeyUp(Machine& m, WebInput& in, const Event& e) {
   uint16_t mods = uint16_t(e.mods);
   m.keyFlags = ShiftFlagsFor(mods, m.keyFlags);
   if (in.altCode < 0 || AltHeld(mods)) return false;
-  PushKey(m, 0, uint8_t(in.altCode & 0xFF));  // the character typed by its code
+  TypeKey(m, 0, uint8_t(in.altCode & 0xFF));  // the character typed by its code
   in.altCode = -1;
   return true;
 }

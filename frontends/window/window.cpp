@@ -207,7 +207,7 @@ void WindowBackend::Handle(Machine& m, const SDL_Event& e, bool& gotInput) {
       mod_ = e.key.keysym.mod;
       m.keyFlags = ShiftFlagsFor(mod_, m.keyFlags);
       if (altCode_ >= 0 && !AltHeld(e.key.keysym.mod)) {
-        PushKey(m, 0, uint8_t(altCode_ & 0xFF));  // the character typed by its code
+        TypeKey(m, 0, uint8_t(altCode_ & 0xFF));  // the character typed by its code
         altCode_ = -1;
         gotInput = true;
       }
@@ -215,7 +215,7 @@ void WindowBackend::Handle(Machine& m, const SDL_Event& e, bool& gotInput) {
     case SDL_TEXTINPUT: {
       if (CtrlHeld(mod_) || AltHeld(mod_)) break;  // the press was the key
       for (const PcKey& k : KeysForText(e.text.text, textScan_)) {
-        PushKey(m, k.scan, k.ch);
+        TypeKey(m, k.scan, k.ch);
         gotInput = true;
       }
       textScan_ = 0;
@@ -250,7 +250,7 @@ void WindowBackend::HandleKeyDown(Machine& m, const SDL_KeyboardEvent& k, bool& 
   KeyAction a = ActionForKeyDown(k.keysym.scancode, k.keysym.mod);
   switch (a.kind) {
     case KeyAction::Key:
-      PushKey(m, a.key.scan, a.key.ch);
+      TypeKey(m, a.key.scan, a.key.ch);
       gotInput = true;
       break;
     case KeyAction::Text:
