@@ -165,8 +165,10 @@ void PlaceCursor(Emitter& e, const TermCursor& c, const TermGeometry& g) {
   s.cursorShown = 1;
 }
 
+// A frame that reaches the terminal in one piece appears at once anyway;
+// only a longer one needs the brackets that hold it back until its end.
 std::string Framed(const EncodeConfig& c, std::string body) {
-  if (body.empty() || !c.sync) return body;
+  if (body.empty() || !c.sync || body.size() <= kTerminalPieceBytes) return body;
   std::string out;
   out.reserve(body.size() + kSyncBegin.size() + kSyncEnd.size());
   out += kSyncBegin;

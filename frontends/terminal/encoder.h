@@ -1,7 +1,8 @@
 // Turning frames into terminal output: only the cells whose look changed
-// are written, with the shortest cursor moves and colour changes, each
-// frame inside synchronized-output mode (DEC private mode 2026) so that it
-// appears at once.
+// are written, with the shortest cursor moves and colour changes; a frame
+// too long to reach the terminal in one piece goes inside
+// synchronized-output mode (DEC private mode 2026), so that it appears at
+// once all the same.
 //
 // TermShown is the frontend's knowledge of what the terminal shows now:
 // the cells of the 80x25 area, the border colour around it, the pen (the
@@ -27,10 +28,15 @@ struct TermGeometry {
 };
 TermGeometry PlaceScreen(int rows, int cols);
 
+// The most bytes a write takes to a terminal in one piece: Linux's
+// terminal layer passes a longer write on in pieces of 2 KB, and a terminal
+// may draw between two of them.
+inline constexpr size_t kTerminalPieceBytes = 2048;
+
 struct EncodeConfig {
   ColorDepth depth = ColorDepth::TrueColor;
   bool bce = true;   // erasing fills with the pen's background
-  bool sync = true;  // bracket each frame in synchronized-output mode
+  bool sync = true;  // bracket frames longer than a piece in synchronized-output mode
 };
 
 struct TermPen {

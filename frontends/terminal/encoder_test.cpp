@@ -117,12 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
       return std::to_string(s.rows) + "x" + std::to_string(s.cols) + depth + (s.bce ? "Bce" : "Blanks");
     });
 
-TEST(Encoder, UnchangedFramesWriteNothingAndChangesAreSynchronized) {
+TEST(Encoder, UnchangedFramesWriteNothingAndLongFramesAreSynchronized) {
   TermGeometry g = PlaceScreen(25, 80);
   EncodeConfig config;
   TermShown shown;
   TermFrame f;
+  for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
+    f.cells[size_t(i)] = TermCell{uint8_t(i % 9 == 5 ? ' ' : 'A' + i % 26), uint8_t(i % 16), uint8_t(i / 7 % 8), false};
+  }
   std::string first = EncodeFrame(shown, f, g, config);
+  ASSERT_GT(first.size(), kTerminalPieceBytes);
   EXPECT_EQ(first.rfind("\x1b[?2026h", 0), 0u);
   EXPECT_EQ(first.substr(first.size() - 8), "\x1b[?2026l");
   EXPECT_EQ(EncodeFrame(shown, f, g, config), "");
@@ -141,12 +145,13 @@ TEST(Encoder, OneCellChangeIsAFewBytes) {
   EncodeFrame(shown, f, g, config);
   f.cells[12 * 80 + 40].ch = 'y';
   std::string bytes = EncodeFrame(shown, f, g, config);
-  // synchronized-output brackets, a cursor move and the letter
-  EXPECT_EQ(bytes, "\x1b[?2026h\x1b[13;41Hy\x1b[?2026l");
+  // a cursor move and the letter, in one piece: no synchronized-output
+  // brackets around it
+  EXPECT_EQ(bytes, "\x1b[13;41Hy");
   f.cells[12 * 80 + 42].fg = 14;
   bytes = EncodeFrame(shown, f, g, config);
   // the unchanged cell between is rewritten: shorter than a cursor move
-  EXPECT_EQ(bytes, "\x1b[?2026hx\x1b[38;5;227mx\x1b[?2026l");
+  EXPECT_EQ(bytes, "x\x1b[38;5;227mx");
 }
 
 TEST(Encoder, TooSmallShowsOneLineThenRepaints) {
