@@ -113,7 +113,7 @@ std::unique_ptr<Host> MakeHost(const std::string& display, const CommonOptions& 
     // (quietly: a line on stderr would land on the show's screen).
     std::unique_ptr<SpeakerOutput> sound;
 #ifdef PAV_HAVE_WINDOW
-    sound = SpeakerSound::Open(true);
+    sound = SpeakerSound::Start(true);
 #endif
     if (auto host = MakeTerminalHost(o, std::move(feed), std::move(sound))) return host;
     std::cerr << "the terminal cannot be used" << then;

@@ -340,7 +340,7 @@ std::unique_ptr<Host> MakeWindowHost(const CommonOptions& options,
     std::cerr << "window: " << error << "\n";
     return nullptr;
   }
-  return std::make_unique<RealTimeHost>(std::move(backend), std::move(feed), SpeakerSound::Open());
+  return std::make_unique<RealTimeHost>(std::move(backend), std::move(feed), SpeakerSound::Start());
 }
 
 }  // namespace pav
