@@ -71,12 +71,16 @@ bool WriteScreenFile(const std::string& path, std::span<const uint16_t> cells, u
 
 std::vector<uint16_t> DisplayedCells(const Machine& m) {
   std::vector<uint16_t> cells(kScreenCells);
+  DisplayedCellsInto(m, cells);
+  return cells;
+}
+
+void DisplayedCellsInto(const Machine& m, std::span<uint16_t> cells) {
   uint32_t start = uint32_t(m.activePage) * m.pageSize + uint32_t(m.crtStart) * 2;
-  for (int i = 0; i < kScreenCells; ++i) {
+  for (size_t i = 0; i < cells.size() && i < size_t(kScreenCells); ++i) {
     uint32_t o = (start + uint32_t(i) * 2) % kVideoBytes;
     cells[i] = uint16_t(m.video[o] | (m.video[o + 1] << 8));
   }
-  return cells;
 }
 
 bool DumpScreen(const Machine& m, const std::string& path) {

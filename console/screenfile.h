@@ -35,6 +35,8 @@ bool WriteScreenFile(const std::string& path, std::span<const uint16_t> cells,
 
 // The 2000 cells of the displayed page (from the display start address).
 std::vector<uint16_t> DisplayedCells(const Machine& m);
+// The same into cells (at most 2000 of them).
+void DisplayedCellsInto(const Machine& m, std::span<uint16_t> cells);
 // Writes the displayed page as a screen file.
 bool DumpScreen(const Machine& m, const std::string& path);
 

@@ -62,10 +62,20 @@ void RealTimeHost::Watch(WakeSource& source) {
   backend_->WakeOn(source.Fd());
 }
 
+// Offers the display a frame, unless nothing it would show has changed
+// since the last offer: the same screen in the same phases, and no change
+// waiting whose slot has come.
 void RealTimeHost::Present(Machine& m, bool force) {
   double now = Seconds();
-  ScreenLook look = LookOfMachine(m, backend_->Look(m));
-  Presented p = backend_->Present(look, PhaseAt(now), force || now >= nextFrameAt_);
+  LookOptions options = backend_->Look(m);
+  ScreenPhase phase = PhaseAt(now);
+  bool slot = force || now >= nextFrameAt_;
+  bool samePhase = (!blinking_ || phase.blinkOn == phase_.blinkOn) && (!cursorBlinking_ || phase.cursorOn == phase_.cursorOn);
+  bool same = StampDisplay(stamp_, m, options) && samePhase;
+  if (same && !force && !backend_->WantsFrame() && (!dirty_ || !slot)) return;
+  phase_ = phase;
+  ScreenLook look = LookOfMachine(m, options);
+  Presented p = backend_->Present(look, phase, slot);
   held_ += p.heldSeconds;
   dirty_ = p.pending;
   blinking_ = p.blinks;

@@ -76,6 +76,9 @@ class DisplayBackend {
                        const std::function<void()>& presentNow) = 0;
   // Sleep wakes when the descriptor is readable, too (a wake source's).
   virtual void WakeOn(int) {}
+  // The display has lost what it showed (uncovered, resized, too small to
+  // show it) and wants a frame although the machine's screen is as it was.
+  virtual bool WantsFrame() const { return false; }
   // A line about the show that the display shows apart from the screen
   // (the terminal's status line, the window's title); "" for none.
   virtual void ShowStatus(const std::string&) {}
@@ -136,6 +139,10 @@ class RealTimeHost : public Host {
   double nextFrameAt_ = 0, nextInputPoll_ = 0, nextSyncLook_ = 0;
   bool dirty_ = false;  // a change waits for its frame slot
   bool blinking_ = false, cursorBlinking_ = false;
+  // What the last frame offered was made from, and its phases: a look is
+  // made only when something in them changed (or the display asks).
+  DisplayStamp stamp_;
+  ScreenPhase phase_;
   WakeSource* wake_ = nullptr;
   std::string status_;  // the wake source's line, as the display shows it
 };

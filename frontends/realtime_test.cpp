@@ -26,12 +26,16 @@ struct FakeDisplay {
   std::vector<std::string> statuses;   // the status lines shown
   std::vector<std::string> waits;  // "input", "time" as a wait begins, "end" as it ends
   std::vector<double> turns;       // when the display was given its turn
+  std::vector<double> offers;      // when the loop offered a frame
+  bool wantsFrame = false;         // the display lost what it showed
 };
 
 class FakeBackend : public DisplayBackend {
  public:
   explicit FakeBackend(FakeDisplay& d) : d_(d) {}
   Presented Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) override {
+    d_.offers.push_back(d_.now);
+    d_.wantsFrame = false;
     ScreenLook frame = look;
     for (CellLook& c : frame.cells) c = InPhase(c, phase.blinkOn);
     Presented p;
@@ -68,6 +72,7 @@ class FakeBackend : public DisplayBackend {
   void WaitEnds() override { d_.waits.push_back("end"); }
   void GiveTurn() override { d_.turns.push_back(d_.now); }
   int RunChild(Machine&, const std::string&, const std::function<void()>&) override { return -1; }
+  bool WantsFrame() const override { return d_.wantsFrame; }
   void WakeOn(int fd) override { d_.wakeFds.push_back(fd); }
   void ShowStatus(const std::string& text) override { d_.statuses.push_back(text); }
 
@@ -192,6 +197,28 @@ TEST(RealTimeLoop, AProgramThatPollsGivesTheDisplayATurnOnceAFrame) {
     EXPECT_NEAR(l.display.turns[i], 100.0 + double(i + 1) * 0.017, 1e-6) << i;
   }
   EXPECT_TRUE(l.display.sleeps.empty()) << "polling is not waiting";
+}
+
+// Between changes the loop does nothing for the display: no look is made,
+// no frame offered, however often the program waits or polls; a change,
+// or a display that lost its picture, brings the next offer.
+TEST(RealTimeLoop, NothingIsDoneForTheDisplayBetweenChanges) {
+  Loop l;
+  l.Put(0, 'A', 0x07);
+  for (int i = 0; i < 200; ++i) {
+    HostSync(l.m);
+    HostWaitUntil(l.m, l.In(0.005));
+  }
+  EXPECT_EQ(l.display.offers.size(), 1u) << "the first frame only";
+  l.Put(1, 'B', 0x07);
+  HostWaitUntil(l.m, l.In(0.005));
+  EXPECT_EQ(l.display.offers.size(), 2u);
+  EXPECT_EQ(l.display.shown.cells[1].ch, 'B');
+  l.display.wantsFrame = true;  // uncovered, say
+  HostWaitUntil(l.m, l.In(0.005));
+  EXPECT_EQ(l.display.offers.size(), 3u);
+  HostWaitUntil(l.m, l.In(0.005));
+  EXPECT_EQ(l.display.offers.size(), 3u);
 }
 
 }  // namespace

@@ -17,17 +17,24 @@ int PointerCell(const Machine& m) {
   return row * kScreenColumns + col;
 }
 
-void SetCursor(const Machine& m, ShownState& s) {
+// Where the cursor shows on the displayed page; false when it does not.
+bool CursorOf(const Machine& m, int& row, int& col) {
   uint8_t start = m.cursorStart, end = m.cursorEnd & 0x1F;
-  if ((start & 0x20) || (start & 0x1F) > end) return;  // switched off
+  if ((start & 0x20) || (start & 0x1F) > end) return false;  // switched off
   int page = m.activePage & 7;
-  int col = m.cursorPos[page] & 0xFF, row = m.cursorPos[page] >> 8;
-  int shown = row * kScreenColumns + col - m.crtStart;
-  if (col >= kScreenColumns || shown < 0 || shown >= kScreenCells) return;
-  s.cursorVisible = true;
-  s.cursorRow = shown / kScreenColumns;
-  s.cursorCol = shown % kScreenColumns;
+  int c = m.cursorPos[page] & 0xFF, r = m.cursorPos[page] >> 8;
+  int shown = r * kScreenColumns + c - m.crtStart;
+  if (c >= kScreenColumns || shown < 0 || shown >= kScreenCells) return false;
+  row = shown / kScreenColumns;
+  col = shown % kScreenColumns;
+  return true;
 }
+
+CursorShape ShapeOf(const Machine& m) { return {uint8_t(m.cursorStart & 0x1F), uint8_t(m.cursorEnd & 0x1F)}; }
+
+uint8_t BorderOf(const Machine& m) { return IsMonochromeAdapter(m.adapter) ? 0 : (m.border & 0x0F); }
+
+bool PointerShown(const Machine& m) { return m.mouse.installed && m.mouse.level >= 0; }
 
 }  // namespace
 
@@ -82,7 +89,7 @@ ShownState ShownStateOf(const Machine& m) {
   ShownState s;
   s.cells = DisplayedCells(m);
   s.pointer = PointerCell(m);
-  SetCursor(m, s);
+  s.cursorVisible = CursorOf(m, s.cursorRow, s.cursorCol);
   return s;
 }
 
@@ -104,10 +111,25 @@ ScreenLook LookOfShown(const ShownState& s, const LookOptions& o) {
 
 ScreenLook LookOfMachine(const Machine& m, const LookOptions& o) {
   ScreenLook look = LookOfShown(ShownStateOf(m), o);
-  look.cursorShape = {uint8_t(m.cursorStart & 0x1F), uint8_t(m.cursorEnd & 0x1F)};
-  look.border = IsMonochromeAdapter(m.adapter) ? 0 : (m.border & 0x0F);
-  look.pointerShown = m.mouse.installed && m.mouse.level >= 0;
+  look.cursorShape = ShapeOf(m);
+  look.border = BorderOf(m);
+  look.pointerShown = PointerShown(m);
   return look;
+}
+
+bool StampDisplay(DisplayStamp& s, const Machine& m, const LookOptions& o) {
+  DisplayStamp now;
+  now.taken = true;
+  DisplayedCellsInto(m, now.cells);
+  now.pointer = PointerCell(m);
+  now.cursorVisible = CursorOf(m, now.cursorRow, now.cursorCol);
+  now.cursorShape = ShapeOf(m);
+  now.border = BorderOf(m);
+  now.pointerShown = PointerShown(m);
+  now.options = o;
+  if (now == s) return true;
+  s = now;
+  return false;
 }
 
 LookOptions LookFor(const Machine& m) {

@@ -24,6 +24,7 @@ struct LookOptions {
   bool mono = false;    // a monochrome adapter's four looks
   bool ice = false;     // bit 7 is a bright background; nothing blinks
   bool pointer = true;  // the mouse driver's pointer, when it shows
+  friend bool operator==(const LookOptions&, const LookOptions&) = default;
 };
 
 // How one cell is shown: a character in foreground on background (PC
@@ -86,6 +87,24 @@ ScreenLook LookOfShown(const ShownState& s, const LookOptions& o);
 ScreenLook LookOfMachine(const Machine& m, const LookOptions& o);
 // The options a display of this machine starts from.
 LookOptions LookFor(const Machine& m);
+
+// Everything LookOfMachine makes its look from, kept so that a display
+// can tell without making the look whether anything it shows changed.
+struct DisplayStamp {
+  bool taken = false;
+  std::array<uint16_t, kScreenCells> cells{};
+  int pointer = -1;
+  bool cursorVisible = false;
+  int cursorRow = 0, cursorCol = 0;
+  CursorShape cursorShape;
+  uint8_t border = 0;
+  bool pointerShown = false;
+  LookOptions options;
+  friend bool operator==(const DisplayStamp&, const DisplayStamp&) = default;
+};
+// True when the machine shows, in these options, what the stamp holds;
+// else the stamp takes what it shows now.
+bool StampDisplay(DisplayStamp& s, const Machine& m, const LookOptions& o);
 
 // --- phases --------------------------------------------------------------------
 // The VGA blinks characters 16 frames on, 16 off, and its cursor 8 on,

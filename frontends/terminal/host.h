@@ -30,6 +30,7 @@ class TerminalBackend : public DisplayBackend {
   void Begin(Machine& m) override { machine_ = &m; }
   LookOptions Look(const Machine& m) override;
   Presented Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) override;
+  bool WantsFrame() const override { return !shown_.known || !geometry_.fits; }
   void Sleep(double seconds) override;
   bool TakeInput(Machine& m) override;
   int RunChild(Machine& m, const std::string& commandLine, const std::function<void()>& presentNow) override;

@@ -28,6 +28,7 @@ class WebBackend : public DisplayBackend {
   // The page's room for the screen comes as its first event.
   void Begin(Machine& m) override { TakeInput(m); }
   Presented Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) override;
+  bool WantsFrame() const override { return !screen_.valid; }
   void Sleep(double seconds) override {
     pav_web_sleep(std::isinf(seconds) ? seconds : std::ceil(seconds * 1000));
   }

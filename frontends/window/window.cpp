@@ -105,6 +105,7 @@ class WindowBackend : public DisplayBackend {
   bool Start(std::string& error);
   void Begin(Machine& m) override;
   Presented Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) override;
+  bool WantsFrame() const override { return !screen_.valid; }
   void Sleep(double seconds) override;
   bool TakeInput(Machine& m) override;
   int RunChild(Machine& m, const std::string& commandLine, const std::function<void()>& presentNow) override;
