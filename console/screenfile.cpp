@@ -3,7 +3,9 @@
 #include "console/screenfile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 namespace pav {
 
@@ -77,7 +79,13 @@ std::vector<uint16_t> DisplayedCells(const Machine& m) {
 
 void DisplayedCellsInto(const Machine& m, std::span<uint16_t> cells) {
   uint32_t start = uint32_t(m.activePage) * m.pageSize + uint32_t(m.crtStart) * 2;
-  for (size_t i = 0; i < cells.size() && i < size_t(kScreenCells); ++i) {
+  size_t n = std::min(cells.size(), size_t(kScreenCells));
+  if (std::endian::native == std::endian::little && start % kVideoBytes + 2 * n <= kVideoBytes) {
+    // The page as it lies in video memory: character, attribute, ...
+    std::memcpy(cells.data(), m.video.data() + start % kVideoBytes, 2 * n);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
     uint32_t o = (start + uint32_t(i) * 2) % kVideoBytes;
     cells[i] = uint16_t(m.video[o] | (m.video[o + 1] << 8));
   }

@@ -64,7 +64,8 @@ void RealTimeHost::Watch(WakeSource& source) {
 
 // Offers the display a frame, unless nothing it would show has changed
 // since the last offer: the same screen in the same phases, and no change
-// waiting whose slot has come.
+// waiting whose slot has come.  A change between two slots only marks the
+// frame as waiting; its look is made when its slot comes.
 void RealTimeHost::Present(Machine& m, bool force) {
   double now = Seconds();
   LookOptions options = backend_->Look(m);
@@ -72,7 +73,12 @@ void RealTimeHost::Present(Machine& m, bool force) {
   bool slot = force || now >= nextFrameAt_;
   bool samePhase = (!blinking_ || phase.blinkOn == phase_.blinkOn) && (!cursorBlinking_ || phase.cursorOn == phase_.cursorOn);
   bool same = StampDisplay(stamp_, m, options) && samePhase;
-  if (same && !force && !backend_->WantsFrame() && (!dirty_ || !slot)) return;
+  bool wanted = backend_->WantsFrame();
+  if (!slot && !wanted) {
+    dirty_ = dirty_ || !same;
+    return;
+  }
+  if (same && !force && !wanted && !dirty_) return;
   phase_ = phase;
   ScreenLook look = LookOfMachine(m, options);
   Presented p = backend_->Present(look, phase, slot);
@@ -97,8 +103,24 @@ double RealTimeHost::SleepFor(const Machine& m, const WaitRequest& request) cons
   return seconds;
 }
 
-void RealTimeHost::Wait(Machine& m, const WaitRequest& request) {
+// Display pacing asks for a wait every delay unit or so; but what it lets
+// be seen changes only once a frame.  So its wait lasts until the next
+// frame slot (at most a frame longer than asked), and the time let go by
+// beyond its deadline is the program's credit for the display time that
+// follows.  Any other wait ends the credit.
+WaitRequest RealTimeHost::Paced(Machine& m, const WaitRequest& request) const {
+  WaitRequest w = request;
+  m.paceCredit = 0;
+  if (!request.pacing || !request.hasDeadline) return w;
+  uint64_t slot = baseCycles_ + uint64_t(std::max(0.0, nextFrameAt_) * double(kPitHz));
+  uint64_t frame = uint64_t(kFrameSeconds * double(kPitHz));
+  w.deadline = std::clamp(slot, request.deadline, request.deadline + frame);
+  return w;
+}
+
+void RealTimeHost::Wait(Machine& m, const WaitRequest& asked) {
   Begin(m);
+  WaitRequest request = Paced(m, asked);
   bool got = Service(m);
   if (request.forInput && (got || KeyWaiting(m) || feed_->ActOnUntimed(m))) {
     Present(m, false);
@@ -107,7 +129,10 @@ void RealTimeHost::Wait(Machine& m, const WaitRequest& request) {
   backend_->WaitBegins(request.forInput);
   for (;;) {
     UpdateClock(m);
-    if (request.hasDeadline && m.cycles >= request.deadline) break;
+    if (request.hasDeadline && m.cycles >= request.deadline) {
+      if (request.pacing) m.paceCredit = m.cycles - asked.deadline;
+      break;
+    }
     Present(m, false);
     backend_->Sleep(SleepFor(m, request));
     std::optional<uint64_t> due = feed_->NextTimedAt(m);

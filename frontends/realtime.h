@@ -127,6 +127,7 @@ class RealTimeHost : public Host {
   void UpdateClock(Machine& m);
   bool Service(Machine& m);
   void Present(Machine& m, bool force);
+  WaitRequest Paced(Machine& m, const WaitRequest& request) const;
   double SleepFor(const Machine& m, const WaitRequest& request) const;
 
   std::unique_ptr<DisplayBackend> backend_;

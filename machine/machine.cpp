@@ -1,6 +1,7 @@
 // Set-up, the timer, the host calls and the trace of the emulated machine.
 #include "machine/machine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -112,7 +113,14 @@ void PaceDraw(Machine& m, int cells) {
   if (m.paceDebt >= kCyclesPerTick / 44) {
     uint64_t debt = m.paceDebt;
     m.paceDebt = 0;
-    HostWaitUntil(m, m.cycles + debt);
+    uint64_t paid = std::min(debt, m.paceCredit);
+    m.paceCredit -= paid;
+    debt -= paid;
+    WaitRequest w;
+    w.hasDeadline = true;
+    w.deadline = m.cycles + debt;
+    w.pacing = true;
+    while (m.cycles < w.deadline) HostWait(m, w);
   }
 }
 

@@ -77,6 +77,9 @@ struct WaitRequest {
   bool forInput = false;    // polling for a key or button with nothing pending
   bool hasDeadline = false;
   uint64_t deadline = 0;    // machine cycles (absolute)
+  // Display pacing's wait: a host may let more time go by than asked and
+  // put what it let go by beyond the deadline in Machine::paceCredit.
+  bool pacing = false;
 };
 
 // The frontend side of the machine.  Only frontends implement it.
@@ -191,6 +194,10 @@ struct Machine {
   uint64_t paceCallCycles = 0;
   uint64_t paceCellCycles = 0;
   uint64_t paceDebt = 0;
+  // Display time a host let go by beyond a pacing wait (to wake once a
+  // frame, not once a delay unit): the display time that follows is paid
+  // from it first.  Any other wait ends it.
+  uint64_t paceCredit = 0;
 
   Host* host = nullptr;
 };

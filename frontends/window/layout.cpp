@@ -131,12 +131,16 @@ void ScaleInto(const Picture& src, const Layout& l, const Rect& out, uint32_t* d
       for (int sx = sx0; sx < sx1; ++sx) mixed[size_t(sx)] = Mix(row[sx], second[sx], r.weight);
       row = mixed.data();
     }
-    int sx = sx0, k = (x0 - l.picture.x) % l.scale;
-    for (int x = x0; x < x1; ++x) {
-      line[x] = row[sx];
-      if (++k == l.scale) {
-        k = 0;
-        ++sx;
+    if (l.scale == 1) {
+      std::copy(row + sx0, row + sx1, line + x0);
+    } else {
+      int sx = sx0, k = (x0 - l.picture.x) % l.scale;
+      for (int x = x0; x < x1; ++x) {
+        line[x] = row[sx];
+        if (++k == l.scale) {
+          k = 0;
+          ++sx;
+        }
       }
     }
     previous = line;

@@ -1,6 +1,7 @@
 // Composing the looks of the cells and drawing them as pixels.
 #include "frontends/window/picture.h"
 
+#include <array>
 #include <span>
 
 #include "frontends/palette.h"
@@ -18,12 +19,23 @@ std::span<const uint8_t> FontFor(int cellHeight) {
   return cellHeight == 14 ? RomFont8x14() : RomFont8x16();
 }
 
-bool GlyphBlank(uint8_t ch, int cellHeight) {
+using Blanks = std::array<bool, 256>;
+
+Blanks MakeBlanks(int cellHeight) {
+  Blanks blank{};
   std::span<const uint8_t> font = FontFor(cellHeight);
-  for (int y = 0; y < cellHeight; ++y) {
-    if (font[size_t(ch * cellHeight + y)] != 0) return false;
+  for (int ch = 0; ch < 256; ++ch) {
+    blank[size_t(ch)] = true;
+    for (int y = 0; y < cellHeight; ++y) blank[size_t(ch)] = blank[size_t(ch)] && font[size_t(ch * cellHeight + y)] == 0;
   }
-  return true;
+  return blank;
+}
+
+// Which glyphs of the font draw no dot: worked out once for each font,
+// since every frame asks it of every cell.
+const Blanks& BlankGlyphs(int cellHeight) {
+  static const Blanks k14 = MakeBlanks(14), k16 = MakeBlanks(16);
+  return cellHeight == 14 ? k14 : k16;
 }
 
 }  // namespace
@@ -88,6 +100,7 @@ ScreenLooks LooksOf(const pav::ScreenLook& look, const ScreenPhase& phase) {
   bool cursorOn = cursor >= 0 &&
                   CursorLines(look.cursorShape.start, look.cursorShape.end, out.cellHeight, mono, top, bottom);
   out.cursorShown = cursorOn;
+  const Blanks& blank = BlankGlyphs(out.cellHeight);
   for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
     const pav::CellLook& cell = look.cells[size_t(i)];
     CellLook c;
@@ -96,7 +109,7 @@ ScreenLooks LooksOf(const pav::ScreenLook& look, const ScreenPhase& phase) {
     c.bg = cell.bg;
     c.underline = cell.underline;
     uint8_t cursorColor = mono && c.fg == 0 ? 7 : c.fg;
-    bool shows = c.underline || (c.fg != c.bg && !GlyphBlank(c.ch, out.cellHeight));
+    bool shows = c.underline || (c.fg != c.bg && !blank[c.ch]);
     if (!shows) {
       c.fg = c.bg;  // the foreground is not seen: all such cells look alike
     } else if (cell.blink) {

@@ -1,10 +1,14 @@
-// Drawing the picture on the window's surface.
+// Opening the window and choosing its way of drawing; the window's own
+// pixels drawn in software.
 #include "frontends/window/screen.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "frontends/child.h"
+#include "frontends/window/screen_texture.h"
 
 namespace pav::window {
 
@@ -26,12 +30,9 @@ int ChooseScale(const WindowScreen& s, int pictureHeight, int width, int height)
 
 // Lays the picture out in a window surface of this size.
 void Relayout(WindowScreen& s, int cellHeight, int width, int height) {
-  int ph = kScreenRows * cellHeight;
-  int scale = ChooseScale(s, ph, width, height);
-  s.layout = MakeLayout(kScreenColumns * kCellWidth, ph, scale, s.aspect43, width, height);
+  LayOut(s, cellHeight, width, height);
   if (s.shadow) SDL_FreeSurface(s.shadow);
   s.shadow = nullptr;
-  s.valid = false;
 }
 
 // The pixels to draw into (the window's own, or the shadow) and their pitch.
@@ -84,37 +85,14 @@ void DrawChanges(WindowScreen& s, SDL_Surface* surface, const ScreenLooks& looks
   if (!rects.empty()) Publish(s, surface, rects);
 }
 
-}  // namespace
-
-bool OpenWindowScreen(WindowScreen& s, int cellHeight, const std::string& title, std::string& error) {
-  int ph = kScreenRows * cellHeight;
-  SDL_Rect usable{0, 0, 1024, 768};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  int scale = s.requestedScale > 0 ? s.requestedScale
-                                   : LargestScale(kScreenColumns * kCellWidth, ph, s.aspect43, usable.w,
-                                                  usable.h - kDecorationHeight);
-  int w = 0, h = 0;
-  FrameSize(kScreenColumns * kCellWidth, ph, scale, s.aspect43, w, h);
-  // A program started from a window takes that window's place and size.
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-  InheritedWindowPlace(x, y, w, h);
-  s.window = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE);
-  if (!s.window) {
-    error = SDL_GetError();
-    return false;
-  }
-  Relayout(s, cellHeight, w, h);
-  return true;
+// A graphics processor can be there: the system has a render node.  Where
+// it has none, trying the renderer would only load OpenGL in software.
+bool MayHaveGpu() {
+  struct stat st;
+  return stat("/dev/dri", &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void CloseWindowScreen(WindowScreen& s) {
-  if (s.shadow) SDL_FreeSurface(s.shadow);
-  if (s.window) SDL_DestroyWindow(s.window);
-  s.shadow = nullptr;
-  s.window = nullptr;
-}
-
-bool PresentLooks(WindowScreen& s, const ScreenLooks& looks) {
+bool PresentSurface(WindowScreen& s, const ScreenLooks& looks) {
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
   if (!surface) return false;
   if (surface->w != s.layout.outWidth || surface->h != s.layout.outHeight ||
@@ -129,9 +107,61 @@ bool PresentLooks(WindowScreen& s, const ScreenLooks& looks) {
     DrawChanges(s, surface, looks);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
+}
+
+}  // namespace
+
+bool OpenWindowScreen(WindowScreen& s, int cellHeight, const std::string& title, std::string& error) {
+  int ph = kScreenRows * cellHeight;
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  int scale = s.requestedScale > 0 ? s.requestedScale
+                                   : LargestScale(kScreenColumns * kCellWidth, ph, s.aspect43, usable.w,
+                                                  usable.h - kDecorationHeight);
+  int w = 0, h = 0;
+  FrameSize(kScreenColumns * kCellWidth, ph, scale, s.aspect43, w, h);
+  // A program started from a window takes that window's place and size.
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  InheritedWindowPlace(x, y, w, h);
+  bool texture = s.drawing == WindowDrawing::Texture || (s.drawing == WindowDrawing::Best && MayHaveGpu());
+  if (texture) s.window = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
+  if (!s.window) s.window = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE);
+  if (!s.window) {
+    error = SDL_GetError();
+    return false;
+  }
+  texture = texture && OpenTexture(s, s.drawing == WindowDrawing::Best);
+  s.drawing = texture ? WindowDrawing::Texture : WindowDrawing::Surface;
+  if (texture && !RelayoutTexture(s, cellHeight)) {
+    error = SDL_GetError();
+    return false;
+  }
+  if (!texture) Relayout(s, cellHeight, w, h);
+  return true;
+}
+
+void CloseWindowScreen(WindowScreen& s) {
+  CloseTexture(s);
+  if (s.shadow) SDL_FreeSurface(s.shadow);
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.shadow = nullptr;
+  s.window = nullptr;
+}
+
+bool PresentLooks(WindowScreen& s, const ScreenLooks& looks) {
+  bool drawn = s.drawing == WindowDrawing::Texture ? PresentTexture(s, looks) : PresentSurface(s, looks);
+  if (!drawn) return false;
   s.shown = looks;
   s.valid = true;
   return true;
+}
+
+void LayOut(WindowScreen& s, int cellHeight, int width, int height) {
+  int ph = kScreenRows * cellHeight;
+  int scale = ChooseScale(s, ph, width, height);
+  s.layout = MakeLayout(kScreenColumns * kCellWidth, ph, scale, s.aspect43, width, height);
+  s.valid = false;
 }
 
 void ToggleFullScreen(WindowScreen& s) {

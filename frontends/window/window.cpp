@@ -122,6 +122,7 @@ class WindowBackend : public DisplayBackend {
   bool sdlStarted_ = false;
   SDL_Event waited_{};       // the event Sleep woke for, not yet taken
   bool hasWaited_ = false;
+  bool drained_ = false;     // a sleep ended without an event: there is none to take
   bool systemPointer_ = true;  // the desktop's pointer shows over the window
   uint8_t textScan_ = 0;       // the scan code of the key whose text comes next
   int altCode_ = -1;           // Alt+keypad digits typed so far
@@ -165,7 +166,11 @@ bool WindowBackend::TakeInput(Machine& m) {
   if (hasWaited_) {
     hasWaited_ = false;
     Handle(m, waited_, got);
+  } else if (drained_) {
+    drained_ = false;  // the sleep that just ended found nothing
+    return false;
   }
+  drained_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(m, e, got);
   return got;
@@ -296,6 +301,7 @@ void WindowBackend::Sleep(double seconds) {
     got = SDL_WaitEventTimeout(&waited_, int(std::min(std::ceil(seconds * 1000), 1e9)));
   }
   hasWaited_ = got != 0;
+  drained_ = got == 0;
 }
 
 int WindowBackend::RunChild(Machine& m, const std::string& commandLine,

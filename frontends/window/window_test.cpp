@@ -13,6 +13,7 @@
 
 #include "frontends/window/layout.h"
 #include "frontends/window/picture.h"
+#include "frontends/window/screen.h"
 #include "frontends/window/xvfb_testing.h"
 
 namespace pav {
@@ -285,6 +286,57 @@ TEST_F(WindowTest, AChildsWindowOpensWhereTheParentsIs) {
   EXPECT_EQ(place.y, 40);
   EXPECT_EQ(place.width, 800);
   EXPECT_EQ(place.height, 500);
+}
+
+// The renderer's way (taken where it runs on a graphics processor; here,
+// asked for, on the virtual display's software OpenGL): the same picture
+// at a whole scale, changed cells shown after their rows were uploaded,
+// and in the 4:3 look the border band and the middles of cells as the
+// software way shows them.
+TEST_F(WindowTest, TheRenderersWayShowsTheSamePicture) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  for (bool aspect43 : {false, true}) {
+    SCOPED_TRACE(aspect43 ? "4:3" : "square");
+    options.aspect = aspect43 ? "4:3" : "square";
+    for (const ShotCell& c : kShotCells) Put(c.row, c.col, c.ch, c.attr);
+    m.border = 3;
+    WindowScreen s;
+    s.drawing = WindowDrawing::Texture;
+    s.palette = PaletteFor(m.adapter, "");
+    s.requestedScale = 1;
+    s.aspect43 = aspect43;
+    std::string error;
+    ASSERT_TRUE(OpenWindowScreen(s, 16, "Pavolin", error)) << error;
+    ASSERT_EQ(s.drawing, WindowDrawing::Texture);
+    ASSERT_TRUE(PresentLooks(s, ComposeLooks(m, {})));
+    for (int i = 0; i < 20; ++i) {  // the window maps
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+      }
+      SDL_Delay(10);
+    }
+    ASSERT_TRUE(FindWindow(x_, "Pavolin", place));
+    Put(3, 7, 'Q', 0x5E);  // one cell changes: its row goes up alone
+    ASSERT_TRUE(PresentLooks(s, ComposeLooks(m, {})));
+    SDL_Delay(50);
+    Layout l;
+    std::vector<uint32_t> want = Expected(m, l);
+    Screenshot shot = Shot();
+    EXPECT_EQ(shot.At(place.x + 2, place.y + 2), 0x00AAAAu);  // the cyan border band
+    EXPECT_EQ(shot.At(place.x + place.width - 3, place.y + place.height - 3), 0x00AAAAu);
+    if (!aspect43) {
+      for (const ShotCell& c : kShotCells) EXPECT_TRUE(Shows(shot, want, CellRect(l, c.row, c.col))) << int(c.ch);
+      EXPECT_TRUE(Shows(shot, want, CellRect(l, 3, 7)));
+    } else {
+      // Smoothed rows blend at the glyphs' edges; a cell's background
+      // column (the ninth) away from them is its colour.
+      Rect q = CellRect(l, 3, 7), a = CellRect(l, 0, 0);
+      EXPECT_EQ(shot.At(place.x + q.x + 8, place.y + q.y + 2), 0x00AA00AAu & 0xFFFFFF);
+      EXPECT_EQ(shot.At(place.x + a.x + 8, place.y + a.y + 2), 0x000000AAu);
+    }
+    CloseWindowScreen(s);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(WindowTest, ChildProgramsRunWhileTheWindowStays) {
