@@ -110,6 +110,7 @@ void SpeakerSound::Keep() {
   lock.unlock();
   CloseDevice();
   if (present) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_TLSCleanup();  // what SDL kept for this thread (its error message)
 }
 
 // Starts SDL's audio and tries the device, so that a machine without one

@@ -336,7 +336,8 @@ TEST_F(WindowTest, TheRenderersWayShowsTheSamePicture) {
     }
     CloseWindowScreen(s);
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The video stays up: quitting it would unload Mesa's OpenGL, and the few
+  // blocks it keeps for the life of the process would be reported as leaks.
 }
 
 TEST_F(WindowTest, ChildProgramsRunWhileTheWindowStays) {
