@@ -11,6 +11,7 @@
 
 #include "frontends/cp437.h"
 #include "frontends/palette.h"
+#include "machine/machine.h"
 
 namespace pav {
 
@@ -145,7 +146,8 @@ void Control(Reader& r, uint8_t final, const std::array<int, kMaxParams>& p, int
     case 'u': MoveTo(r, r.savedRow, r.savedCol); break;
     case 'm': SelectGraphics(r, p, n); break;
     case 'J': {
-      int mode = n > 0 ? p[0] : 0, last = std::max(CanvasRows(r.canvas), r.row + 1) - 1;
+      // The display is at least the 25 rows of the screen, drawn on yet or not.
+      int mode = n > 0 ? p[0] : 0, last = std::max({CanvasRows(r.canvas), r.row + 1, kScreenRows}) - 1;
       if (mode == 2) {
         Erase(r, 0, 0, last, width - 1);
         MoveTo(r, 0, 0);
