@@ -4,7 +4,6 @@
 // into a command line are quoted, so a name with blanks, quotes or ';' is
 // one argument and never runs anything.  Afterwards the whole screen is
 // drawn again.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,12 +11,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "authoring/commands.h"
 #include "authoring/main_screen.h"
 #include "authoring/prompt.h"
 #include "console/authoring.h"
+#include "machine/new_files.h"
 
 namespace pav {
 
@@ -44,18 +43,6 @@ std::string InteractiveInterpreter() {
     if (value && *value) return value;
   }
   return "/bin/sh";
-}
-
-// A scratch file for the packager's report, under the system's temporary
-// directory; "" when none can be made.
-std::string ReportFile() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pavdesk-report-XXXXXX").string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return "";
-  close(fd);
-  return name.data();
 }
 
 // Text at the cursor as DOS wrote it: line ends, the screen scrolling up
@@ -128,7 +115,7 @@ void Packager(Desk& d) {
     arguments = QuoteForInterpreter(name) + " " +
                 QuoteForInterpreter(suggested.substr(name.size() + 1));
   }
-  std::string report = ReportFile();
+  std::string report = NewTemporaryFile("pavdesk-report");
   std::string commandLine = "pavbuild " + arguments;
   if (!report.empty()) commandLine += " >" + QuoteForInterpreter(report) + " 2>&1";
   SetTextColors(d.con, 7, 0);

@@ -17,6 +17,7 @@
 #include "console/screenfile.h"
 #include "frontends/programs.h"
 #include "frontends/sinks.h"
+#include "machine/new_files.h"
 
 namespace pav {
 
@@ -27,21 +28,9 @@ constexpr const char* kDisplayVariable = "PAVOLIN_DISPLAY";
 
 constexpr const char* kSoundVariable = "PAVOLIN_SOUND";
 
-// A fresh, empty temporary file; its path or "".
-std::string TemporaryFile(const char* what) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pavolin-" + what + "-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return "";
-  close(fd);
-  return name.data();
-}
-
 // Writes the displayed screen to a fresh temporary file; its path or "".
 std::string ShareScreen(const Machine& m) {
-  std::string path = TemporaryFile("screen"), error;
+  std::string path = NewTemporaryFile("pavolin-screen"), error;
   if (path.empty()) return "";
   if (!WriteScreenDump(m, path, error)) {
     unlink(path.c_str());
@@ -101,7 +90,7 @@ ChildProgram StartChild(Machine& m, const std::string& commandLine, const std::s
   std::string shell = CommandInterpreter();
   std::string line = PrepareCommandLine(m.dos, commandLine);
   child.screenFile = ShareScreen(m);
-  child.soundFile = TemporaryFile("sound");
+  child.soundFile = NewTemporaryFile("pavolin-sound");
   child.startCycles = m.cycles;
   std::string dir = m.dos.files ? m.dos.files->HostDirectory() : "";
   std::fflush(nullptr);

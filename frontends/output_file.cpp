@@ -8,25 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/new_files.h"
+
 namespace pav {
-
-namespace {
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-// The permissions the file gets: an old file's, or those the process
-// gives new files.
-mode_t ModeFor(const struct stat* old) {
-  if (old) return old->st_mode & 07777;
-  mode_t mask = umask(022);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
 
 OutputFile::~OutputFile() { Abandon(); }
 
@@ -40,14 +24,6 @@ bool OutputFile::Open(const std::string& path) {
   error_.clear();
   struct stat st;
   bool exists = stat(path.c_str(), &st) == 0;
-  // A symbolic link stays one: the file it names is the one replaced.
-  std::string target = path;
-  if (struct stat link; exists && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
   if (exists && S_ISDIR(st.st_mode)) {
     Fail("it is a directory");
     return false;
@@ -61,19 +37,14 @@ bool OutputFile::Open(const std::string& path) {
     Fail(std::strerror(EACCES));
     return false;
   }
-  target_ = target;
-  std::string dir = DirectoryOf(target);
-  temp_ = dir + "." + target.substr(dir.size()) + ".part-XXXXXX";
-  int fd = mkstemp(temp_.data());
-  if (fd < 0) {
+  target_ = LinkTarget(path);
+  int fd = MakeFileBeside(target_, temp_);
+  if (fd < 0 || !(f_ = fdopen(fd, "wb"))) {
     Fail(std::strerror(errno));
-    temp_.clear();
-    return false;
-  }
-  if (fchmod(fd, ModeFor(exists ? &st : nullptr)) != 0 || !(f_ = fdopen(fd, "wb"))) {
-    Fail(std::strerror(errno));
-    close(fd);
-    unlink(temp_.c_str());
+    if (fd >= 0) {
+      close(fd);
+      unlink(temp_.c_str());
+    }
     temp_.clear();
     return false;
   }

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "machine/new_files.h"
+
 namespace pav {
 
 namespace {
@@ -76,52 +78,21 @@ class ReplacingFile : public PosixFile {
   std::string temp_, target_;
 };
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-// The file a path stands for: through symbolic links, their target.
-std::string LinkTarget(std::string path) {
-  for (int depth = 0; depth < 16; ++depth) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    char buf[4096];
-    ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
-    if (n <= 0) break;
-    std::string link(buf, size_t(n));
-    path = link[0] == '/' ? link : DirectoryOf(path) + link;
-  }
-  return path;
-}
-
-// The permissions a new file gets: the old file's, or those the process
-// gives new files.
-mode_t NewFileMode(const std::string& target) {
-  struct stat st;
-  if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-  mode_t mask = umask(022);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 std::unique_ptr<OpenFile> OpenReplacing(const std::string& host) {
   std::string target = LinkTarget(host);
   struct stat st;
   bool exists = stat(target.c_str(), &st) == 0;
   if (exists && (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0)) return nullptr;
-  std::string dir = DirectoryOf(target);
-  std::string name = target.substr(dir.size());
-  std::string pattern = dir + "." + name + ".new-XXXXXX";
-  int fd = mkstemp(pattern.data());
+  std::string temp;
+  int fd = MakeFileBeside(target, temp);
   if (fd < 0) return nullptr;
-  std::FILE* f = fchmod(fd, NewFileMode(target)) == 0 ? fdopen(fd, "wb") : nullptr;
+  std::FILE* f = fdopen(fd, "wb");
   if (!f) {
     close(fd);
-    unlink(pattern.c_str());
+    unlink(temp.c_str());
     return nullptr;
   }
-  return std::make_unique<ReplacingFile>(f, pattern, target);
+  return std::make_unique<ReplacingFile>(f, temp, target);
 }
 
 }  // namespace

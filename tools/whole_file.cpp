@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include "machine/posix_files.h"
 
 namespace pav {
 
@@ -50,20 +50,10 @@ ReadResult ReadFileBytes(const std::string& path, uint64_t maxBytes, std::vector
 }
 
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  // The new file keeps the old one's permissions (mkstemp makes it private).
-  struct stat old;
-  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 0777) : 0644);
-  bool ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-  ok = (fsync(fd) == 0) && ok;
-  ok = (close(fd) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  PosixFileSystem files;
+  std::unique_ptr<OpenFile> f = files.Open(path, FileAccess::Replace);
+  if (!f || f->Write(bytes.data(), long(bytes.size())) != long(bytes.size())) return false;
+  return f->Close();
 }
 
 ReadResult ReadDosFileBytes(Dos& dos, const std::string& name, uint64_t maxBytes,

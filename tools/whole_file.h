@@ -21,8 +21,9 @@ enum class ReadResult { Ok, Missing, NotAFile, TooLarge, Failed };
 // The whole file, when it is a regular file of at most maxBytes.
 ReadResult ReadFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes);
 
-// Writes the bytes as the file at path (keeping an old file's permissions);
-// false when it cannot, and then nothing has changed.
+// Writes the bytes as the file at path (keeping an old file's permissions;
+// through a symbolic link, the file it names); false when it cannot (and
+// for anything but a regular file), and then nothing has changed.
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
 
 // The same through the DOS services.
