@@ -50,21 +50,17 @@ void Upload(WindowScreen& s, int y0, int y1) {
 // Draws the cells that changed into the picture and uploads each run of
 // rows that holds one.
 void UploadChanges(WindowScreen& s, const ScreenLooks& looks) {
-  int h = looks.cellHeight, first = -1;
-  for (int r = 0; r <= kScreenRows; ++r) {
-    bool changed = false;
-    for (int c = 0; r < kScreenRows && c < kScreenColumns; ++c) {
-      size_t i = size_t(r * kScreenColumns + c);
-      if (looks.cells[i] == s.shown.cells[i]) continue;
-      DrawCell(s.picture, r, c, looks.cells[i], h, s.palette);
-      changed = true;
-    }
-    if (changed && first < 0) first = r;
-    if (!changed && first >= 0) {
-      Upload(s, first * h, r * h);
+  int h = looks.cellHeight, first = -1, next = -1;  // the run of rows [first, next)
+  RedrawChangedCells(s.picture, s.shown, looks, s.palette, [&](const Rect& cells) {
+    int r = cells.y / h;
+    if (first >= 0 && r > next) {
+      Upload(s, first * h, next * h);
       first = -1;
     }
-  }
+    if (first < 0) first = r;
+    next = r + 1;
+  });
+  if (first >= 0) Upload(s, first * h, next * h);
 }
 
 // Black, the border band, the picture scaled; then shown.
