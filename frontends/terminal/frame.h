@@ -52,7 +52,4 @@ TermCursor CursorLook(const Machine& m);
 // The frame of what the machine displays now.
 TermFrame ComposeFrame(const Machine& m, const ComposeOptions& o);
 
-inline bool BlinkPhaseOn(double seconds) { return BlinkOnAt(seconds); }
-inline double SecondsToBlinkChange(double seconds) { return SecondsToPhaseChange(seconds, false); }
-
 }  // namespace pav

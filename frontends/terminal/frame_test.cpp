@@ -123,9 +123,9 @@ TEST(TerminalFrame, BlinkRate) {
     double seconds;
     bool on;
   } cases[] = {{0, true}, {0.2, true}, {0.23, false}, {0.45, false}, {0.46, true}, {0.69, false}};
-  for (const auto& c : cases) EXPECT_EQ(BlinkPhaseOn(c.seconds), c.on) << c.seconds;
-  EXPECT_NEAR(SecondsToBlinkChange(0.1), 16.0 / 70 - 0.1, 1e-9);
-  EXPECT_NEAR(SecondsToBlinkChange(0.3), 32.0 / 70 - 0.3, 1e-9);
+  for (const auto& c : cases) EXPECT_EQ(BlinkOnAt(c.seconds), c.on) << c.seconds;
+  EXPECT_NEAR(SecondsToPhaseChange(0.1, false), 16.0 / 70 - 0.1, 1e-9);
+  EXPECT_NEAR(SecondsToPhaseChange(0.3, false), 32.0 / 70 - 0.3, 1e-9);
 }
 
 }  // namespace

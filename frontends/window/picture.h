@@ -49,8 +49,6 @@ struct ScreenLooks {
   friend bool operator==(const ScreenLooks&, const ScreenLooks&) = default;
 };
 
-using pav::ScreenPhase;
-
 // 16 palette entries: the VGA colours, or for a monochrome adapter black
 // (0), normal (7) and bright (15) in the monitor's colour ("green",
 // "amber" or "white").
@@ -78,8 +76,5 @@ bool LooksToDraw(const ScreenLooks& looks, const ScreenLooks* shown, bool mayWri
 void DrawCell(Picture& p, int row, int col, const CellLook& look, int cellHeight,
               const std::array<uint32_t, 16>& palette);
 Picture RenderPicture(const ScreenLooks& looks, const std::array<uint32_t, 16>& palette);
-
-using pav::PhaseAt;
-using pav::SecondsToPhaseChange;
 
 }  // namespace pav::window
