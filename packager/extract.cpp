@@ -10,25 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 
+#include "machine/dos.h"
 #include "packager/packager.h"
 
 namespace pav {
 
 namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // The entry of the directory that the name means: the same spelling, else
 // the first in other letters; "" when there is none.
@@ -44,7 +34,7 @@ std::string FindEntry(int dir, const std::string& name) {
   rewinddir(d);  // the copy shares its position with every other copy
   std::string found;
   while (dirent* e = readdir(d)) {
-    if (EqualNoCase(e->d_name, name) && (found.empty() || found > e->d_name)) found = e->d_name;
+    if (DosNamesEqual(e->d_name, name) && (found.empty() || found > e->d_name)) found = e->d_name;
   }
   closedir(d);
   return found;
