@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "console/screenfile.h"
 #include "frontends/record_png.h"
 #include "frontends/record_render.h"
 #include "packager/packager.h"
@@ -63,9 +64,7 @@ Rgb ReadPng(const fs::path& path) {
 fs::path ExportPng(const fs::path& screenFile) {
   std::string bytes = Slurp(screenFile);
   std::vector<uint16_t> cells(2000);
-  for (size_t i = 0; i < cells.size() && 8 + 2 * i < bytes.size(); ++i) {
-    cells[i] = uint16_t(uint8_t(bytes[7 + 2 * i]) | uint8_t(bytes[8 + 2 * i]) << 8);
-  }
+  DecodeScreenFile(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), cells);
   fs::path png = fs::path(screenFile).replace_extension(".png");
   std::string error;
   EXPECT_TRUE(WritePng(png, DrawScreenLook(LookOfCells(cells, LookOptions{}), true), PngSettings{}, error))
