@@ -10,6 +10,7 @@
 #include "frontends/web/show.h"
 #include "frontends/web/zip_read.h"
 #include "machine/pace.h"
+#include "package/package_files.h"
 #include "player/player.h"
 
 int main() {
@@ -27,13 +28,12 @@ int main() {
   pav::CommonOptions options;
   pav::web::ApplySettings(settings, options);
 
-  pav::MemoryFileSystem files("/");
-  pav::web::LayOutShow(package, files);
+  std::unique_ptr<pav::FileSystem> files = pav::PackageFiles(package);
   pav::Machine m;
   pav::AdapterKind kind = pav::AdapterKind::Vga;
   pav::ParseAdapterKind(options.adapter, kind);
   pav::ResetMachine(m, kind);
-  m.dos.files = &files;
+  m.dos.files = files.get();
   m.mouse.installed = !options.noMouse;
   m.int33Vector = !options.noMouse;
   std::time_t now = std::time(nullptr);

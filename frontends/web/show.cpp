@@ -1,4 +1,4 @@
-// Reading the page's show and settings.
+// Reading the page's settings.
 #include "frontends/web/show.h"
 
 #include <string_view>
@@ -6,13 +6,6 @@
 #include "machine/machine.h"
 
 namespace pav::web {
-
-void LayOutShow(const Package& package, MemoryFileSystem& files) {
-  for (const PackageMember& member : package.members) {
-    files.Write("/" + member.name,
-                std::string_view(reinterpret_cast<const char*>(member.bytes.data()), member.bytes.size()));
-  }
-}
 
 // Split by hand: a string stream would bring the standard library's
 // locales into the page, over 100 KB of WebAssembly.
