@@ -12,21 +12,7 @@ namespace pav {
 
 namespace {
 
-constexpr uint32_t kWideRightHalf = 0xFFFFFFFFu;
 constexpr int kNoColor = -1;
-
-int Distance(Rgb a, Rgb b) {
-  int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
-  return dr * dr + dg * dg + db * db;
-}
-
-uint8_t NearestVga(Rgb c) {
-  int best = 0;
-  for (int k = 1; k < 16; ++k) {
-    if (Distance(c, kVgaPalette[k]) < Distance(c, kVgaPalette[best])) best = k;
-  }
-  return uint8_t(best);
-}
 
 // The PC colour of each 256-colour index: the colour the terminal frontend
 // writes as that index (the 16 ANSI colours and each VGA colour's nearest
@@ -40,7 +26,8 @@ std::array<uint8_t, 256> MakeIndexTable() {
   }
   std::array<uint8_t, 256> table{};
   for (int i = 0; i < 256; ++i) {
-    table[size_t(i)] = exact[size_t(i)] != kNoColor ? uint8_t(exact[size_t(i)]) : NearestVga(Xterm256Rgb(i));
+    int pc = exact[size_t(i)] != kNoColor ? exact[size_t(i)] : NearestVga(Xterm256Rgb(i));
+    table[size_t(i)] = uint8_t(pc);
   }
   return table;
 }
@@ -61,7 +48,7 @@ uint8_t VgaColorOf(const VTermColor& c, bool background) {
     return background ? 0 : 7;
   }
   if (VTERM_COLOR_IS_INDEXED(&c)) return kIndexTable[c.indexed.idx];
-  return NearestVga(Rgb{c.rgb.red, c.rgb.green, c.rgb.blue});
+  return uint8_t(NearestVga(Rgb{c.rgb.red, c.rgb.green, c.rgb.blue}));
 }
 
 uint16_t PcCellOf(const VTermScreenCell& cell) {

@@ -65,6 +65,14 @@ int Nearest256(Rgb c) {
   return best;
 }
 
+int NearestVga(Rgb c) {
+  int best = 0;
+  for (int k = 1; k < 16; ++k) {
+    if (Distance(c, kVgaPalette[size_t(k)]) < Distance(c, kVgaPalette[size_t(best)])) best = k;
+  }
+  return best;
+}
+
 int AnsiColorFor(int pcColor) {
   // The PC orders blue, green, red as bits 0, 1, 2; ANSI orders red,
   // green, blue.

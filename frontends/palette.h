@@ -31,6 +31,9 @@ bool ParseColorDepth(const std::string& text, ColorDepth& out);
 Rgb Xterm256Rgb(int index);
 // The index 16-255 nearest to a colour (least squared distance).
 int Nearest256(Rgb c);
+// The PC colour 0-15 nearest to a colour (least squared distance; the
+// lower number of two as near).
+int NearestVga(Rgb c);
 // The ANSI colour number 0-15 that stands for PC colour 0-15.
 int AnsiColorFor(int pcColor);
 
