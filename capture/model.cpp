@@ -9,9 +9,6 @@ namespace pav {
 
 namespace {
 
-// A continuation cell: the right half of a wide character.
-constexpr uint32_t kWideRightHalf = 0xFFFFFFFFu;
-
 int OnTermProp(VTermProp prop, VTermValue* value, void* user) {
   auto* m = static_cast<ScreenModel*>(user);
   switch (prop) {

@@ -15,10 +15,15 @@
 #include <vterm.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace pav {
+
+// What libvterm gives as the character of a continuation cell: the right
+// half of a wide character.
+inline constexpr uint32_t kWideRightHalf = 0xFFFFFFFFu;
 
 struct VTermFree {
   void operator()(VTerm* vt) const { vterm_free(vt); }
