@@ -179,27 +179,6 @@ void RequestPopUp(Session& s, std::string typed) {
   s.typed = std::move(typed);
 }
 
-// Bytes typed while the copy passes input through.
-void PassInput(Session& s, std::string_view bytes) {
-  if (!s.feed) {
-    s.toCommand.append(bytes);
-    return;
-  }
-  std::string text = s.tail;
-  text.append(bytes);
-  s.tail.clear();
-  HotKeyMatch hot = FindHotKey(s.hotKeys, text);
-  if (hot.at != std::string::npos) {
-    s.toCommand.append(text, 0, hot.at);
-    RequestPopUp(s, text.substr(hot.at + hot.size));
-    return;
-  }
-  size_t keep = HotKeyTailLength(s.hotKeys, text);
-  s.toCommand.append(text, 0, text.size() - keep);
-  s.tail = text.substr(text.size() - keep);
-  s.tailSince = SessionSeconds(s);
-}
-
 // False when the terminal has gone.
 bool ReadTerminal(Session& s) {
   char buf[4096];
@@ -208,7 +187,7 @@ bool ReadTerminal(Session& s) {
   if (n <= 0) return false;
   std::string_view bytes(buf, size_t(n));
   switch (s.phase) {
-    case GrabPhase::Passing: PassInput(s, bytes); break;
+    case GrabPhase::Passing: TakeTerminalInput(s, bytes); break;
     case GrabPhase::Requested: s.typed.append(bytes); break;
     case GrabPhase::PoppedUp:
       s.lastInputAt = SessionSeconds(s);
@@ -348,7 +327,25 @@ void PassOutput(Session& s, const char* bytes, size_t size) {
   if (s.feed) FeedLater(*s.feed, bytes, size);
 }
 
-void TakeTerminalInput(Session& s, std::string_view bytes) { PassInput(s, bytes); }
+void TakeTerminalInput(Session& s, std::string_view bytes) {
+  if (!s.feed) {
+    s.toCommand.append(bytes);
+    return;
+  }
+  std::string text = s.tail;
+  text.append(bytes);
+  s.tail.clear();
+  HotKeyMatch hot = FindHotKey(s.hotKeys, text);
+  if (hot.at != std::string::npos) {
+    s.toCommand.append(text, 0, hot.at);
+    RequestPopUp(s, text.substr(hot.at + hot.size));
+    return;
+  }
+  size_t keep = HotKeyTailLength(s.hotKeys, text);
+  s.toCommand.append(text, 0, text.size() - keep);
+  s.tail = text.substr(text.size() - keep);
+  s.tailSince = SessionSeconds(s);
+}
 
 int RunSession(const std::vector<std::string>& command) {
   Session s;
