@@ -2,6 +2,7 @@
 #include "frontends/audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace pav {
@@ -125,6 +126,10 @@ void FillBlock(LiveSpeaker& s, double now, std::span<int16_t> out) {
 bool LiveSpeakerIdle(LiveSpeaker& s) {
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.pending.empty() && !s.latest.on && VoiceSilent(s.voice);
+}
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace pav

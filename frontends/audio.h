@@ -89,6 +89,10 @@ void FillBlock(LiveSpeaker& s, double now, std::span<int16_t> out);
 // True when nothing is sounding and nothing waits to be played.
 bool LiveSpeakerIdle(LiveSpeaker& s);
 
+// Seconds on the steady clock: the time base of the real-time loop and of
+// the sound's changes.
+double SteadySeconds();
+
 // The speaker on a real-time audio output, as the real-time host drives it.
 class SpeakerOutput {
  public:

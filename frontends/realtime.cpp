@@ -3,16 +3,9 @@
 #include "frontends/realtime.h"
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 
 namespace pav {
-
-SecondsClock SteadyClock() {
-  return [] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  };
-}
 
 RealTimeHost::RealTimeHost(std::unique_ptr<DisplayBackend> backend, std::unique_ptr<FeedPlayer> feed,
                            std::unique_ptr<SpeakerOutput> sound, SecondsClock clock)

@@ -101,12 +101,11 @@ class WakeSource {
 
 // The loop's clock: seconds on a steady clock (the real one, or a test's).
 using SecondsClock = std::function<double()>;
-SecondsClock SteadyClock();
 
 class RealTimeHost : public Host {
  public:
   RealTimeHost(std::unique_ptr<DisplayBackend> backend, std::unique_ptr<FeedPlayer> feed,
-               std::unique_ptr<SpeakerOutput> sound = nullptr, SecondsClock clock = SteadyClock());
+               std::unique_ptr<SpeakerOutput> sound = nullptr, SecondsClock clock = SteadySeconds);
   ~RealTimeHost() override;
 
   void Wait(Machine& m, const WaitRequest& request) override;

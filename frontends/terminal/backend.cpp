@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <signal.h>
 
-#include <chrono>
 #include <cmath>
 
 #include "console/console.h"
@@ -120,7 +119,7 @@ void TerminalBackend::ShowStatus(const std::string& text) {
 // The show waits, its clock held, until the terminal is large enough; the
 // seconds it waited.
 double TerminalBackend::WaitForRoom() {
-  auto from = std::chrono::steady_clock::now();
+  double from = SteadySeconds();
   while (!geometry_.fits) {
     Write(EncodeTooSmall(shown_, geometry_, config_));
     Sleep(kNever);
@@ -128,7 +127,7 @@ double TerminalBackend::WaitForRoom() {
     CheckSignals();
     if (machine_) TakeBurst(*machine_, got);
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  return SteadySeconds() - from;
 }
 
 void TerminalBackend::Sleep(double seconds) {

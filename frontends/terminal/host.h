@@ -8,7 +8,6 @@
 #include <curses.h>
 #include <termios.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <iostream>
 #include <limits>
 #include <span>
@@ -44,10 +43,6 @@ void Callback(void* user, Uint8* stream, int len) {
 }
 
 }  // namespace
-
-double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 SpeakerSound::SpeakerSound(bool quiet, Clock clock) : quiet_(quiet), clock_(std::move(clock)) {}
 

@@ -29,9 +29,6 @@
 
 namespace pav {
 
-// Seconds on the steady clock, the time base of the sound's changes.
-double SteadySeconds();
-
 class SpeakerSound : public SpeakerOutput {
  public:
   using Clock = std::function<double()>;
