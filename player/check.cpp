@@ -27,24 +27,18 @@ void CollectLabels(ScriptLabels& labels, Machine& m, ScriptReader& reader) {
   std::string line;
   for (int n = 1; ReadScriptLine(m, reader, line); ++n) {
     if (!IsLabelLine(line)) continue;
-    labels.exact.emplace(line, labels.lines.size());
     labels.loose[LooseLabel(line)].push_back(labels.lines.size());
     labels.lines.push_back({n, line});
   }
-}
-
-std::string Plural(size_t n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
 // A label is compared with jump targets character for character; the line
 // loop records it in capitals, and paging back compares that record with
 // the file's text.
 void CheckLabel(ScriptCheck& c) {
-  size_t end = c.written.find_last_not_of(" \t") + 1;
-  if (end < c.written.size()) {
-    const size_t blanks = c.written.size() - end;
-    Warn(c, "the label \"" + c.written + "\" ends in " + Plural(blanks, "blank") +
+  const size_t blanks = c.written.size() - WithoutTrailingBlanks(c.written).size();
+  if (blanks > 0) {
+    Warn(c, "the label \"" + c.written + "\" ends in " + Counted(blanks, "blank") +
                 (blanks == 1 ? ", which is" : ", which are") +
                 " part of it: a jump finds it only when it names the label with the same blanks");
   }
@@ -129,8 +123,16 @@ void CheckLine(ScriptCheck& c) {
 
 }  // namespace
 
+std::string WithoutTrailingBlanks(const std::string& text) {
+  return text.substr(0, text.find_last_not_of(" \t") + 1);
+}
+
+std::string Counted(size_t n, const char* thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 std::string LooseLabel(const std::string& text) {
-  std::string out = text.substr(0, text.find_last_not_of(" \t") + 1);
+  std::string out = WithoutTrailingBlanks(text);
   for (char& ch : out) {
     if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
   }

@@ -37,14 +37,17 @@ struct ScriptLabel {
   std::string text;  // as written: jumps compare with this
 };
 
-// The script's label lines, and the first of each text; by their loose
-// form (capitals, no trailing blanks) for naming near misses.
+// The script's label lines, grouped by their loose form (capitals, no
+// trailing blanks): a jump's target is among its group when it is there at
+// all, and the rest of the group are its near misses.
 struct ScriptLabels {
   std::vector<ScriptLabel> lines;
-  std::unordered_map<std::string, size_t> exact;
   std::unordered_map<std::string, std::vector<size_t>> loose;
 };
 std::string LooseLabel(const std::string& text);
+std::string WithoutTrailingBlanks(const std::string& text);
+// "1 blank", "2 blanks".
+std::string Counted(size_t n, const char* thing);
 
 // The library of the last OPEN above the line being checked.
 struct CheckedLibrary {

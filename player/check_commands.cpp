@@ -22,10 +22,6 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-std::string Count(size_t n, const char* thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
 std::string Keyword(const ScriptCheck& c) { return std::string(c.entry->keyword); }
 
 // The text of the number as the author wrote it: from after the keyword
@@ -52,7 +48,7 @@ void CheckCommaList(ScriptCheck& c, int count) {
   const size_t commas = size_t(std::count(c.line.begin(), c.line.end(), ','));
   if (commas < size_t(count - 1)) {
     Warn(c, Keyword(c) + " takes " + std::to_string(count) + " numbers with commas between them: with " +
-                std::to_string(commas) + (commas == 1 ? " comma" : " commas") + " the player uses " + used);
+                Counted(commas, "comma") + " the player uses " + used);
     return;
   }
   std::string_view written = WrittenNumber(c, c.line.find(','));
@@ -94,14 +90,10 @@ void CheckQuoted(ScriptCheck& c, int column, const std::string& does) {
   } else {
     size_t last = line.find_last_not_of(" \t");
     why = last >= open + 1 && line[last] == '"'
-              ? "the line goes on for " + Count(line.size() - last - 1, "character") + " after the closing quote"
+              ? "the line goes on for " + Counted(line.size() - last - 1, "character") + " after the closing quote"
               : "the line does not end with a closing quote";
   }
   Warn(c, why + ": the player " + does + " [" + QuotedText(line, column) + "]");
-}
-
-std::string WithoutTrailingBlanks(const std::string& text) {
-  return text.substr(0, text.find_last_not_of(" \t") + 1);
 }
 
 // How a label differs from a jump target when only in case and trailing
@@ -124,7 +116,6 @@ NearMiss CompareLabel(const std::string& target, const std::string& label) {
 // the player does when none is equal.
 void CheckJumpTarget(ScriptCheck& c, const std::string& target, const std::string& landing,
                      const std::string& caseNote) {
-  if (c.labels.exact.count(target)) return;
   // The nearest miss: the first that differs in one way, else in both.
   const ScriptLabel* nearest = nullptr;
   NearMiss miss;
@@ -132,6 +123,7 @@ void CheckJumpTarget(ScriptCheck& c, const std::string& target, const std::strin
   if (loose != c.labels.loose.end()) {
     for (size_t i : loose->second) {
       const ScriptLabel& label = c.labels.lines[i];
+      if (label.text == target) return;
       NearMiss m = CompareLabel(target, label.text);
       if (nearest && m.ways >= miss.ways) continue;
       nearest = &label;
@@ -195,7 +187,7 @@ void CheckReturn(ScriptCheck& c) {
 void CheckDelay(ScriptCheck& c) {
   const int n = ValueOfColumns(c.line, kDelayColumn);
   CheckReadNumber(c, n, "DELAY reads columns 7-8 only",
-                  n > 0 ? "waits " + std::to_string(n) + (n == 1 ? " second" : " seconds") : "does not wait");
+                  n > 0 ? "waits " + Counted(size_t(n), "second") : "does not wait");
 }
 
 void CheckRun(ScriptCheck& c) {
