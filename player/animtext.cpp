@@ -12,8 +12,6 @@ namespace pav {
 
 namespace {
 
-constexpr char kEscape = 27;
-
 struct Tone {
   int hz;
   double ticks;
@@ -69,7 +67,7 @@ void CommandCrawl(Player& p) {
     key = ReadKey(con);
     CrawlFrame(p, text, attr);
   } while (key.empty());
-  if (key[0] == kEscape) EscapeStop(p);
+  if (IsEscape(key)) EscapeStop(p);
 }
 
 void CommandType(Player& p) {

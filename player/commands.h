@@ -22,6 +22,8 @@ std::string NotFoundMessage(const std::string& name);
 // Escape pressed while the show runs: the show stops as by STOP, and the
 // run ends even when it follows its files.
 [[noreturn]] void EscapeStop(Player& p);
+// The key ReadKey gave is Escape.
+bool IsEscape(const std::string& key);
 
 // --- argument forms ------------------------------------------------------------
 // The numeric value of a text: blanks skipped anywhere, sign, digits, point,

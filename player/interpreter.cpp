@@ -48,8 +48,6 @@ constexpr KeywordEntry kKeywords[] = {
     {"TYPE", nullptr, CommandType, false, CheckType},
 };
 
-constexpr char kEscape = 27;
-
 bool StartsWith(std::string_view line, std::string_view keyword) {
   return line.compare(0, keyword.size(), keyword) == 0;
 }
@@ -88,7 +86,7 @@ void RunLineLoop(Player& p) {
   while (!s.restartRequested) {
     if (ScriptAtEnd(m, s.script)) StopShow(p);
     std::string key = ReadKey(p.con);
-    if (key.size() == 1 && key[0] == kEscape) EscapeStop(p);
+    if (IsEscape(key)) EscapeStop(p);
     if (!ReadShowLine(p, s.line)) StopShow(p);
     UpperCaseOutsideQuotes(s.line);
     if (IsLabelLine(s.line)) {

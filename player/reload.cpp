@@ -14,8 +14,6 @@ namespace pav {
 
 namespace {
 
-constexpr char kEscape = 27;
-
 std::string Capitals(std::string text) {
   UpperCaseOutsideQuotes(text);
   return text;
@@ -57,7 +55,7 @@ void ResumeAfterEdit(Player& p) {
 void AwaitEdit(Player& p, int status) {
   for (;;) {
     std::string key = ReadKey(p.con);
-    if (key.size() == 1 && key[0] == kEscape) throw RunEnded{status};
+    if (IsEscape(key)) throw RunEnded{status};
     WaitForInput(p.con, -1);
   }
 }

@@ -8,6 +8,8 @@ namespace pav {
 
 namespace {
 
+constexpr char kEscape = 27;
+
 void PlainScreen(Console& con) {
   SetTextColors(con, 7, 0);
   SetBorder(con, 0);
@@ -36,6 +38,8 @@ void ErrorStop(Player& p, const std::string& message) {
 std::string NotFoundMessage(const std::string& name) {
   return "File " + name + " not found.  Try again.";
 }
+
+bool IsEscape(const std::string& key) { return key.size() == 1 && key[0] == kEscape; }
 
 void EscapeStop(Player& p) {
   p.state.ended = ShowEnd::ByViewer;

@@ -10,8 +10,6 @@ namespace pav {
 
 namespace {
 
-constexpr char kEscape = 27;
-
 struct Poll {
   std::string key;
   int button = 0;
@@ -28,8 +26,6 @@ void EmptyKeyboard(Player& p) {
   while (!ReadKey(p.con).empty()) {
   }
 }
-
-bool IsEscape(const std::string& key) { return key.size() == 1 && key[0] == kEscape; }
 
 // Polls until a key or a button; Escape stops the show when escapeStops.
 Poll AwaitKeyOrButton(Player& p, bool escapeStops) {
