@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "player/commands.h"
 #include "player/script.h"
 
 namespace pav {
@@ -20,7 +21,7 @@ std::vector<ScriptReference> FindScriptReferences(std::string_view script) {
   std::string line, name;
   for (int number = 1; ReadScriptLine(reader, line); ++number) {
     UpperCaseOutsideQuotes(line);
-    if (!line.empty() && line[0] == ':') continue;
+    if (IsLabelLine(line)) continue;
     const KeywordEntry* entry = FirstKeywordOf(line);
     if (!entry || !entry->named || !entry->named(line, name)) continue;
     if (seen.insert({entry->names, name}).second) found.push_back({entry->names, name, number});
