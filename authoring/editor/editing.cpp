@@ -96,10 +96,10 @@ void Backspace(Call& call) {
 
 void Enter(Call& call) {
   EditorWindow& w = call.w;
-  if (w.CurrentLine >= call.ed.lineCount) return;
+  if (w.CurrentLine >= kScriptLineCount) return;
   std::string& line = call.Line();
   int indent = LeadingBlankCount(line) + 1, c = w.CursorColumn;
-  if (Inserting(call) && w.LastUsedLine < call.ed.lineCount) {
+  if (Inserting(call) && w.LastUsedLine < kScriptLineCount) {
     std::string rest(size_t(std::min(indent, c) - 1), ' ');
     if (size_t(c - 1) < line.size()) rest.append(line, size_t(c - 1));
     TrimTrailingBlanks(rest);
@@ -109,7 +109,7 @@ void Enter(Call& call) {
     w.Modified = -1;
   }
   if (indent > 1 || !line.empty()) w.CursorColumn = int16_t(indent);
-  w.CurrentLine = int16_t(std::min<int>(w.CurrentLine + 1, call.ed.lineCount));
+  w.CurrentLine = int16_t(std::min<int>(w.CurrentLine + 1, kScriptLineCount));
   JumpIntoView(call);
   call.ed.redraw = true;
 }
@@ -159,7 +159,7 @@ void DeleteAtCursor(Call& call) {
   int c = w.CursorColumn, length = int(line.size());
   if (c > length) {
     std::string_view next;
-    bool join = w.CurrentLine < call.ed.lineCount;
+    bool join = w.CurrentLine < kScriptLineCount;
     if (join) {
       next = call.lines[size_t(w.CurrentLine + 1)];
       next.remove_prefix(size_t(LeadingBlankCount(next)));

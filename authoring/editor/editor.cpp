@@ -16,11 +16,10 @@ using editor::Call;
 // can take the editor outside the script or the screen.
 void KeepInRange(Call& call) {
   EditorWindow& w = call.w;
-  int count = call.ed.lineCount;
   editor::FitWindow(call, w.TextTop - call.Frame(), w.TextLeft - call.Frame());
   w.TabWidth = int16_t(std::max<int>(w.TabWidth, 1));
-  w.CurrentLine = int16_t(std::clamp<int>(w.CurrentLine, 1, count));
-  w.FirstLine = int16_t(std::clamp<int>(w.FirstLine, 1, std::max(1, count - w.Rows + 1)));
+  w.CurrentLine = int16_t(std::clamp<int>(w.CurrentLine, 1, kScriptLineCount));
+  w.FirstLine = int16_t(std::clamp<int>(w.FirstLine, 1, std::max(1, kScriptLineCount - w.Rows + 1)));
   w.CursorColumn = int16_t(std::clamp<int>(w.CursorColumn, 1, editor::kLongestText + 3));
   w.FirstColumn = int16_t(std::clamp<int>(w.FirstColumn, 1, editor::kLongestText + 3));
 }

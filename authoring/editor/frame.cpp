@@ -88,7 +88,7 @@ void RepaintText(Call& call) {
   CursorOff(call);
   LocateCursor(call.con, w.TextTop, w.TextLeft);
   MouseHide(call.con);
-  int shown = std::clamp(call.ed.lineCount - w.FirstLine + 1, 0, int(w.Rows));
+  int shown = std::clamp(kScriptLineCount - w.FirstLine + 1, 0, int(w.Rows));
   std::span<const std::string> from(call.lines);
   if (shown > 0) {
     PrintSlicesAtCursor(call.con, from.subspan(size_t(w.FirstLine), size_t(shown)), shown,

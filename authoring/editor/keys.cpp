@@ -46,7 +46,7 @@ void PageUp(Call& call) {
 
 void PageDown(Call& call) {
   EditorWindow& w = call.w;
-  int count = call.ed.lineCount;
+  int count = kScriptLineCount;
   int d = w.FirstLine > count - 2 * w.Rows ? count - w.Rows + 1 - w.FirstLine : w.Rows;
   w.FirstLine = int16_t(w.FirstLine + d);
   w.CurrentLine = int16_t(std::clamp(w.CurrentLine + d, 1, count));
@@ -63,7 +63,7 @@ void StartOfScript(Call& call) {
 // is not in view.
 void EndOfScript(Call& call) {
   EditorWindow& w = call.w;
-  if (w.FirstLine > call.ed.lineCount - w.Rows || w.LastUsedLine <= 0) return;
+  if (w.FirstLine > kScriptLineCount - w.Rows || w.LastUsedLine <= 0) return;
   w.CurrentLine = w.LastUsedLine;
   int d = w.CurrentLine - w.FirstLine;
   if (d <= 0 || d >= w.Rows) {
@@ -107,7 +107,7 @@ void ExtendedKey(Call& call, uint8_t scan) {
     case kEnd: End(call); break;
     case kCtrlHome: w.CurrentLine = w.FirstLine; break;
     case kCtrlEnd:
-      w.CurrentLine = int16_t(std::min(w.FirstLine + w.Rows - 1, int(call.ed.lineCount)));
+      w.CurrentLine = int16_t(std::min(w.FirstLine + w.Rows - 1, kScriptLineCount));
       break;
     case kPgUp: PageUp(call); break;
     case kPgDn: PageDown(call); break;

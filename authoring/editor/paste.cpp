@@ -62,11 +62,11 @@ bool ColumnRowsFit(Call& call, int rows) {
   int last = w.LastUsedLine, inserted = 0;
   for (int k = 1; k <= rows; ++k) {
     int t = w.CurrentLine + k - 1;
-    if (t >= call.ed.lineCount) break;
+    if (t >= kScriptLineCount) break;
     const std::string& target = call.lines[size_t(t - inserted)];
     if (RowNeedsNewLine(target, w.CursorColumn, call.ed.paste.width)) {
       ++inserted;
-      if (t <= last && ++last > call.ed.lineCount) return false;
+      if (t <= last && ++last > kScriptLineCount) return false;
     }
     last = std::max(last, t);
   }
@@ -82,7 +82,7 @@ bool PasteRows(Call& call) {
   }
   for (int k = 1; k <= paste.rows; ++k) {
     int t = w.CurrentLine + k - 1;
-    if (t >= call.ed.lineCount) break;
+    if (t >= kScriptLineCount) break;
     bool inPlace = !RowNeedsNewLine(call.lines[size_t(t)], c, width) &&
                    size_t(c) <= call.lines[size_t(t)].size();
     if (!inPlace && size_t(c) <= call.lines[size_t(t)].size()) InsertLine(call.lines, w, t, std::string());
@@ -100,7 +100,7 @@ bool PasteRows(Call& call) {
     }
     w.LastUsedLine = std::max<int16_t>(w.LastUsedLine, int16_t(t));
   }
-  w.LastUsedLine = int16_t(LastNonEmpty(call.lines, call.ed.lineCount));
+  w.LastUsedLine = int16_t(LastNonEmpty(call.lines, kScriptLineCount));
   return true;
 }
 
@@ -108,8 +108,8 @@ bool PasteSentence(Call& call) {
   EditorWindow& w = call.w;
   PasteBuffer& paste = call.ed.paste;
   int l = w.CurrentLine, n = paste.rows;
-  int fitting = std::min(n, call.ed.lineCount - l + 1);
-  if (l <= w.LastUsedLine && w.LastUsedLine + fitting > call.ed.lineCount) return Refuse(call);
+  int fitting = std::min(n, kScriptLineCount - l + 1);
+  if (l <= w.LastUsedLine && w.LastUsedLine + fitting > kScriptLineCount) return Refuse(call);
   std::string first(size_t(std::max(paste.block.startColumn - 1, 0)), ' ');
   first += paste.firstPart;
   if (first.size() > size_t(kLongestText)) return Refuse(call);
@@ -118,7 +118,7 @@ bool PasteSentence(Call& call) {
     TrimTrailingBlanks(text);
     InsertLine(call.lines, w, l + k - 1, std::move(text));
   }
-  w.LastUsedLine = int16_t(LastNonEmpty(call.lines, call.ed.lineCount));
+  w.LastUsedLine = int16_t(LastNonEmpty(call.lines, kScriptLineCount));
   return true;
 }
 
@@ -127,8 +127,7 @@ bool PasteSentence(Call& call) {
 bool Capture(Call& call, const BlockRange& block, bool columns) {
   EditorWindow& w = call.w;
   PasteBuffer& paste = call.ed.paste;
-  int count = call.ed.lineCount;
-  if (block.startLine < 1 || block.endLine > count || block.startLine > block.endLine) return false;
+  if (block.startLine < 1 || block.endLine > kScriptLineCount || block.startLine > block.endLine) return false;
   w.BlockStartLine = block.startLine;
   w.BlockStartColumn = block.startColumn;
   w.BlockEndLine = block.endLine;
@@ -188,7 +187,7 @@ void CutBlock(Call& call) {
     start += rest;
     for (int i = b.startLine; i < b.endLine; ++i) DeleteLine(call.lines, w, b.startLine + 1);
   }
-  w.LastUsedLine = int16_t(LastNonEmpty(call.lines, call.ed.lineCount));
+  w.LastUsedLine = int16_t(LastNonEmpty(call.lines, kScriptLineCount));
   w.CurrentLine = b.startLine;
   w.CursorColumn = int16_t(std::max<int>(b.startColumn, 1));
   w.FirstLine = std::min(w.CurrentLine, call.ed.marking.savedFirstLine);

@@ -47,7 +47,6 @@ struct EditorState {
   bool running = false;          // set up and not yet cleaned up
   int16_t insertFlag = 1;        // -1 insert, 1 overwrite
   int16_t lowestPrintable = 32;  // 0 for the one key after Ctrl-P
-  int16_t lineCount = 0;         // the script's number of lines
   bool redraw = false;           // the whole text area must be repainted
   bool editedLine = false;       // the cursor's line was typed on
   int16_t cursorHeight = 12;     // the cursor's bottom scan line

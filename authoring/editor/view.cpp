@@ -37,7 +37,7 @@ void JumpIntoView(Call& call) {
 
 void ScrollLineDown(Call& call) {
   EditorWindow& w = call.w;
-  w.CurrentLine = int16_t(std::min<int>(w.CurrentLine, call.ed.lineCount));
+  w.CurrentLine = int16_t(std::min<int>(w.CurrentLine, kScriptLineCount));
   int n = w.CurrentLine - w.FirstLine - w.Rows + 1;
   if (n <= 0) return;
   w.FirstLine = int16_t(w.FirstLine + n);
@@ -70,7 +70,7 @@ namespace {
 void PaintColumns(Call& call, int screenColumn, int start, int n) {
   EditorWindow& w = call.w;
   LocateCursor(call.con, w.TextTop, screenColumn);
-  int shown = std::clamp(call.ed.lineCount - w.FirstLine + 1, 0, int(w.Rows));
+  int shown = std::clamp(kScriptLineCount - w.FirstLine + 1, 0, int(w.Rows));
   std::span<const std::string> from(call.lines);
   if (shown > 0) {
     PrintSlicesAtCursor(call.con, from.subspan(size_t(w.FirstLine), size_t(shown)), shown, start, n, 255);

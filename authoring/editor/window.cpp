@@ -105,20 +105,18 @@ void SetUp(Call& call) {
   FitWindow(call, CursorRow(call.con), CursorCol(call.con));
   ed.savedScreen.assign(size_t(ed.screenRows) * 80, 0);
   SaveRect(call.con, 1, 1, ed.screenRows, 80, ed.savedScreen);
-  ed.lineCount = kScriptLineCount;
   w.FirstColumn = int16_t(std::max<int>(w.FirstColumn, 1));
   w.CursorColumn = int16_t(std::max<int>(w.CursorColumn, 1));
   w.FirstLine = int16_t(std::max<int>(w.FirstLine, 1));
   w.CurrentLine = int16_t(std::max<int>(w.CurrentLine, 1));
-  w.CurrentLine = int16_t(std::min<int>(w.CurrentLine, ed.lineCount));
+  w.CurrentLine = int16_t(std::min<int>(w.CurrentLine, kScriptLineCount));
   JumpIntoView(call);
 }
 
 void Refresh(Call& call) {
   EditorState& ed = call.ed;
   EditorWindow& w = call.w;
-  ed.lineCount = kScriptLineCount;
-  w.LastUsedLine = int16_t(LastNonEmpty(call.lines, ed.lineCount));
+  w.LastUsedLine = int16_t(LastNonEmpty(call.lines, kScriptLineCount));
   ComputeColours(call);
   ScreenRect now = OuterRect(call);
   RestoreUncovered(call, now);
