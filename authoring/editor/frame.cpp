@@ -63,6 +63,12 @@ const std::string& Call::LineAt(int n) const {
   return (n >= 1 && n <= kScriptLineCount) ? lines[size_t(n)] : kNone;
 }
 
+std::span<const std::string> Call::ShownLines() const {
+  int shown = std::clamp(kScriptLineCount - w.FirstLine + 1, 0, int(w.Rows));
+  if (shown == 0) return {};
+  return std::span<const std::string>(lines).subspan(size_t(w.FirstLine), size_t(shown));
+}
+
 std::string_view Slice(std::string_view text, int from, int width) {
   if (from < 1 || size_t(from) > text.size() || width <= 0) return {};
   return text.substr(size_t(from - 1), size_t(width));
@@ -88,13 +94,11 @@ void RepaintText(Call& call) {
   CursorOff(call);
   LocateCursor(call.con, w.TextTop, w.TextLeft);
   MouseHide(call.con);
-  int shown = std::clamp(kScriptLineCount - w.FirstLine + 1, 0, int(w.Rows));
-  std::span<const std::string> from(call.lines);
-  if (shown > 0) {
-    PrintSlicesAtCursor(call.con, from.subspan(size_t(w.FirstLine), size_t(shown)), shown,
-                        w.FirstColumn, w.Columns, w.TextAttr);
+  std::span<const std::string> shown = call.ShownLines();
+  if (!shown.empty()) {
+    PrintSlicesAtCursor(call.con, shown, int(shown.size()), w.FirstColumn, w.Columns, w.TextAttr);
   }
-  for (int r = shown; r < w.Rows; ++r) PaintRow(call, w.FirstLine + r, w.TextAttr);
+  for (int r = int(shown.size()); r < w.Rows; ++r) PaintRow(call, w.FirstLine + r, w.TextAttr);
   MouseShow(call.con);
 }
 

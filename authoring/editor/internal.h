@@ -2,6 +2,7 @@
 // records, the window's geometry, and the operations of each part.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ struct Call {
   int LastShownColumn() const { return w.FirstColumn + w.Columns - 1; }
   int CursorScreenRow() const { return w.TextTop - w.FirstLine + w.CurrentLine; }
   int CursorScreenColumn() const { return w.TextLeft - w.FirstColumn + w.CursorColumn; }
+  // The lines the window's rows show from FirstLine on: fewer than Rows
+  // near the end of the script.
+  std::span<const std::string> ShownLines() const;
+  // LastUsedLine found again after lines were moved, filled or emptied.
+  void RecountUsedLines() { w.LastUsedLine = int16_t(LastNonEmpty(lines, kScriptLineCount)); }
 };
 
 // --- the window (window.cpp, frame.cpp) ----------------------------------------

@@ -100,7 +100,7 @@ bool PasteRows(Call& call) {
     }
     w.LastUsedLine = std::max<int16_t>(w.LastUsedLine, int16_t(t));
   }
-  w.LastUsedLine = int16_t(LastNonEmpty(call.lines, kScriptLineCount));
+  call.RecountUsedLines();
   return true;
 }
 
@@ -118,7 +118,7 @@ bool PasteSentence(Call& call) {
     TrimTrailingBlanks(text);
     InsertLine(call.lines, w, l + k - 1, std::move(text));
   }
-  w.LastUsedLine = int16_t(LastNonEmpty(call.lines, kScriptLineCount));
+  call.RecountUsedLines();
   return true;
 }
 
@@ -187,7 +187,7 @@ void CutBlock(Call& call) {
     start += rest;
     for (int i = b.startLine; i < b.endLine; ++i) DeleteLine(call.lines, w, b.startLine + 1);
   }
-  w.LastUsedLine = int16_t(LastNonEmpty(call.lines, kScriptLineCount));
+  call.RecountUsedLines();
   w.CurrentLine = b.startLine;
   w.CursorColumn = int16_t(std::max<int>(b.startColumn, 1));
   w.FirstLine = std::min(w.CurrentLine, call.ed.marking.savedFirstLine);

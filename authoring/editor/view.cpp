@@ -70,11 +70,8 @@ namespace {
 void PaintColumns(Call& call, int screenColumn, int start, int n) {
   EditorWindow& w = call.w;
   LocateCursor(call.con, w.TextTop, screenColumn);
-  int shown = std::clamp(kScriptLineCount - w.FirstLine + 1, 0, int(w.Rows));
-  std::span<const std::string> from(call.lines);
-  if (shown > 0) {
-    PrintSlicesAtCursor(call.con, from.subspan(size_t(w.FirstLine), size_t(shown)), shown, start, n, 255);
-  }
+  std::span<const std::string> shown = call.ShownLines();
+  if (!shown.empty()) PrintSlicesAtCursor(call.con, shown, int(shown.size()), start, n, 255);
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ void SetUp(Call& call) {
 void Refresh(Call& call) {
   EditorState& ed = call.ed;
   EditorWindow& w = call.w;
-  w.LastUsedLine = int16_t(LastNonEmpty(call.lines, kScriptLineCount));
+  call.RecountUsedLines();
   ComputeColours(call);
   ScreenRect now = OuterRect(call);
   RestoreUncovered(call, now);
