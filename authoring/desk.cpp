@@ -133,11 +133,7 @@ void CommandLoop(Desk& d) {
 std::string DeskScriptName(const std::string& commandLine) {
   size_t first = commandLine.find_first_not_of(' ');
   if (first == std::string::npos) return "";
-  std::string name = commandLine.substr(first);
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  }
-  return name;
+  return Capitals(commandLine.substr(first));
 }
 
 std::string WorkDirOf(const std::string& currentDirectory) {

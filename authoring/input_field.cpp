@@ -143,6 +143,13 @@ std::string TrimTrailingBlanks(const std::string& text) {
   return text.substr(0, size_t(UsedLength(text)));
 }
 
+std::string Capitals(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  }
+  return text;
+}
+
 void InputField(Console& con, FieldMemory& memory, FieldRequest& f) {
   if (con.segment == 0) DetectAdapter(con);
   if (f.width <= 0) f.width = int(f.text.size());

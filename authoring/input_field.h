@@ -38,5 +38,7 @@ void InputField(Console& con, FieldMemory& memory, FieldRequest& field);
 
 // The text up to its last non-blank character.
 std::string TrimTrailingBlanks(const std::string& text);
+// The text with letters a-z as capitals.
+std::string Capitals(std::string text);
 
 }  // namespace pav

@@ -37,13 +37,6 @@ int PickEffect(Desk& d, int row, int col, int width) {
   return key == "\r" ? selected : 0;
 }
 
-std::string Capitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  }
-  return text;
-}
-
 void EndWithLine(Desk& d) {
   d.editorMode = kEditorRedraw;
   d.keyText = CurrentLine(d).empty() ? "" : "\r";

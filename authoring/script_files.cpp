@@ -63,13 +63,6 @@ void ToTheTop(EditorWindow& w) {
   w.CurrentLine = 1;
 }
 
-std::string Capitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  }
-  return text;
-}
-
 bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
