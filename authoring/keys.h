@@ -25,5 +25,8 @@ inline constexpr uint8_t kScanF1 = 59, kScanF2 = 60, kScanF3 = 61, kScanF4 = 62,
 inline constexpr uint8_t kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75,
                          kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81,
                          kScanIns = 82, kScanDel = 83;
+inline constexpr uint8_t kScanShiftTab = 15, kScanCtrlLeft = 115, kScanCtrlRight = 116,
+                         kScanCtrlEnd = 117, kScanCtrlPgDn = 118, kScanCtrlHome = 119,
+                         kScanCtrlPgUp = 132;
 
 }  // namespace pav

@@ -6,26 +6,21 @@
 #include <algorithm>
 
 #include "authoring/editor/internal.h"
+#include "authoring/keys.h"
 
 namespace pav::editor {
 
 namespace {
 
-constexpr uint8_t kEnd = 79, kDown = 80, kPgDn = 81, kLeft = 75, kRight = 77, kHome = 71,
-                  kUp = 72, kPgUp = 73, kCtrlLeft = 115, kCtrlRight = 116, kIns = 82,
-                  kDel = 83, kF1 = 59;
-
-KeyText Extended(uint8_t scan) { return std::string(1, '\0') + char(scan); }
-
-bool IsExtended(const KeyText& key, uint8_t scan) { return key == Extended(scan); }
-
 // The shifted cursor keys, as the extended key each stands for; 0 for none.
 uint8_t MarkingMove(const KeyText& key) {
-  static constexpr uint8_t kKeypad[10] = {0, kEnd, kDown, kPgDn, kLeft, 0, kRight, kHome, kUp, kPgUp};
+  static constexpr uint8_t kKeypad[10] = {0,          kScanEnd,  kScanDown, kScanPgDn, kScanLeft, 0,
+                                          kScanRight, kScanHome, kScanUp,   kScanPgUp};
   if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') return kKeypad[key[0] - '0'];
   if (key.size() == 2 && key[0] == '\0') {
     uint8_t scan = uint8_t(key[1]);
-    for (uint8_t move : {kEnd, kDown, kPgDn, kLeft, kRight, kHome, kUp, kPgUp, kCtrlLeft, kCtrlRight}) {
+    for (uint8_t move : {kScanEnd, kScanDown, kScanPgDn, kScanLeft, kScanRight, kScanHome, kScanUp,
+                         kScanPgUp, kScanCtrlLeft, kScanCtrlRight}) {
       if (scan == move) return scan;
     }
   }
@@ -58,9 +53,9 @@ void EndOrKeepMarking(Call& call, KeyText& key, bool shift) {
   bool cut = w.CutRequest != 0;
   w.CutRequest = 0;
   bool marked = block.startLine >= 1;  // a cut request before any marking finds no block
-  if (marked && (!key.empty() || cut) && key != "\x1B" && !IsExtended(key, kF1)) {
+  if (marked && (!key.empty() || cut) && key != "\x1B" && !IsExtendedKey(key, kScanF1)) {
     if (Capture(call, block, columns)) {
-      if (IsExtended(key, kDel) || (key == "." && shift) || cut) {
+      if (IsExtendedKey(key, kScanDel) || (key == "." && shift) || cut) {
         CutBlock(call);
         key = kNeutralKey;
       }
@@ -72,7 +67,7 @@ void EndOrKeepMarking(Call& call, KeyText& key, bool shift) {
   } else if (key == "\x1B") {
     key = kNeutralKey;
   }
-  if (!key.empty() && !IsExtended(key, kF1)) mark.active = false;
+  if (!key.empty() && !IsExtendedKey(key, kScanF1)) mark.active = false;
 }
 
 }  // namespace
@@ -82,14 +77,14 @@ void PreProcessKey(Call& call, KeyText& key) {
   bool shift = ShiftKeyDown(call.con) != 0;
   if (uint8_t move = shift ? MarkingMove(key) : 0) {
     if (!call.ed.marking.active) StartMarking(call);
-    key = Extended(move);
+    key = ExtendedKey(move);
     return;
   }
   if (key == "\x19" || w.CutRequest || call.ed.marking.active) {
     EndOrKeepMarking(call, key, shift);
     return;
   }
-  if ((shift && (IsExtended(key, kIns) || key == "0")) || w.PasteRequest) {
+  if ((shift && (IsExtendedKey(key, kScanIns) || key == "0")) || w.PasteRequest) {
     w.PasteRequest = 0;
     PasteBlock(call);
     key = kNeutralKey;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "authoring/editor/internal.h"
+#include "authoring/keys.h"
 
 namespace pav::editor {
 
@@ -22,7 +23,9 @@ void PrintRows(Call& call, const std::vector<uint8_t>& table, int firstRow, int 
   MouseShow(call.con);
 }
 
-bool IsPagingKey(int peeked) { return peeked == -72 || peeked == -73 || peeked == -80 || peeked == -81; }
+bool IsPagingKey(int peeked) {
+  return peeked == -kScanUp || peeked == -kScanPgUp || peeked == -kScanDown || peeked == -kScanPgDn;
+}
 
 }  // namespace
 

@@ -4,16 +4,11 @@
 #include <algorithm>
 
 #include "authoring/editor/internal.h"
+#include "authoring/keys.h"
 
 namespace pav::editor {
 
 namespace {
-
-enum Scan : uint8_t {
-  kF1 = 59, kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kCtrlLeft = 115, kCtrlRight = 116,
-  kHome = 71, kEnd = 79, kCtrlHome = 119, kCtrlEnd = 117, kPgUp = 73, kPgDn = 81,
-  kCtrlPgUp = 132, kCtrlPgDn = 118, kIns = 82, kDel = 83, kShiftTab = 15,
-};
 
 // An arrow whose twin is already waiting takes it along: two steps.
 int ArrowSteps(Call& call, uint8_t scan) {
@@ -80,42 +75,42 @@ void EndOfScript(Call& call) {
   }
 }
 
-void ExtendedKey(Call& call, uint8_t scan) {
+void ActOnExtendedKey(Call& call, uint8_t scan) {
   EditorWindow& w = call.w;
   switch (scan) {
-    case kUp:
+    case kScanUp:
       w.CurrentLine = int16_t(w.CurrentLine - ArrowSteps(call, scan));
       ScrollLineUp(call);
       break;
-    case kDown:
+    case kScanDown:
       w.CurrentLine = int16_t(w.CurrentLine + ArrowSteps(call, scan));
       ScrollLineDown(call);
       break;
-    case kLeft:
+    case kScanLeft:
       if (w.CursorColumn <= 1) break;
       w.CursorColumn = int16_t(w.CursorColumn - ArrowSteps(call, scan));
       ScrollColumnLeft(call);
       break;
-    case kRight:
+    case kScanRight:
       if (w.CursorColumn > kLastTypedColumn) break;
       w.CursorColumn = int16_t(w.CursorColumn + ArrowSteps(call, scan));
       ScrollColumnRight(call);
       break;
-    case kCtrlLeft: WordLeft(call); break;
-    case kCtrlRight: WordRight(call); break;
-    case kHome: Home(call); break;
-    case kEnd: End(call); break;
-    case kCtrlHome: w.CurrentLine = w.FirstLine; break;
-    case kCtrlEnd:
+    case kScanCtrlLeft: WordLeft(call); break;
+    case kScanCtrlRight: WordRight(call); break;
+    case kScanHome: Home(call); break;
+    case kScanEnd: End(call); break;
+    case kScanCtrlHome: w.CurrentLine = w.FirstLine; break;
+    case kScanCtrlEnd:
       w.CurrentLine = int16_t(std::min(w.FirstLine + w.Rows - 1, kScriptLineCount));
       break;
-    case kPgUp: PageUp(call); break;
-    case kPgDn: PageDown(call); break;
-    case kCtrlPgUp: StartOfScript(call); break;
-    case kCtrlPgDn: EndOfScript(call); break;
-    case kIns: call.ed.insertFlag = int16_t(-call.ed.insertFlag); break;
-    case kDel: DeleteAtCursor(call); break;
-    case kShiftTab: ShiftTab(call); break;
+    case kScanPgUp: PageUp(call); break;
+    case kScanPgDn: PageDown(call); break;
+    case kScanCtrlPgUp: StartOfScript(call); break;
+    case kScanCtrlPgDn: EndOfScript(call); break;
+    case kScanIns: call.ed.insertFlag = int16_t(-call.ed.insertFlag); break;
+    case kScanDel: DeleteAtCursor(call); break;
+    case kScanShiftTab: ShiftTab(call); break;
     case 1: break;  // the neutral key: consumed while it was read
     default: w.NotEditorKey = -1; break;
   }
@@ -153,11 +148,11 @@ void ActOnKey(Call& call, const KeyText& key) {
     return;
   }
   if (key.size() == 2 && key[0] == '\0') {
-    if (uint8_t(key[1]) == kF1) {
+    if (uint8_t(key[1]) == kScanF1) {
       ShowHelp(call);
       return;
     }
-    ExtendedKey(call, uint8_t(key[1]));
+    ActOnExtendedKey(call, uint8_t(key[1]));
     return;
   }
   call.w.NotEditorKey = -1;
