@@ -159,10 +159,10 @@ void TextColourChart(Desk& d) {
 void ColorEntry(Desk& d) {
   int16_t attr = 0;
   if (PickColour(d, true, attr)) {
-    d.scriptLines[size_t(Clamp(d.editorWindow.CurrentLine, 1, kScriptLineCount))] =
-        "COLOR " + std::to_string(attr);
+    WriteCommandLine(d, "COLOR " + std::to_string(attr), 0);
+  } else {
+    d.keyText = "\r";
   }
-  d.keyText = "\r";
 }
 
 }  // namespace pav
