@@ -121,6 +121,9 @@ uint8_t PeekByte(Console& con, uint16_t segment, uint16_t offset);
 // --- keyboard ----------------------------------------------------------------
 // Empty, one character, or "\0" followed by the scan code.
 std::string ReadKey(Console& con);
+// Whether a word of the keyboard buffer is an extended key, which the
+// program sees by its scan code (the high byte).
+bool IsExtendedKeyWord(uint16_t word);
 void FlushKeyboard(Console& con);  // head := tail
 
 // --- ordinary text output ----------------------------------------------------

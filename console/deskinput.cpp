@@ -23,9 +23,8 @@ int16_t PeekKey(Console& con) {
   // nothing, so it goes, or a loop that looks and waits would wait on it.
   if (w == 0 && KeyWaiting(*con.m)) PopKeyWord(*con.m);
   if (w == 0) return 0;
-  uint8_t ch = w & 0xFF, scan = w >> 8;
-  if (ch == 0 || (ch == 0xE0 && scan != 0)) return int16_t(-scan);
-  return ch;
+  if (IsExtendedKeyWord(w)) return int16_t(-(w >> 8));
+  return int16_t(w & 0xFF);
 }
 
 int16_t ShiftKeyDown(Console& con) {

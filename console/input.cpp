@@ -47,18 +47,19 @@ void MouseMoveTo(Console& con, int x, int y) {
   if (con.mousePresent) Mouse(con, 4, 0, uint16_t(x), uint16_t(y));
 }
 
+bool IsExtendedKeyWord(uint16_t word) {
+  uint8_t ch = word & 0xFF, scan = word >> 8;
+  // E0h with a scan code is a grey key of the enhanced keyboard; with none
+  // it is character 224 typed by its code on the keypad.
+  return scan != 0 && (ch == 0 || ch == 0xE0);
+}
+
 std::string ReadKey(Console& con) {
   HostSync(*con.m);
   uint16_t w = PopKeyWord(*con.m);
   if (w == 0) return "";
-  uint8_t ch = w & 0xFF, scan = w >> 8;
-  // E0h with a scan code is a grey key of the enhanced keyboard; with none
-  // it is character 224 typed by its code on the keypad.
-  if (ch == 0 || (ch == 0xE0 && scan != 0)) {
-    if (scan == 0) return "";
-    return std::string(1, '\0') + char(scan);
-  }
-  return std::string(1, char(ch));
+  if (IsExtendedKeyWord(w)) return std::string(1, '\0') + char(w >> 8);
+  return std::string(1, char(w & 0xFF));
 }
 
 void FlushKeyboard(Console& con) { FlushKeys(*con.m); }
