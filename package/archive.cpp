@@ -102,6 +102,11 @@ bool ReadWhole(ArchiveReader& archive, const std::vector<StatedMember>& stated, 
 
 }  // namespace
 
+bool PlainUnixMode(uint32_t attributes) {
+  unsigned type = (attributes >> 16) & 0170000;
+  return type == 0 || type == 0100000 || type == 0040000;
+}
+
 bool ReadPackageWith(ArchiveOpener open, std::span<const uint8_t> bytes, Package& package, std::string& error) {
   package = Package{};
   if (bytes.size() > kMaxPackageBytes) {

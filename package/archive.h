@@ -32,6 +32,10 @@ struct ArchiveEntry {
 
 inline constexpr uint16_t kZipStored = 0, kZipDeflated = 8;
 
+// Whether the external attributes of an entry made on a Unix system (its
+// mode in the upper 16 bits) are those of a plain file or a directory.
+bool PlainUnixMode(uint32_t attributes);
+
 // A member the directory states, checked, before it is read.
 struct StatedMember {
   uint64_t entry = 0;  // its place in the directory

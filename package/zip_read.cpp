@@ -25,9 +25,7 @@ bool IsPlainFile(zip_t* zip, zip_uint64_t index) {
   zip_uint8_t system = 0;
   zip_uint32_t attributes = 0;
   if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0) return false;
-  if (system != ZIP_OPSYS_UNIX) return true;
-  unsigned type = (attributes >> 16) & 0170000;
-  return type == 0 || type == 0100000 || type == 0040000;
+  return system != ZIP_OPSYS_UNIX || PlainUnixMode(attributes);
 }
 
 class LibzipArchive : public ArchiveReader {

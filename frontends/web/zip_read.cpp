@@ -58,9 +58,7 @@ bool FindEnd(std::span<const uint8_t> b, size_t& at) {
 }
 
 bool IsPlainFile(uint16_t madeBy, uint32_t attributes) {
-  if ((madeBy >> 8) != kUnixSystem) return true;
-  unsigned type = (attributes >> 16) & 0170000;
-  return type == 0 || type == 0100000 || type == 0040000;
+  return (madeBy >> 8) != kUnixSystem || PlainUnixMode(attributes);
 }
 
 // What this reader keeps of an entry to find its data and to hold its
