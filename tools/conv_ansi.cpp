@@ -45,19 +45,9 @@ uint8_t PenAttribute(const Pen& p) {
   return uint8_t((high ? 0x80 : 0) | ((bg & 7) << 4) | (fg & 15));
 }
 
-int NearestPc(Rgb c) {
-  int best = 0, bestDistance = 1 << 30;
-  for (int i = 0; i < 16; ++i) {
-    int dr = c.r - kVgaPalette[i].r, dg = c.g - kVgaPalette[i].g, db = c.b - kVgaPalette[i].b;
-    int d = dr * dr + dg * dg + db * db;
-    if (d < bestDistance) bestDistance = d, best = i;
-  }
-  return best;
-}
-
 int Xterm256ToPc(int n) {
   if (n < 16) return kAnsiToPc[n & 7] | (n & 8);
-  return NearestPc(Xterm256Rgb(n));
+  return NearestVga(Xterm256Rgb(n));
 }
 
 void MoveTo(Reader& r, int row, int col) {
@@ -98,7 +88,7 @@ int ExtendedColor(const std::array<int, kMaxParams>& p, int n, int& i) {
     Rgb c{uint8_t(std::clamp(p[i + 1], 0, 255)), uint8_t(std::clamp(p[i + 2], 0, 255)),
           uint8_t(std::clamp(p[i + 3], 0, 255))};
     i += 3;
-    return NearestPc(c);
+    return NearestVga(c);
   }
   return -1;
 }
