@@ -20,6 +20,7 @@
 #include "frontends/headless/headless.h"
 #include "frontends/realtime.h"
 #include "frontends/output_file.h"
+#include "frontends/programs.h"
 #include "frontends/record.h"
 #include "frontends/sinks.h"
 #include "frontends/wav.h"
@@ -74,14 +75,6 @@ double LocalSecondsOfDay() {
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-}
-
-std::string SelfDirectory(const std::string& argv0) {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string path = n > 0 ? std::string(buf, size_t(n)) : argv0;
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
 std::string ChooseDisplay(const CommonOptions& o, bool fromParent) {

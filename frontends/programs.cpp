@@ -1,5 +1,7 @@
-// Program lookup over the host's directories and PATH.
+// Program lookup over the host's directories and PATH, and where the running program is.
 #include "frontends/programs.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -85,6 +87,14 @@ std::string PrepareCommandLine(const Dos& dos, const std::string& line) {
 std::string CommandInterpreter() {
   const char* comspec = std::getenv("COMSPEC");
   return comspec && *comspec ? comspec : "/bin/sh";
+}
+
+std::string SelfDirectory(const std::string& argv0) {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string path = n > 0 ? std::string(buf, size_t(n)) : argv0;
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
 }  // namespace pav

@@ -21,5 +21,8 @@ std::string FindProgram(const Dos& dos, const std::string& name);
 std::string PrepareCommandLine(const Dos& dos, const std::string& line);
 // The command interpreter: COMSPEC when set, else /bin/sh.
 std::string CommandInterpreter();
+// The directory the running program's file is in, ending in '/'; where the
+// system cannot say, argv0's directory, else "./".
+std::string SelfDirectory(const std::string& argv0 = "");
 
 }  // namespace pav

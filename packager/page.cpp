@@ -2,12 +2,12 @@
 // the web build) with the show's name as its title and its package inside,
 // as base64.  The page's own parts (its script, style and the player) are
 // untouched, so its content security policy still holds.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
+#include "frontends/programs.h"
 #include "packager/packager.h"
 #include "tools/whole_file.h"
 
@@ -58,14 +58,6 @@ bool ReplaceOnce(std::string& page, std::string_view mark, const std::string& wi
   return true;
 }
 
-std::string ProgramDirectory() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string path = n > 0 ? std::string(buf, size_t(n)) : "";
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 bool IsPageName(const std::string& name) {
@@ -86,7 +78,7 @@ std::string ShowName(const std::string& scriptName) {
 
 bool MakeShowPage(std::span<const uint8_t> package, const std::string& showName, std::string& page,
                   std::string& error) {
-  std::string dir = ProgramDirectory();
+  std::string dir = SelfDirectory();
   std::vector<uint8_t> bytes;
   std::string found;
   for (const std::string& path : {dir + kPageName, dir + "../share/pavolin/" + kPageName}) {
