@@ -208,4 +208,8 @@ uint8_t ShiftFlagsFor(uint16_t mod, uint8_t flags) {
   return f;
 }
 
+int AddAltDigit(int code, int digit) { return ((code < 0 ? 0 : code * 10) + digit) & 0xFF; }
+
+int AltCodeTyped(int code, uint16_t mods) { return code < 0 || AltHeld(mods) ? -1 : code; }
+
 }  // namespace pav

@@ -119,6 +119,12 @@ bool CtrlHeld(uint16_t mods);
 bool AltHeld(uint16_t mods);
 
 KeyAction ActionForKeyDown(uint16_t usage, uint16_t mods);
+// Alt with keypad digits: the code typed so far (-1 before the first digit)
+// with one more digit, counted modulo 256 as the BIOS counts.
+int AddAltDigit(int code, int digit);
+// The character the code types once Alt is up; -1 while Alt is held or
+// when no digit was typed.
+int AltCodeTyped(int code, uint16_t mods);
 // The PC keys a text types; the first with scan code `scan` (0: the US
 // keyboard's key for the character).  Characters outside code page 437
 // type nothing.

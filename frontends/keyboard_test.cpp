@@ -69,6 +69,25 @@ TEST(KeyboardTest, PressesBecomeBiosKeys) {
   EXPECT_EQ(ActionForKeyDown(kUsageKp5, kModLeftAlt).digit, 5);
 }
 
+TEST(KeyboardTest, AltWithKeypadDigitsTypesTheCodeWhenAltComesUp) {
+  struct Case {
+    std::vector<int> digits;
+    int typed;
+  } cases[] = {
+      {{}, -1},         // Alt alone types nothing
+      {{6, 5}, 65},     // 'A'
+      {{0, 0, 7}, 7},   // leading zeros count for nothing
+      {{3, 0, 0}, 44},  // counted modulo 256
+      {{2, 5, 6}, 0},
+  };
+  for (const Case& c : cases) {
+    int code = -1;
+    for (int d : c.digits) code = AddAltDigit(code, d);
+    EXPECT_EQ(AltCodeTyped(code, kModLeftAlt), -1) << "nothing while Alt is held";
+    EXPECT_EQ(AltCodeTyped(code, 0), c.typed) << c.digits.size() << " digits";
+  }
+}
+
 TEST(KeyboardTest, TextTypesCodePageCharactersWithThePressedKeysScanCode) {
   struct Case {
     const char* text;

@@ -24,7 +24,7 @@ bool KeyDown(Machine& m, WebInput& in, const Event& e) {
       return typed;
     }
     case KeyAction::KeypadDigit:
-      in.altCode = ((in.altCode < 0 ? 0 : in.altCode * 10) + a.digit) & 0xFF;  // as the BIOS counts
+      in.altCode = AddAltDigit(in.altCode, a.digit);
       return false;
     case KeyAction::ToggleFullScreen:
     case KeyAction::None:
@@ -36,8 +36,9 @@ bool KeyDown(Machine& m, WebInput& in, const Event& e) {
 bool KeyUp(Machine& m, WebInput& in, const Event& e) {
   uint16_t mods = uint16_t(e.mods);
   m.keyFlags = ShiftFlagsFor(mods, m.keyFlags);
-  if (in.altCode < 0 || AltHeld(mods)) return false;
-  TypeKey(m, 0, uint8_t(in.altCode & 0xFF));  // the character typed by its code
+  int typed = AltCodeTyped(in.altCode, mods);
+  if (typed < 0) return false;
+  TypeKey(m, 0, uint8_t(typed));
   in.altCode = -1;
   return true;
 }

@@ -212,8 +212,8 @@ void WindowBackend::Handle(Machine& m, const SDL_Event& e, bool& gotInput) {
     case SDL_KEYUP:
       mod_ = e.key.keysym.mod;
       m.keyFlags = ShiftFlagsFor(mod_, m.keyFlags);
-      if (altCode_ >= 0 && !AltHeld(e.key.keysym.mod)) {
-        TypeKey(m, 0, uint8_t(altCode_ & 0xFF));  // the character typed by its code
+      if (int typed = AltCodeTyped(altCode_, e.key.keysym.mod); typed >= 0) {
+        TypeKey(m, 0, uint8_t(typed));
         altCode_ = -1;
         gotInput = true;
       }
@@ -263,7 +263,7 @@ void WindowBackend::HandleKeyDown(Machine& m, const SDL_KeyboardEvent& k, bool& 
       textScan_ = a.scan;
       break;
     case KeyAction::KeypadDigit:
-      altCode_ = ((altCode_ < 0 ? 0 : altCode_ * 10) + a.digit) & 0xFF;  // as the BIOS counts
+      altCode_ = AddAltDigit(altCode_, a.digit);
       break;
     case KeyAction::ToggleFullScreen:
       if (!k.repeat) ToggleFullScreen(screen_);
