@@ -4,7 +4,6 @@
 #include "tools/conv_files.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "console/screenfile.h"
+#include "frontends/png_testing.h"
 
 namespace pav {
 namespace {
@@ -229,30 +229,6 @@ TEST_F(Converter, DumpShowsCharactersThenAttributes) {
   EXPECT_EQ(attrs.substr(0, 9), "02 004F07");
 }
 
-// The RGB colour of a pixel of a PNG file, read back with libpng.
-struct PngPixels {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t at(int x, int y) const {
-    size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-    return uint32_t(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-  }
-};
-
-PngPixels ReadPng(const std::string& path) {
-  PngPixels p;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
-  image.format = PNG_FORMAT_RGB;
-  p.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) {
-    p.width = int(image.width);
-    p.height = int(image.height);
-  }
-  return p;
-}
-
 TEST_F(Converter, PngOfAKnownScreenAtAFewPixels) {
   Cells screen = BlankScreen();
   screen[0] = 0x1EDB;   // full block, yellow on blue
@@ -266,7 +242,7 @@ TEST_F(Converter, PngOfAKnownScreenAtAFewPixels) {
     o.output = Path("k.png");
     o.scale = scale;
     ASSERT_EQ(Convert(o), 0) << err;
-    PngPixels p = ReadPng(Path("k.png"));
+    testing::PngPixels p = testing::ReadPng(Path("k.png"));
     ASSERT_EQ(p.width, 720 * scale);
     ASSERT_EQ(p.height, 400 * scale);
     auto at = [&](int x, int y) { return p.at(x * scale, y * scale); };

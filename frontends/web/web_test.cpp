@@ -5,7 +5,6 @@
 // (the window's picture at scale 1 with square pixels, inside its border);
 // it plays the notes of the sound log for their lengths.  Skipped, with a note,
 // where Chromium or the web build is missing.
-#include <png.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "console/screenfile.h"
+#include "frontends/png_testing.h"
 #include "frontends/record_png.h"
 #include "frontends/record_render.h"
 #include "packager/packager.h"
@@ -26,6 +26,8 @@ namespace pav {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::PngPixels;
+using testing::ReadPng;
 
 const std::string kBinary = PAV_BINARY_DIR, kSource = PAV_SOURCE_DIR;
 const std::string kDemo = kBinary + "/examples/demo";
@@ -41,25 +43,6 @@ std::string Slurp(const fs::path& path) {
   return s.str();
 }
 
-struct Rgb {
-  int width = 0, height = 0;
-  std::vector<uint8_t> bytes;  // 3 a pixel
-  bool ok() const { return width > 0; }
-};
-
-Rgb ReadPng(const fs::path& path) {
-  Rgb out;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-  image.format = PNG_FORMAT_RGB;
-  out.bytes.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.bytes.data(), 0, nullptr)) return Rgb{};
-  out.width = int(image.width);
-  out.height = int(image.height);
-  return out;
-}
-
 // The PNG export of a screen file, as pavconv makes it.
 fs::path ExportPng(const fs::path& screenFile) {
   std::string bytes = Slurp(screenFile);
@@ -73,17 +56,10 @@ fs::path ExportPng(const fs::path& screenFile) {
 }
 
 // Pixels of the picture inside the border band that differ from the reference.
-int DifferingPixels(const Rgb& shot, const Rgb& reference, int left, int top) {
+int DifferingPixels(const PngPixels& shot, const PngPixels& reference, int left, int top) {
   int differ = 0;
   for (int y = 0; y < reference.height; ++y) {
-    for (int x = 0; x < reference.width; ++x) {
-      size_t s = (size_t(y + top) * size_t(shot.width) + size_t(x + left)) * 3;
-      size_t r = (size_t(y) * size_t(reference.width) + size_t(x)) * 3;
-      if (shot.bytes[s] != reference.bytes[r] || shot.bytes[s + 1] != reference.bytes[r + 1] ||
-          shot.bytes[s + 2] != reference.bytes[r + 2]) {
-        ++differ;
-      }
-    }
+    for (int x = 0; x < reference.width; ++x) differ += shot.at(x + left, y + top) != reference.at(x, y);
   }
   return differ;
 }
@@ -127,8 +103,8 @@ TEST_F(WebPage, DemoScreensAreThePngExportsOfTheSameScreens) {
 
   for (int i = 1; i <= 4; ++i) {
     SCOPED_TRACE("screen " + std::to_string(i));
-    Rgb shot = ReadPng(dir_ / ("b" + std::to_string(i) + ".png"));
-    Rgb reference = ReadPng(ExportPng(dir_ / ("s" + std::to_string(i) + ".scr")));
+    PngPixels shot = ReadPng(dir_ / ("b" + std::to_string(i) + ".png"));
+    PngPixels reference = ReadPng(ExportPng(dir_ / ("s" + std::to_string(i) + ".scr")));
     ASSERT_TRUE(shot.ok() && reference.ok());
     ASSERT_EQ(shot.width, 738);  // the border band: 9 dots at the sides, 7 lines above and below
     ASSERT_EQ(shot.height, 414);
