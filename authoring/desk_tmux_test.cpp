@@ -12,18 +12,13 @@ namespace {
 
 using tmuxtest::Tmux;
 
-std::string DeskPath() {
-  const char* dir = std::getenv("PAV_BINARY_DIR");
-  std::string path = std::string(dir ? dir : PAV_BINARY_DIR) + "/pavdesk";
-  return access(path.c_str(), X_OK) == 0 ? path : "";
-}
-
 TEST(DeskTmux, EditsOpensMenusSidewaysAndGivesTheTerminalBack) {
   if (!tmuxtest::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  if (DeskPath().empty()) GTEST_SKIP() << "pavdesk is not built";
+  std::string desk = tmuxtest::BuiltProgram("pavdesk");
+  if (desk.empty()) GTEST_SKIP() << "pavdesk is not built";
   Tmux tmux;
   tmux.StartShell(80, 25);
-  tmux.TypeLine("env LANG=C.UTF-8 " + tmuxtest::Quote(DeskPath()) + " SHOW.SPT; " + Tmux::ReportStatus());
+  tmux.TypeLine("env LANG=C.UTF-8 " + tmuxtest::Quote(desk) + " SHOW.SPT; " + Tmux::ReportStatus());
   ASSERT_TRUE(tmux.Shows("Alt+F1=Quit", 10));
   ASSERT_TRUE(tmux.Shows("\u2502", 10)) << "the editor's frame after the title's wait";
   tmux.Keys("-l hello");

@@ -8,6 +8,7 @@
 
 #include "authoring/commands.h"
 #include "authoring/desk_testing.h"
+#include "frontends/terminal/tmux_harness.h"
 
 namespace pav {
 namespace {
@@ -92,11 +93,6 @@ DeskRun RunWithPrograms(const ShowDir& dir, const std::string& programDir, const
   return RunDeskScenario(s);
 }
 
-std::string BinaryDir() {
-  const char* dir = std::getenv("PAV_BINARY_DIR");
-  return std::string(dir ? dir : PAV_BINARY_DIR) + "/";
-}
-
 // The print spooler, stood in for by lpstat and lp scripts on the PATH.
 TEST(Printing, TheSpoolerTakesTheJobWhenItNamesADefaultDestination) {
   ShowDir dir;
@@ -117,9 +113,9 @@ TEST(Printing, TheSpoolerTakesTheJobWhenItNamesADefaultDestination) {
 }
 
 TEST(SaveAndRun, SavesThenPlaysTheScriptWithTheRealPlayerOnce) {
-  if (access((BinaryDir() + "pavply").c_str(), X_OK) != 0) GTEST_SKIP() << "pavply is not built";
+  if (tmuxtest::BuiltProgram("pavply").empty()) GTEST_SKIP() << "pavply is not built";
   ShowDir dir(ShowDir::OnDisk);
-  DeskRun run = RunWithPrograms(dir, BinaryDir(), "RUN ME.SPT", TypeText("RUN echo played >> RAN.TXT") + "F10 x");
+  DeskRun run = RunWithPrograms(dir, tmuxtest::BinaryDir(), "RUN ME.SPT", TypeText("RUN echo played >> RAN.TXT") + "F10 x");
   EXPECT_EQ(run.status(), 3);
   EXPECT_EQ(ReadFile(dir.path() + "/RUN ME.SPT"), "RUN echo played >> RAN.TXT\r\n\r\n");
   EXPECT_EQ(ReadFile(dir.path() + "/RAN.TXT"), "PLAYED\n") << "the player ran once";

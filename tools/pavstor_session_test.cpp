@@ -301,21 +301,16 @@ TEST(LibraryProgram, NamesGetTheLibraryExtensionAsOpenLooksForThem) {
   EXPECT_EQ(WithLibraryExtension("   "), "");
 }
 
-std::string BinaryDir() {
-  const char* dir = std::getenv("PAV_BINARY_DIR");
-  return std::string(dir ? dir : PAV_BINARY_DIR) + "/";
-}
-
 // The exit status of pavstor run with these arguments in the directory.
 int RunBinary(const std::string& dir, const std::string& arguments) {
-  std::string line = "cd " + tmuxtest::Quote(dir) + " && " + tmuxtest::Quote(BinaryDir() + "pavstor") + " " +
+  std::string line = "cd " + tmuxtest::Quote(dir) + " && " + tmuxtest::Quote(tmuxtest::BinaryDir() + "pavstor") + " " +
                      arguments + " >/dev/null 2>&1";
   int status = std::system(line.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(LibraryProgram, WithoutACommandWordThePavstorCommandIsTheProgram) {
-  if (access((BinaryDir() + "pavstor").c_str(), X_OK) != 0) GTEST_SKIP() << "pavstor is not built";
+  if (tmuxtest::BuiltProgram("pavstor").empty()) GTEST_SKIP() << "pavstor is not built";
   desktest::ScratchDir dir;
   dir.Write("A.SCR", Bytes(EncodeScreenFile(Cells(7), 0xB800)));
   EXPECT_EQ(RunBinary(dir.path(), "--display=headless --keys='IC Enter Enter F2 Escape' NEW.LBR"), 0);
@@ -337,11 +332,11 @@ TEST(LibraryProgram, WithoutACommandWordThePavstorCommandIsTheProgram) {
 // finds no key and ends; the authoring program draws its screen again and
 // goes on with the next key.
 TEST(LibraryProgram, TheAuthoringProgramsFileMenuStartsItAndRedrawsAfterIt) {
-  if (access((BinaryDir() + "pavstor").c_str(), X_OK) != 0) GTEST_SKIP() << "pavstor is not built";
+  if (tmuxtest::BuiltProgram("pavstor").empty()) GTEST_SKIP() << "pavstor is not built";
   ShowDir dir(ShowDir::OnDisk);
   desktest::DeskScenario s;
   s.dir = &dir;
-  s.programDir = BinaryDir();
+  s.programDir = tmuxtest::BinaryDir();
   s.commandLine = "A.SPT";
   s.feed = "\"x\" F3 l l Enter y";
   desktest::DeskRun run = desktest::RunDeskScenario(s);

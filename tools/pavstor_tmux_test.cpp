@@ -15,21 +15,16 @@ namespace {
 
 using tmuxtest::Tmux;
 
-std::string Built(const std::string& program) {
-  const char* dir = std::getenv("PAV_BINARY_DIR");
-  std::string path = std::string(dir ? dir : PAV_BINARY_DIR) + "/" + program;
-  return access(path.c_str(), X_OK) == 0 ? path : "";
-}
-
 TEST(LibraryProgramTmux, TheAuthoringProgramStartsItInTheSameTerminal) {
   if (!tmuxtest::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  if (Built("pavdesk").empty() || Built("pavstor").empty()) GTEST_SKIP() << "pavdesk or pavstor is not built";
+  std::string desk = tmuxtest::BuiltProgram("pavdesk");
+  if (desk.empty() || tmuxtest::BuiltProgram("pavstor").empty()) GTEST_SKIP() << "pavdesk or pavstor is not built";
   Tmux tmux;
   std::vector<uint16_t> cells(kScreenCells, uint16_t('#' | 0x1E00));
   std::vector<uint8_t> screen = EncodeScreenFile(cells, 0xB800);
   tmuxtest::WriteFile(tmux.dir + "/A.SCR", std::string(screen.begin(), screen.end()));
   tmux.StartShell(80, 25);
-  tmux.TypeLine("env LANG=C.UTF-8 " + tmuxtest::Quote(Built("pavdesk")) + " SHOW.SPT; " + Tmux::ReportStatus());
+  tmux.TypeLine("env LANG=C.UTF-8 " + tmuxtest::Quote(desk) + " SHOW.SPT; " + Tmux::ReportStatus());
   ASSERT_TRUE(tmux.Shows("Alt+F1=Quit", 10));
   ASSERT_TRUE(tmux.Shows("\u2502", 10)) << "the editor's frame after the title's wait";
   tmux.Keys("F3");

@@ -39,11 +39,20 @@ inline std::string Quote(const std::string& s) {
 
 inline bool HaveTmux() { return Shell("command -v tmux 2>/dev/null").find("tmux") != std::string::npos; }
 
-inline std::string PlayerPath() {
+// Where the build puts the programs, ending in '/' (PAV_BINARY_DIR in the
+// environment overrides the build's own).
+inline std::string BinaryDir() {
   const char* dir = std::getenv("PAV_BINARY_DIR");
-  std::string path = std::string(dir ? dir : PAV_BINARY_DIR) + "/pavply";
+  return std::string(dir ? dir : PAV_BINARY_DIR) + "/";
+}
+
+// A program the build made, by name; "" when it is not built.
+inline std::string BuiltProgram(const std::string& name) {
+  std::string path = BinaryDir() + name;
   return access(path.c_str(), X_OK) == 0 ? path : "";
 }
+
+inline std::string PlayerPath() { return BuiltProgram("pavply"); }
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
