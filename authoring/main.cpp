@@ -24,8 +24,7 @@ static int Desk(int argc, char** argv) {
   int parsed = pav::ParseCommandLine(app, argc, argv);
   if (parsed >= 0) return parsed;
 
-  std::string commandLine;
-  for (const std::string& w : words) commandLine += (commandLine.empty() ? "" : " ") + w;
+  std::string commandLine = pav::CommandTail(words);
   return pav::RunProgram(common, argv[0], [&](pav::Machine& m) {
     return pav::RunDesk(m, commandLine, options);
   });

@@ -33,6 +33,12 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
       ->check(CLI::IsMember({"green", "amber", "white"}));
 }
 
+std::string CommandTail(const std::vector<std::string>& words) {
+  std::string tail;
+  for (const std::string& w : words) tail += (tail.empty() ? "" : " ") + w;
+  return tail;
+}
+
 int ParseCommandLine(CLI::App& app, int argc, char** argv) {
   try {
     app.parse(argc, argv);

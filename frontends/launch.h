@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -29,6 +30,9 @@ int RunProgram(const CommonOptions& options, const MachineSetup& setup,
 // Parses argv with CLI11; on a bad command line prints the message and
 // returns 2 (0 for --help / --version), else -1 to go on.
 int ParseCommandLine(CLI::App& app, int argc, char** argv);
+// The program's command tail as DOS hands it over: the positional words
+// joined by single blanks.
+std::string CommandTail(const std::vector<std::string>& words);
 
 // The exit statuses of a program that runs on the machine.
 inline constexpr const char* kRunStatuses =

@@ -103,8 +103,7 @@ static int Play(int argc, char** argv) {
   int parsed = pav::ParseCommandLine(app, argc, argv);
   if (parsed >= 0) return parsed;
 
-  std::string commandLine;
-  for (const std::string& w : words) commandLine += (commandLine.empty() ? "" : " ") + w;
+  std::string commandLine = pav::CommandTail(words);
   const std::string given = commandLine;
   pav::PlayerOptions options;
   options.showTitle = !noTitle;
