@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -18,13 +16,13 @@
 #include "console/screenfile.h"
 #include "frontends/child.h"
 #include "frontends/headless/headless.h"
+#include "frontends/machine_setup.h"
 #include "frontends/realtime.h"
 #include "frontends/output_file.h"
 #include "frontends/programs.h"
 #include "frontends/record.h"
 #include "frontends/sinks.h"
 #include "frontends/wav.h"
-#include "machine/pace.h"
 #include "machine/posix_files.h"
 #ifdef PAV_HAVE_TERMINAL
 #include "frontends/terminal/terminal.h"
@@ -43,24 +41,6 @@ BuiltMachine::~BuiltMachine() = default;
 
 namespace {
 
-bool ParsePace(const std::string& text, Machine& m, std::string& error) {
-  double call = kDefaultPaceCallMicros, cell = kDefaultPaceCellMicros;
-  if (text == "0" || text == "off") {
-    call = cell = 0;
-  } else if (!text.empty() && text != "default") {
-    char tail = 0;
-    int n = std::sscanf(text.c_str(), "%lf,%lf%c", &call, &cell, &tail);
-    if (n == 1) cell = call / 12.5;
-    if ((n != 1 && n != 2) || call < 0 || cell < 0 || call > 1e6 || cell > 1e6) {
-      error = "--pace takes 0 or CALL_US,CELL_US";
-      return false;
-    }
-  }
-  m.paceCallCycles = PaceCycles(call);
-  m.paceCellCycles = PaceCycles(cell);
-  return true;
-}
-
 bool ReadWholeFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -68,13 +48,6 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   s << in.rdbuf();
   out = s.str();
   return true;
-}
-
-double LocalSecondsOfDay() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
 }
 
 std::string ChooseDisplay(const CommonOptions& o, bool fromParent) {
@@ -164,11 +137,7 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   b.program = ProgramName(setup.programPath);
   b.failures = std::make_shared<std::vector<std::string>>();
   Machine& m = *b.machine;
-  AdapterKind kind = AdapterKind::Vga;
-  ParseAdapterKind(o.adapter, kind);
-  ResetMachine(m, kind);
-  m.mouse.installed = !o.noMouse;
-  m.int33Vector = !o.noMouse;
+  ResetForOptions(m, o);
   if (!setup.files) b.ownFiles = std::make_unique<PosixFileSystem>();
   m.dos.files = setup.files ? setup.files : b.ownFiles.get();
   m.dos.selfDir = SelfDirectory(setup.programPath);

@@ -2,14 +2,13 @@
 // package, on the page's canvas.  RUN lines are skipped (a page starts no
 // programs) and the title panel shows as on the desktop.
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
+#include "frontends/machine_setup.h"
 #include "frontends/web/bridge.h"
 #include "frontends/web/host.h"
 #include "frontends/web/show.h"
 #include "frontends/web/zip_read.h"
-#include "machine/pace.h"
 #include "package/package_files.h"
 #include "player/player.h"
 
@@ -30,19 +29,11 @@ int main() {
 
   std::unique_ptr<pav::FileSystem> files = pav::PackageFiles(package);
   pav::Machine m;
-  pav::AdapterKind kind = pav::AdapterKind::Vga;
-  pav::ParseAdapterKind(options.adapter, kind);
-  pav::ResetMachine(m, kind);
+  pav::AdapterKind kind = pav::ResetForOptions(m, options);
   m.dos.files = files.get();
-  m.mouse.installed = !options.noMouse;
-  m.int33Vector = !options.noMouse;
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  pav::SetTimeOfDay(m, local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec);
+  pav::ParsePace(options.pace, m, error);  // the page has no pace setting: the defaults
+  pav::SetTimeOfDay(m, pav::LocalSecondsOfDay());
   m.startCycles = m.cycles;
-  m.paceCallCycles = pav::PaceCycles(pav::kDefaultPaceCallMicros);
-  m.paceCellCycles = pav::PaceCycles(pav::kDefaultPaceCellMicros);
   std::unique_ptr<pav::Host> host = pav::web::MakeWebHost(m, options, kind);
   m.host = host.get();
   pav::PlayerOptions player;
