@@ -5,18 +5,13 @@
 #include <term.h>
 
 #include "frontends/terminal/keymap.h"
+#include "frontends/terminal/tty.h"
 
 namespace pav {
 
 namespace {
 
 constexpr char kEsc = '\x1b';
-
-std::string TermString(const char* capability) {
-  char* s = tigetstr(capability);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
-  return s;
-}
 
 bool IsProperPrefix(std::string_view head, const std::string& whole) {
   return head.size() < whole.size() && whole.compare(0, head.size(), head) == 0;

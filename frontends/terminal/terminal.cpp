@@ -76,12 +76,6 @@ std::string MouseBytes(const char* mode) {
 
 std::string ModesOff() { return MouseBytes(kMouseOff) + kOtherModesOff; }
 
-std::string TermString(const char* capability) {
-  char* s = tigetstr(capability);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
-  return s;
-}
-
 // curses decodes typed UTF-8 only in a UTF-8 locale; the screen is
 // written in UTF-8 whatever the locale says.
 void UseUtf8Input() {

@@ -165,6 +165,12 @@ bool KnownTerminalType(int fd) {
   return true;
 }
 
+std::string TermString(const char* capability) {
+  char* s = tigetstr(capability);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
+  return s;
+}
+
 int TakeStopSignal() {
   int sig = gRestore.stopSignal;
   gRestore.stopSignal = 0;

@@ -39,6 +39,10 @@ void DisarmTerminalRestore();
 // starts, because a start that fails leaves memory behind.
 bool KnownTerminalType(int fd);
 
+// The set-up terminal's string for a terminfo capability ("smcup", "kf33"),
+// "" when it has none.
+std::string TermString(const char* capability);
+
 // The stop signal received since the last call (SIGINT, SIGTERM, SIGHUP),
 // or 0; taking it clears it.
 int TakeStopSignal();
