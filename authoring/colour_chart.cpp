@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/colour_chart.h"
 
 #include <string>

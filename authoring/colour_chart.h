@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour chart: the 128 attributes without blink in a box of 8
 // columns (backgrounds) by 16 rows (foregrounds), each number shown in the
 // colour it stands for, a marker on the selected one, chosen by keys and,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour chart: its box and numbers, the keys with their wrap rules,
 // the marker, the mouse, and F2 and COLOR sharing the picked colour.
 #include "authoring/colour_chart.h"

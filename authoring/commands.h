@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The authoring program's commands, one function each: what the command
 // keys, the menus' entries and the dialogs do.  The command loop's table of
 // keys and the menus' tables of entries name them.

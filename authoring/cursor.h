@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text cursor as the authoring program handles it: switched off and on
 // without losing its shape (the video BIOS keeps the shape in the cursor's
 // scan lines; bit 5 of the start line switches it off).

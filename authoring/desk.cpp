@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the command loop and quitting.  The loop hands the keyboard to
 // the editor, which acts on at most one key per call and returns the next
 // one; the keys of the dispatch table are the program's own commands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The authoring program: one record holds its state for the whole run (the
 // script and its name, the working directory, the key handed between the
 // command loop and the editor, the editor's mode word and window record,

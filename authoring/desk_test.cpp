@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a whole: start-up, the main screen, the command loop
 // handing keys to the editor, the pull-down menus moving sideways, and
 // quitting.

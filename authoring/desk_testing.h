@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for the authoring program's pieces: a body run headless on a
 // console with an input feed, and the screen it left.
 #pragma once

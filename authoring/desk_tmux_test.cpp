@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real pavdesk in a real terminal (tmux): start, type a line, open a
 // menu and move sideways, Escape, Alt+F1, and the terminal is given back.
 // Skipped where tmux or pavdesk is missing.

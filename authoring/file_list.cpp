@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counting, listing and sorting the files of a pattern, and the dialog
 // that puts a prompt and a pick list together.
 #include "authoring/file_list.h"

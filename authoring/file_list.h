@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File prompts with a pick list: a pattern is asked for in a prompt box,
 // the matching files are counted, listed and sorted, and one is picked
 // from a VerticalMenu under the prompt.  The directory queries behind it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counting, listing and sorting files, and the dialog: typed names, picks
 // that move the working directory, no match, long names and deep paths.
 #include "authoring/file_list.h"

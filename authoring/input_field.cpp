@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field's editing loop.  The text is the field's contents; the cells
 // on the screen show width characters of it from the view index, moved so
 // that the cursor always stands on a shown cell.

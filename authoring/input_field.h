@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-line text field of every prompt: typing in insert or overwrite
 // mode (taken from the cursor's shape), the editing keys, and the key that
 // ended the input.  A text longer than the field's cells scrolls inside

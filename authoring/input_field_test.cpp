@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text field: every key of its table, the insert mode taken from the
 // cursor's shape, the filters, the ending codes, and a long text scrolling
 // inside its cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogs and entries that write a script command into the line under
 // the editor's cursor: SHOW, LOAD and CLR with the file list and the
 // effect list, the COLOR chart, INPUT with its IF line, and the plain

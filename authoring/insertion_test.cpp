@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every menu entry and dialog writes into the current line, where it
 // leaves the cursor, and the SHOW, LOAD and CLR dialogs with their lists.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys as the authoring program sees them: the key texts of ReadKey (one
 // character, or character 0 and the scan code of an extended key), the
 // scan codes it acts on, and waiting for a key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PAVDESK: the authoring program.  The common options, --printer, then the
 // script's name (the positional words joined by blanks, as a DOS command
 // line gives it).

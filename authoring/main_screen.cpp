@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/main_screen.h"
 
 #include "authoring/program_header.h"

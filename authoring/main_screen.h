@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen: the header, the menu bar of row 2 and the status line
 // of row 25 around the editor's window (rows 3 to 24, drawn by the editor).
 #pragma once

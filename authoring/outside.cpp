@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs the authoring program starts through the command
 // interpreter: the player on the saved script (F10), the library program,
 // the packager with its prompt, and an interactive interpreter.  Names put

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing and the programs the authoring program starts: the print job
 // and the printer's message with its retry, F10 with the real player, the
 // packager with its default and its report, the library program, the

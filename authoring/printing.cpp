@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing the script: to the system's print spooler through lp (ready
 // when the spooler names a default destination), or appended to a file
 // (ready when it can be opened).  The printer's messages, the beep and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/program_header.h"
 
 #include "console/authoring.h"

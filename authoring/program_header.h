@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the screens of the system's programs share: the header of row 1
 // (three squares, the system's name spaced out, the program's name with
 // its initial in yellow, three squares), the bar of row 2 in black on light

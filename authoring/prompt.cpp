@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/prompt.h"
 
 #include "console/authoring.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-line prompt box of the authoring program: a single-line frame
 // from row 4, column 3 to row 6 with its label in the top edge, and the
 // field on row 5 from column 4 to the column before the right edge.  The

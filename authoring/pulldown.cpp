@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menus' tables and the one procedure that runs them.
 #include "authoring/pulldown.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five pull-down menus under the menu bar: their titles, boxes and
 // entries, opened by their function keys, left sideways to the neighbour
 // with Left and Right (through KeyText and Redispatch), and the chosen

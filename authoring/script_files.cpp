@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script as a file: lines of text, each ended by CR LF, one entry of
 // the script per line.  Lines are read as the player reads them (CR LF, LF
 // or a lone CR end a line; a line past 64 KiB is cut), so whatever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script file commands: saving what the script holds (one more empty
 // line), loading and merging within the 1500 lines, New, Load by a typed
 // name or from the list, and the search.

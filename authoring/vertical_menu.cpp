@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pick list: opening (save, draw box, entries, scroll bar and shadow),
 // the highlight bar and thumb, the redraw of scrolled entries, one key's
 // handling, and the close.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framed pick list behind every menu and list of the authoring
 // program: a box with a shadow under the text cursor, a highlight bar moved
 // by the keyboard, first-letter search, and a scroll bar for lists longer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pick list: drawing, scrolling with its bar and thumb, the highlight,
 // keys in the modal and the polling modes, and the close.
 #include "authoring/vertical_menu.h"

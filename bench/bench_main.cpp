@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One main for every benchmark file in this folder.
 #include <benchmark/benchmark.h>
 

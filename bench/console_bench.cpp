@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of the console's full-screen copies on the machine, and of a
 // mix of console operations in a headless run (pacing off).
 #include <benchmark/benchmark.h>

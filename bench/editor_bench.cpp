@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script editor's cost per key on the machine without a frontend:
 // typing a character (overwrite, and insert repainting the rest of the row),
 // Down past the window's bottom (a one-row scroll in video memory), PgDn (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of computing and drawing each transition effect, with display
 // pacing off and pauses traced-off and skipped, on a machine without a
 // frontend.  Each effect runs from the new image's previous run, so every

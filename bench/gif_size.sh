@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The demo's GIF against what gifsicle (Debian's package) makes of it:
 # records the demo show headless with its feed, as the README's command
 # does, then optimizes the GIF with gifsicle -O3 and prints both sizes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a show package: what pavply and pavbuild --list pay before the
 // show starts, every member inflated and its CRC checked.  Packages of
 // patterned 80 x 25 screens (about 10:1 packed, as the demo's are), from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of a jump: a script of 10,000 or 1,000,000 lines whose INPUT,
 // driven by the input feed, jumps to a label near its end, again and again.
 // Headless, virtual clock, pacing off.

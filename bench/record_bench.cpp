@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recording the demo show headless on the virtual clock, the way
 //   pavply --display=headless --keys-file=RECORD.KEYS --record=FILE PAVOLINA.SPT
 // does it, to an asciicast, an animated GIF and PNG frames.  The counters

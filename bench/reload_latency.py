@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """How long a save takes to reach the screen with pavply --watch.
 
 Plays a show with --watch in a tmux pane of its own, then saves the script

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Start-up of the terminal frontend against a headless start: the time
 # from the player's exec to the show's first wait (the first sleep of the
 # real-time loop or of the headless real clock), so that the wait of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal frontend writes: the bytes of a full-screen change and
 // of a one-cell change in each colour depth, against the least any
 // encoding needs for the same change (counter least: every changed cell's

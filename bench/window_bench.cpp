@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window frontend does per frame, without a window: composing the
 // looks of the machine's screen, drawing the whole picture, filling a
 // window of each size and look with it, and the work of a one-cell change

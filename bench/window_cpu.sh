@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The CPU the window frontend uses, on a virtual X display: a still screen
 # (blinking text, the blinking cursor) and each of the 29 effects playing
 # in a loop between two full screens of text, SECONDS each after a second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Model cells to PC cells, and the screen file.
 #include "capture/grab.h"
 

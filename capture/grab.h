@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen file of what the model shows.
 //
 // A terminal cell becomes a PC cell: its character mapped back to code page

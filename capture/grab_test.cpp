@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Model cells to screen file cells: the colours the terminal frontend
 // writes come back exactly at every depth, other colours as the nearest,
 // bold, blink and reverse, characters back to code page 437, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hot key's forms and the field's key decoding.
 #include "capture/keyinput.h"
 

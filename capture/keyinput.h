@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the capture utility reads in the terminal's input bytes.
 //
 // While bytes pass through to the command only the hot key is looked for:

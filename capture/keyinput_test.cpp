@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hot key in the input bytes, and the field's keys decoded from them.
 #include "capture/keyinput.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pavgrab [/U] [COMMAND [ARGS...]]: the capture utility, resident for a
 // terminal session.  Installing runs COMMAND (default the user's shell) in
 // the session; a second start inside it says the copy is there, and /U

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Measures what pavgrab costs the session it sits in:
 #   - throughput: cat of a text file of MB megabytes in a tmux pane of 80x25,
 #     with and without pavgrab around it, timed by farm-bench side by side

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The libvterm screen and the bytes that redraw the terminal from it.
 #include "capture/model.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen model: what the terminal shows, kept by libvterm from the same
 // bytes the command writes to the terminal.
 //

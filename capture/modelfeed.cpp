@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The feeding thread and the hand-over between it and the copy's loop.
 #include "capture/modelfeed.h"
 

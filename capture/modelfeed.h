@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen model fed on a thread of its own.
 //
 // Keeping the model costs more than passing the bytes on (every line that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The capture utility end to end: the real pavgrab in a real terminal
 // (tmux) around the real player and a shell, checked through the files it
 // writes and what the pane shows.  Skipped where tmux or the programs are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pop-up routine: the box over rows 1 to 3, the field, the screen file
 // written from the model, rows 1 to 3 given back, the two tones.
 #include <limits.h>

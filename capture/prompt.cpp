@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prompt box's rows, the field's editing keys and their drawing.
 #include "capture/prompt.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pop-up's prompt box and its name field.
 //
 // The box is three rows of 67 code page 437 characters at the top left of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prompt box and the name field: the editing keys and the name rules,
 // and what the box looks like on a terminal (drawn into a model).
 #include "capture/prompt.h"

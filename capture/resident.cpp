@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control socket: the resident copy's side and a second start's side.
 #include "capture/resident.h"
 

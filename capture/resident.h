@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resident copy's control socket.
 //
 // The copy resident for a terminal session listens on a Unix socket that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control socket: where it is made and with which permissions, the
 // conversation with a second start, and the copies that do not count.
 #include "capture/resident.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pseudo-terminal, the terminal's modes and the session's loop.
 #include "capture/session.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resident copy for a terminal session.
 //
 // The command runs in a pseudo-terminal of the terminal's size, kept in

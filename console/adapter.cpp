@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adapter detection and the video state, from the BIOS answers and the
 // BIOS data area, as the programs ask for them.
 #include "console/console.h"

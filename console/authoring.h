@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console services that only the authoring program uses: printing slices
 // of text arrays straight into the text buffer, scrolling rectangles,
 // looking at the keyboard without reading it, the Shift state, mouse button

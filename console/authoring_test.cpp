@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console services of the authoring program: slices, scrolling, the
 // keyboard look-ahead and Shift state, mouse presses, text arrays and the
 // two buffer layouts, with the 8- and 16-bit arithmetic the callers see.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console services: the low-level operations through which the programs
 // reach the text screen, the mouse, the timer, the speaker and a few DOS
 // file queries.

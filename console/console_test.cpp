@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console services: frames, rectangles, shifts, packed windows, colours,
 // waits and sounds, including what a bad rectangle must never do.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard, mouse and DOS queries of the authoring program: a look at
 // the keyboard buffer that takes nothing from it, the Shift flags of the
 // BIOS data area, the mouse driver's press counter and the current drive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File queries through DOS find-first and the DOS handle calls.  Names of
 // 0 or more than 64 characters match nothing; errors give the negative
 // answer and are never shown.

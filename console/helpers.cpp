@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers, the packed window decoder and the monochrome recolouring.
 #include "console/console.h"
 

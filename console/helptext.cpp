@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's help text: 34 rows of 57 characters kept as data.  The help
 // box shows rows 0 to 17 (two pages of eight rows between a title row and
 // a closing row); rows 18 to 33 are copied with the rest and never shown,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse, keyboard and the waits: every waiting loop ends up here, which is
 // where the frontend gets the chance to present the screen, take events
 // and let time pass.

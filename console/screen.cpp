@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen operations on the text buffer.  Every operation clips its
 // rectangle to the 25 x 80 screen first; an inverted rectangle draws
 // nothing.  Source and destination arrays are spans: a copy stops where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen files: reading into a slot (the length field says how much, at
 // most one screen of it is taken) and writing the displayed page.
 #include "console/screenfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen files: a 7-byte header (FDh, segment, offset, length, all
 // little-endian) followed by the cells, character then attribute.
 #pragma once

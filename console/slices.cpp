@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Direct text output of the authoring program: texts and slices of text
 // arrays written straight into the text buffer, the cursor shape, and the
 // small attribute and rectangle arithmetic of the editor.

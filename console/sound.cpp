@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in sounds on the PC speaker: timer channel 2 gives the tone,
 // port 61h switches the speaker.
 #include "console/console.h"

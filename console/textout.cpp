@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ordinary text output, as the runtime's PRINT, COLOR, CLS and LOCATE give
 // it: characters at the cursor in the text colours, the cursor moving on.
 #include "console/console.h"

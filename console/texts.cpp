@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts, text arrays and the two buffer layouts of the editor's blocks:
 // fixed-width rows (row k at byte (k - 1) x w) and CR LF lines (line k after
 // the (k - 1)-th carriage return and the byte after it).  Rotations swap

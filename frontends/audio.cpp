@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The square-wave voice and the real-time block clock of the speaker.
 #include "frontends/audio.h"
 

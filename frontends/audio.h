@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker as sound: a square wave at the timer's frequency while the
 // speaker is switched on, made without any audio library.
 //

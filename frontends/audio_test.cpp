@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker's square wave: what is heard for which speaker state, the
 // frequencies and edges of rendered tones, and the real-time block clock.
 #include "frontends/audio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building a machine from the options: the adapter, the mouse, the file
 // system, pacing, the feed, the clock, the records the run writes and the
 // host; and running a program on it to its end.

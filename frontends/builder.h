@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine builder: from the common options to a machine ready to run a
 // program on, with its host (the frontend), its file system and the
 // records the run writes.  The programs (through RunProgram in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The child program: fork, the command interpreter's -c, and wait, with
 // the parent's screen handed over through a temporary screen file.
 #include "frontends/child.h"

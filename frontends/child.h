@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a command line through the command interpreter, as the RUN line
 // and the authoring program do.  On the PC a child program drew on the
 // same video memory, so a child of this system (a tune player, say) starts

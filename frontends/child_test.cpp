@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Child programs: the command interpreter runs the line, the exit status
 // comes back, and the parent's screen is handed over.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code page 437 table and its UTF-8 forms, built at compile time so
 // that drawing a cell is a table lookup.
 #include "frontends/cp437.h"

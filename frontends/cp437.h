@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437, the PC's character set, as Unicode.
 //
 // One table of 256 code points: 20h-7Eh are ASCII, 01h-1Fh and 7Fh are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code page 437 table: pictures of the control codes, letters, box
 // drawing, blanks, and the way back from Unicode.
 #include "frontends/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failures are never reported as success.  The built programs run as
 // their users run them: every file a run writes, sent to /dev/full or past
 // a file-size limit, gives status 1, a message naming the file and the

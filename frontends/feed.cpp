@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input feed: parsing and acting on tokens.
 #include "frontends/feed.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted input feed: tokens separated by white space (key names as
 // tmux send-keys names them, typed text, mouse moves and clicks, snap:FILE
 // and +N timing).  Parsing is pure; FeedPlayer acts on the tokens as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless contracts: feed parsing, key names, +N timing, snap:, the
 // exit statuses and --dump on every way out.
 #include <gtest/gtest.h>

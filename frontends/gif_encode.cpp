@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Encoding the frames: the changed rectangle, the dots as they are and
 // with the unchanged ones transparent, and the file's blocks around the
 // compressed images.

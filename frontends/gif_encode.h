@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animated GIFs from indexed pictures: each frame is a whole picture of
 // palette indexes with how long it shows; what is written is as small as
 // the format allows without changing what a viewer shows.

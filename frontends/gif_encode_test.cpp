@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GIF encoder: what a viewer shows is what the encoder was given, frame
 // by frame and hundredth by hundredth, read back with giflib; frames are
 // as small as promised (changed rectangle, transparency, code size, no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LZW streams stepped side by side.
 #include "frontends/gif_lzw.h"
 

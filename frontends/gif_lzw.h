@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The LZW compression of GIF images, as GIF decoders read it: codes least
 // significant bit first, a clear code first, the code size growing with
 // the dictionary, a clear code whenever the dictionary is full (4096

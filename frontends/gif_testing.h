@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helpers for GIFs, on giflib: reading a GIF frame by frame as a
 // viewer shows it (each image drawn over the picture before, transparent
 // dots left as they were), the pictures a viewer shows with how long each

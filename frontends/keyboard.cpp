@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Physical keys to PC keys.
 #include "frontends/keyboard.h"
 

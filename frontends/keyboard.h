@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A desktop keyboard's keys as the PC keyboard's: the one key table of the
 // frontends that see physical keys (the window, the web page).
 //

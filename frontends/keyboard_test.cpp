@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Physical keys: presses with modifiers as BIOS scan codes and
 // characters, text typed with the physical key's scan code, the keypad
 // with Num Lock on and off, the frontend's own keys and the shift flags.

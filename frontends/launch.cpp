@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher: the common options on the command line, and a program's
 // run on a machine from the builder.
 #include "frontends/launch.h"

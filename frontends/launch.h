@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The common options every program takes, and running a program's body on
 // the chosen frontend with the recorders, the exit statuses and --dump.
 #pragma once

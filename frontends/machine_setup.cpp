@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontends/machine_setup.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated machine as the common options make it, the same for every
 // program on the desktop (frontends/builder.h) and for the web page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The common options every program takes (the design's contract), as
 // given on the command line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checked writes through a temporary file beside the target.
 #include "frontends/output_file.h"
 

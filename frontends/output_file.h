@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files a run or a tool writes (records, dumps, snapshots, recordings, the
 // converter's output), checked at every write and at the close, and written
 // whole or not at all.

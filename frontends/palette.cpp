@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VGA palette as 24-bit colours and the nearest xterm and ANSI colours.
 #include "frontends/palette.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VGA text palette and how its 16 colours are shown on displays with
 // fewer colours.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VGA palette and its nearest colours on 256-colour and 16-colour
 // terminals.
 #include "frontends/palette.h"

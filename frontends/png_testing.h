@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helper: a PNG file read back with libpng as RGB dots, to look at
 // what the PNG writers made and at browser screenshots.
 #pragma once

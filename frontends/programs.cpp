@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program lookup over the host's directories and PATH, and where the running program is.
 #include "frontends/programs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding programs on the host: the system's own programs a RUN line or
 // the authoring program names, and the command interpreter that runs them.
 // Programs live on the host's disk even when a show's own files come from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Programs are found on the host's disk: beside the running program, then
 // on PATH, by the DOS rules for their names.
 #include <gtest/gtest.h>

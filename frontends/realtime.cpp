@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real-time loop: the clock, the frame slots, the phases, the feed, the
 // sound and the sleeps between them.
 #include "frontends/realtime.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real-time host: the one loop every real display runs on.
 //
 // The loop owns what all real displays share: the machine's clock on real

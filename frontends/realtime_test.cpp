@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real-time loop's wake-ups, on a fake display with a fake clock: it
 // sleeps exactly until the program's deadline, until input comes, until
 // the frame slot of a change not yet shown, until a blink phase changes,

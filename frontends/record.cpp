@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording host: samples the display at every wait and stall, feeds
 // the timeline, reports progress, and closes the file at the end.
 #include "frontends/record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recording a run as it plays (--record=FILE): FILE.gif an animated GIF,
 // FILE.cast an asciicast for terminal players, and a folder (a name ending
 // in '/' or without an extension) numbered PNG frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // asciicast version 2 recordings: a JSON header line (80 x 25, the VGA
 // palette as the player's theme, in ANSI order), then one line per frame:
 // [seconds, "o", "the bytes a terminal is sent"].  A frame's bytes bring

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo show as the build makes it: played headless with its recording
 // feed, it runs to its end by itself, brings in every effect, and its
 // recording ends on the screen the show left.

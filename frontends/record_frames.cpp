@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recordings as a folder of PNG frames: frame00001.png, frame00002.png ...
 // one per frame at 720 x 400, and frames.ffconcat, which lists them with
 // their durations so that ffmpeg's concat reader can make a video of them

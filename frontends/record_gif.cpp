@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animated GIF recordings: a 720 x 400 screen with the 16 VGA colours as
 // its palette, looping forever, encoded by frontends/gif_encode.h (only
 // what changed, transparent where that is smaller, frames that change

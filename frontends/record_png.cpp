@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing pictures with libpng.  Every dot is a palette index, so the image
 // is written with a bit depth of 4 and the VGA palette.
 #include "frontends/record_png.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files of text-mode pictures: palette images with the 16 VGA colours,
 // each dot scaled to a square of scale x scale pixels.
 #pragma once

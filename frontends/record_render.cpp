@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 720 x 400 text-mode picture.
 #include "frontends/record_render.h"
 

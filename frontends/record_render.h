@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing text screens as pictures, the way a VGA shows them in its text
 // mode: 80 x 25 cells of 9 x 16 dots, 720 x 400 in all, from the 8x16 ROM
 // font.  The ninth dot column is blank, except for the line-drawing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How cells look in recordings and pictures, and the redraw of changes.
 #include "frontends/record_render.h"
 

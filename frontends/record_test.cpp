@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recording runs with --record: programs and a short show are run through
 // the launcher on the headless frontend and the files are read back: the
 // GIF with giflib (frames as a viewer draws them, delays, the picture they

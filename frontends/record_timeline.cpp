@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame timing: merging close screens and adding blink phase frames.
 #include "frontends/record_timeline.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frames of a recording.  The recorder sees a screen each time the
 // machine waits and its display has changed; the timeline turns those into
 // frames of a start time and a duration:

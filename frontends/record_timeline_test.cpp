@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording timeline: which frames a series of screens makes.
 #include "frontends/record_timeline.h"
 

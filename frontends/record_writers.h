@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three kinds of recording file, behind one small interface: an
 // animated GIF, an asciicast (version 2) for terminal players, and a
 // folder of numbered PNG frames with an ffconcat list of their durations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cell looks, the displayed page with pointer and cursor, and the phases.
 #include "frontends/screen_look.h"
 

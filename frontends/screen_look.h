@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one screen look: what the machine displays, reduced to what every
 // display draws.  The terminal's encoder, the window's picture, the
 // recorders and the converter's PNG export all start from it, so how an

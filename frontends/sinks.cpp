@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text records written line by line.
 #include "frontends/sinks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records a run writes as text, line by line: the effect trace
 // (--trace) and the sound log (--sound-log).  The launcher owns them; the
 // machine only hands the trace its lines, and the sound log follows the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helper: finds the tones in a recording of the speaker.
 //
 // The wave's rising zero crossings are found with sub-sample precision;

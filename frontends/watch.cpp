@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file watch: one inotify descriptor, one watch per folder that holds
 // a followed file (a rename into place is an event of the folder, not of
 // the file), and the settling of a burst of events into one change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Live reload (pavply --watch): the script and every file the show has
 // read, followed through inotify on their folders.
 //

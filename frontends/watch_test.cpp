@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file watch on real files: a change counts once the file is complete
 // (closed after writing, moved into place, or gone), settles, and nothing
 // else in the folder counts; the script's readability and the files a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing PCM WAV files and recording the speaker into one.
 #include "frontends/wav.h"
 

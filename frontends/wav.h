@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WAV files of what the speaker played.
 //
 // A WavFile is a 16-bit mono PCM file being written: the header goes out

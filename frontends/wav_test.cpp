@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WAV files of the speaker: the file format, and a recording made at the
 // machine's virtual time holding the built-in chime's notes with their
 // frequencies and durations (through the launcher and through pavply).

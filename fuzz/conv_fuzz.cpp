@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen converter's readers on any bytes: ANSI art, UTF-8 text with
 // colours, binary text, XBin and screen files, each with its SAUCE record,
 // through the converter's own conversion to a screen file (written to a

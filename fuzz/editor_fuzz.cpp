@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random key sequences typed at the script editor.  The first bytes choose
 // the script (empty, short lines, lines past column 255, all 1500 lines in
 // use), the mode and tab width; every further byte is one key: below 0x20

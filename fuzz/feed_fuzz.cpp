@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input feeds of any text: parsed, and when the parse succeeds played to a
 // program that waits for input, reads every key and the mouse, and waits a
 // tick now and then, until the feed or the time limit ends the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the fuzz targets.  The targets that play shows keep the
 // show's files in memory (one file system per process) and run the code
 // under test headless on the virtual clock, unpaced, with a small time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen libraries of any bytes.  The player's side: OPEN the file, then a
 // few SHOW lines, each naming one of the first entries (by the name bytes
 // the file holds) or a fuzzed name, with a chosen effect number, on a

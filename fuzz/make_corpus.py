@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the seed corpus of every fuzz target into DIR/<target>/.
 
 Every seed is made here from readable text and small rules, so no binary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Show packages of any bytes, read by the reader pavply and pavbuild use.
 // The last byte chooses how the input is taken: as the archive itself, or
 // as members (names and bytes) that the packager's writer packs, after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the package readers' fuzz targets: the input as an
 // archive or as members the packager's writer packs (one byte perhaps
 // changed), and the promises an accepted package keeps.

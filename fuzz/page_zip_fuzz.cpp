@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Show packages of any bytes, read by the web page's reader (its own
 // reading of the ZIP directory and local headers, stb_image's inflater),
 // built natively from the page's sources.  The input is taken as the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehavior-
 # Sanitizer, libFuzzer) in build-fuzz and runs every target for a fixed
 # time on its seed corpus, all at once.  A crash, a sanitizer report, a

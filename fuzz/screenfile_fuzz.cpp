@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen files of any bytes: decoded into an exact 2000-cell slot (so that a
 // write past it is caught), then read by LOAD from a file and brought on
 // with an effect.  Both must take exactly the bytes the rules give: the

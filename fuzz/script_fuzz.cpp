@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole shows: the input is a script, optionally followed by a NUL byte and
 // an input feed.  The script is checked as pavply --check checks it, then
 // played headless from a file, without the title panel and without

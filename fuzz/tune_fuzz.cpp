@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tune players' music strings of any text: read into events (the
 // playing state must stay in its ranges and no time may be negative), then
 // played as a whole tune, one string per input line, headless with a small

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS answers, the BIOS keyboard ring buffer and the mouse
 // driver, each as the adapter kind and driver of the machine would give
 // them.

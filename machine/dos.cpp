@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS file services over a file system.  Names are resolved one component
 // at a time, case-insensitively, so that names written for DOS find the
 // files whatever case they were stored in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS file services over a file system (machine/files.h).
 //
 // Names may use '\' or '/'; a drive prefix "X:" stands for the root.  Each

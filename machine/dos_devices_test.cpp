@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names that reach pipes and devices: a show from anywhere may name
 // C:\DEV\TTY or a pipe left in its directory.  They are no files of a disk:
 // find first does not match them and opening them for reading fails, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS names on a file system: case-insensitive components, drive
 // prefixes, wildcards, handles and the negative answers for what is not
 // there, alike on the disk and in memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every file system shares.
 #include "machine/files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files the DOS services work on.
 //
 // The DOS calls (machine/dos.h) hold the DOS rules only: '\' and drive

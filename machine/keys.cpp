@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PC keyboard tables: the scan code and character the BIOS reports for each
 // key, plain and with Shift, Ctrl and Alt, and the feed's key names.
 #include "machine/keys.h"

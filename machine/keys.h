@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PC keys: BIOS scan codes and characters, and the key names of the input
 // feed (the names tmux send-keys uses).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key names of the input feed that come from untrusted feeds: function-key
 // names are F1..F10 (F11 and F12 are table entries); anything longer,
 // however many digits it has, is no key and is typed as its characters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Set-up, the timer, the host calls and the trace of the emulated machine.
 #include "machine/machine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC text machine.
 //
 // One plain record holds everything a program can ask of the PC: 32 KiB of

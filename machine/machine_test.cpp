@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's BIOS answers, keyboard buffer, mouse driver, timer and
 // speaker, as the console services rely on them.
 #include <gtest/gtest.h>

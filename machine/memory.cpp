@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC address space as the programs see it: the text buffer, the BIOS
 // data area (computed from the machine record), the mouse interrupt vector
 // and the ROM's 8x8 font.  I/O ports: the CGA and Hercules status ports,

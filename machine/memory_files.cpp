@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The in-memory file tree: a map from absolute paths to nodes.
 #include "machine/memory_files.h"
 

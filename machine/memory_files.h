@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files held in memory: a tree of directories and files that the DOS
 // services work on as they would on a disk.  Tests set up a show in one
 // and read back what the program wrote, without touching the disk or the

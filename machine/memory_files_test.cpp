@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files in memory behave as files on a disk do for the DOS services:
 // handles share a file's bytes, a full "disk" refuses writes, read-only
 // files refuse opening for writing, and paths with . and .. resolve.

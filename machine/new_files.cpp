@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/new_files.h"
 
 #include <sys/stat.h>

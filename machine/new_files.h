@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files made on the way to another: the new version of a file, written
 // beside the one it replaces and renamed over it once it is whole, and
 // scratch files that outlive one step (a child's report, a shared screen).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Display pacing defaults: the display time charged for each console
 // drawing call and for each cell it writes, so that effects without pauses
 // of their own stay visible on a fast display (an effect that draws too

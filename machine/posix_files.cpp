@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // POSIX files: stat, readdir and stdio streams.
 #include "machine/posix_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's own directories as the DOS services' files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display adapter's ROM fonts, 256 glyphs each for 8x8, 8x14 and 8x16
 // dots, one byte per scan line from the top, bit 7 the leftmost dot.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display adapter's ROM fonts: 8x8 (the BIOS table at F000:FA6E holds
 // its first 128 glyphs), 8x14 and 8x16, 256 glyphs each, one byte per scan
 // line from the top, bit 7 the leftmost dot.

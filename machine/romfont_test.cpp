@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated ROM fonts: known glyphs of each table, and the 8x8 table as
 // the programs reach it through the BIOS ROM at F000:FA6E.
 #include "machine/romfont.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The package's rules for the members of any archive.
 #include "package/archive.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a package through any ZIP reader.  A reader only finds the
 // entries of the archive's central directory and inflates a member; every
 // rule of the package is checked here, once for every reader: the number

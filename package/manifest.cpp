@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manifest: a few "key: value" lines a reader can see with any tool.
 //
 //   pavolin-package: 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Member names.  A package is written with '/' between directories; a
 // name from another tool may use '\', which the player takes as a
 // directory too, so both are checked as separators.  Lookup follows the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A show package: one ZIP archive that holds a show's script, the screen
 // files and libraries it names, each member named as the player opens it,
 // and a small manifest (the format version, the script's name, the

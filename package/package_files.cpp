@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The members are laid out in a tree held in memory; this file system only
 // answers for the part of it that is the show's directory, and refuses
 // every open that is not for reading.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A package's show as the files of the DOS services: its members in a
 // directory of their own, which is the work directory, read-only.  The DOS
 // services match names against it as against any directory (each component

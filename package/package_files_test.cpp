@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A show played from a package's files: the members are found by the file
 // rules, nothing outside the show's directory is, nothing can be written;
 // and which files the player takes as packages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The package readers: manifests, member names and lookup, and the
 // refusal of every kind of damaged or hostile archive, each for its own
 // reason, by the desktop's reader (libzip) and the web page's (its own ZIP

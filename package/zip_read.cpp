@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a package with libzip from bytes in memory.  libzip reads the
 // directory (checking it against the local headers) and inflates, checking
 // each CRC at the member's end; the package's rules are package/archive's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Archives for tests, made with libzip in memory: any names, methods and
 // file modes, and a way to make a member lie about its CRC or its size in
 // both of its headers (so the archive stays consistent, only wrong).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extracting a package.  Every path is walked one component at a time from
 // the target directory with openat, never following a link, so no member
 // can write outside it even where the directory holds links of its own;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gathering a show: the script, then every screen file and library its
 // lines name, each once (names equal without regard to case are one file),
 // found in the script's directory by the file rules.  A name that reaches

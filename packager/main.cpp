@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PAVBUILD: packs a show into one file that pavply plays; lists and
 // extracts packages.  The common options, then its own.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The packager, pavbuild: packs a show (its script and the screen files
 // and libraries the script names) into one package that pavply plays,
 // lists a package and extracts it.  The script is read as the player reads

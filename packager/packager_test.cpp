@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pavbuild on real files: what it packs and under which names, what it
 // lists, when it refuses to write, and --list and --extract, which check
 // the whole package first and never write outside their directory.

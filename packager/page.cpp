@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A show as one web page: the web player's page (pavply-web.html, made by
 // the web build) with the show's name as its title and its package inside,
 // as base64.  The page's own parts (its script, style and the player) are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pavbuild's three commands.  Packing lists every file with its size,
 // every missing name with the line that names it and every program a RUN
 // line starts, and writes the package only when nothing is missing (or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pavply and pavbuild as programs: the demo packed and played headless
 // with its feed leaves the same screen, trace and sound log as the show
 // played from its directory; a package's RUN lines start programs only

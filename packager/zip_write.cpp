@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a package with libzip into memory: the manifest first, then the
 // members in the order given, each deflated at the best level, marked as
 // a plain file readable by all, its name in code page 437 (the system's

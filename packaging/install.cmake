@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What an installed copy holds besides the programs (bin/, pav_program),
 # the demo (share/pavolin/demo/, examples/demo), the man pages (man/) and
 # the docs (docs/): the editor files, the shell completions, the package's

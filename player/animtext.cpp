@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animated text: CRAWL runs a line around a field centred on the text row
 // until a key comes, TYPE writes a line a character at a time with a
 // typewriter click.  The crawl position in the interpreter state is the

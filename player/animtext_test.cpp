@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CRAWL frames taken from the headless feed's snapshots (one every two
 // ticks, as the text moves), the crawl position carried from one CRAWL to
 // the next, Escape during a crawl, and TYPE's placement and typewriter

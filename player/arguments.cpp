@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The argument forms of the script language.  Every number goes through
 // one rule (the numeric value of a text); the forms differ only in which
 // columns of the line they hand to it.  Columns are counted from 1; a form

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The argument forms: the one numeric rule and the column forms built on it.
 #include <gtest/gtest.h>
 

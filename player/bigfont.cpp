@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The big font: BAT, BCHR, BWID, BCOL set the big-font settings of the
 // interpreter state, BPRNT writes a line in letters eight rows high made of
 // screen cells, one cell run of big-width cells per dot.  The dot patterns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The big font: letters drawn from the ROM's 8x8 glyphs at the big-font
 // position, centring, width, colour and rainbow, the reset of the position
 // after each line, "MESSAGE TOO LONG", and the emptied keyboard buffer.

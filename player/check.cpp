@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checker's walk through the script.  A first pass collects the label
 // lines as written (jumps compare with the file's text); the second reads
 // every line as the line loop does (upper-cased outside quotes, labels by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script checker (pavply --check): reads a script as the player reads
 // it, with the player's own line reader, upper-casing, keyword table,
 // argument forms and file rules, without playing it.  It reports what would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of the script commands.  Each reads its line with the same
 // argument form the command uses and compares what the player reads with
 // what the line seems to say: the number as written after the keyword, the

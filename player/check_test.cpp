@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script checker: a table of small faulty scripts with one finding
 // each (and, for every one, the player's own run agreeing on whether the
 // show stops with an error), a clean script that uses every command, the

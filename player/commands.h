@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script commands, one function each, and the services they share:
 // argument forms, stopping the show, jumps.  The keyword table that maps a
 // line to its command is in interpreter.cpp.

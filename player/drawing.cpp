@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text and drawing commands.  Two colour states are kept apart: the script
 // colours (set by COLOR only; used for PRINT's foreground and for PAINT,
 // BOX and BORDER) and the console's text colours (those of ordinary text

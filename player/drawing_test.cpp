@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text and drawing commands: COLOR in both forms, the two colour states,
 // PRINT, PAINT, BOX as a cover, BORDER, and drawing off the screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows that use libraries, the big font, sounds and animated text, played
 // through the real line loop: the commands' argument columns as the keyword
 // table hands them over, and their effects on what the show leaves on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for the player's commands: runs a body on a fresh player,
 // headless, and keeps what a test looks at afterwards: the displayed cells,
 // the display start address seen at every tick, and the speaker's changes

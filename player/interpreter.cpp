@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line loop.  Before each line one waiting key is taken (Escape stops
 // the show); the line is read, upper-cased outside quotes, recorded when it
 // is a label, and otherwise compared with the keyword table entry by entry:

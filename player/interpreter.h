@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line loop and its keyword table.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line loop: upper-casing, prefix matching, labels, start-up, stopping
 // and restarts, played headless.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Jumps and navigation.  Every jump closes the script, opens it again and
 // finds the first line equal to the one it wants as a reading from the top
 // would, keeping the two label fields up to date on the way.  The label

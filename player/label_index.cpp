@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the label index as lines are read, and looking things up in it.
 #include "player/label_index.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The label lines of the script being played, with where the line after
 // each one begins, so that a jump need not read the script from its top.
 //

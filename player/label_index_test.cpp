@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Jumps with the label index give what the line-by-line search from the
 // top gives: the same line found (the first exact match), the same line
 // after it, the same label fields, the script's first line when nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OPEN and SHOW.  The library index holds the file's words after its
 // 7-byte header: W[0] entries, W[1] the signature 26, entry i at words
 // 7i..7i+6 (pointer, -, rows, 8 name bytes), packed windows from the word

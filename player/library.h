@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen libraries in the player: OPEN loads a library's words into the
 // index of the library state, SHOW finds an entry by name and lays its
 // packed window over a copy of the display.  The index is the file's words

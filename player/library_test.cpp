@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OPEN and SHOW: finding entries by name, laying a window over the display
 // (and only the window), effects 21 and 22 kept inside it, the repeat of
 // the last SHOW, monochrome colours, and files that are too small, unsigned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PAVPLY: plays a show script, or a show package (pavbuild's one file)
 // without unpacking it.  The common options, then the script name (the
 // positional words joined by blanks, as a DOS command line gives it).

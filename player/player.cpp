@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and restart.  Start-up runs once: calibration, mouse reset,
 // monochrome mode, the title panel with its six-second wait, the cursor
 // off for the whole show.  Restart runs at the start and at every LOOP: an

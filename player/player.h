@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's run: start-up, the title panel, restarts and the line loop.
 // Tests, fuzzers and the pavply program all play a show through PlayShow.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines reached by a jump are performed as written, not upper-cased, but
 // upper-casing outside quotes only changes letters and every keyword is in
 // capitals: a line that names a file as written names the same file (in

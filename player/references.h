@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files and programs a script names: the screen files of its LOAD
 // lines, the libraries of its OPEN lines and the command lines of its RUN
 // lines.  The script is read as the player reads it (its line ends, its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names a script's lines give to LOAD, OPEN and RUN, found as the line
 // loop reads the lines.
 #include "player/references.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Live reload: a show whose files are followed (pavply --watch) starts
 // again after every edit from the last label it passed, so that an author
 // sees the section being written at once.  It starts as LOOP starts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Live reload in the player: a host that follows the show's files throws
 // FilesChanged from a wait; the show starts again from the last label it
 // passed (from its top when it passed none, or when the label is gone),

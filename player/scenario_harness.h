@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scenario tests of the player: a show directory with its files, a script
 // and an input feed go in; the exit status, the time taken and the screen
 // the run left come out.  The show directory lives in memory; a test whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the script: a DOS handle and a read-ahead buffer that is refilled
 // whenever it runs dry, so that reading a long script costs one pass over
 // its bytes and no more; a jump seeks to where its line begins.  A script already in memory is read

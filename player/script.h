@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script file being played, read one line at a time.
 //
 // The player never holds the script in memory: its reader is a DOS handle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SOUND plays a built-in sound under the script's numbering (script sound
 // k is built-in sound k + 5); SHAKE moves the colour display's start
 // address one text row on and back, so the picture jumps while the screen

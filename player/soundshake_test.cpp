@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SOUND under the script's numbering, heard through the speaker's changes,
 // and SHAKE, seen as the display start address moving one row on and back
 // the right number of times.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's records: the interpreter state, the screen store and the
 // library state.  One instance of each lives for the whole run; the script
 // reader inside the interpreter state is the only open file between lines.

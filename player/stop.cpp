@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ending the show.  Every way out leaves the display in the same state:
 // colour 7 on 0, border 0, the text cursor on; an error stop leaves its one
 // message at the top left of the cleared screen.  The run then ends through

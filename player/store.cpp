@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LOAD and CLR: the two commands that fill the screen store.  The store is
 // four slots of 2000 cells; a LOAD moves the current slot on by one
 // (2000, 4000, 6000, 0, 2000, ...) so the screen before it stays in the

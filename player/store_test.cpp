@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LOAD and CLR: the slot rotation, the previous image, the argument forms
 // and their two error stops, monochrome recolouring.
 #include <gtest/gtest.h>

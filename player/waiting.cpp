@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The waiting commands and the branching built on them.  A waiting command
 // empties the keyboard, then polls keyboard and mouse; each poll that finds
 // nothing tells the machine that the program waits (until the deadline, for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waiting, input and branching: INPUT with IF lines, RETURN, navigation in
 // a three-section script, DELAY, PAUSE, the mouse and RUN.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Sets everything up and plays the bundled demo show (extra arguments go to
 # the player).  In a terminal it plays there, driven by the keys; without
 # one it plays headless by itself, driven by the recorded feed, whose last

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the Debian package, pavolin_VERSION_ARCH.deb, with CPack: a build of
 # its own (default build-deb/, or the directory given) with Debian's build
 # and hardening flags and without the tests and benchmarks, then the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs what the build needs (Debian 12 packages), then configures and
 # builds into build/.  Usage: scripts/setup.sh [test]  -- "test" also
 # installs the tools the tests and benchmarks use (tmux, GNU screen, pyte,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bash completion script (completions/pavolin): it loads in bash,
 // completes every program's options as its --help lists them, the values
 // of the options that take a few, and file names by the kind each program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor files under editors/: Vim loads the syntax file for a .SPT
 // file and colours a script the way the player reads it, and its :make
 // puts pavply --check's findings into the quickfix list; the TextMate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An installed copy works without the build tree: the build is installed
 // into a temporary prefix (DESTDIR, prefix /usr, stripped as the package
 // is), its files are where users and their tools look for them, and the

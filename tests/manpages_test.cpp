@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each program's man page documents exactly the options its --help lists.
 // The page is read as it is shipped: its scdoc source as the build
 // configured it (build/man/NAME.1.scd, the shared parts filled in), where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // docs/manual.md covers what it promises: a heading and a picture for each
 // effect of the effect table, in its order and with its name, and a heading
 // with an example for each command of the player's keyword table.

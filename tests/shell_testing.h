@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests that run the built programs and other commands through the shell:
 // a command's status and output, quoting, a scratch directory, and the
 // system's programs with the options each one's --help lists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ANSI reader: a small terminal that draws onto a canvas.
 //
 // Its state is the cursor (row and column from 0, and a pending wrap after

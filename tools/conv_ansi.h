@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading ANSI art and coloured UTF-8 text onto a canvas.
 //
 // Both are text with escape sequences: SGR colours (30-37 and 40-47, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ANSI reader, case by case: each text is read onto an 80-column
 // canvas and a few cells are checked.
 #include "tools/conv_ansi.h"

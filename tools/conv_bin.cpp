@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binary text and XBin decoding.
 #include "tools/conv_bin.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading binary text: .BIN files (character and attribute bytes, row
 // after row, nothing else; the width comes from the SAUCE record or is
 // given, 160 columns when neither says) and XBin files (.XB).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Canvas growth and the cut to one screen.
 #include "tools/conv_canvas.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen converter's canvas: a picture of text cells of any height and
 // a fixed width, as ANSI art and binary text files describe them, and the
 // 80 x 25 part of it that becomes a screen file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading an input of any kind into a canvas, cutting the screen from it,
 // and writing the screen in the kind asked for.
 #include "tools/conv_files.h"

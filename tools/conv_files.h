@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen converter's conversions: one input file of any of the known
 // kinds to one 80 x 25 screen, and that screen to one output file.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen converter end to end: files of each kind are written to a
 // temporary folder, converted, and the screen file that comes out is
 // compared with the screen expected.

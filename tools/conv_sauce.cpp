@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing SAUCE records.
 #include "tools/conv_sauce.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SAUCE records: the 128-byte description that art editors append to
 // ANSI and binary text files, after an end-of-file character (1Ah) and an
 // optional block of comment lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text writers.
 #include "tools/conv_write.h"
 

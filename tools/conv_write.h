@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a screen as text: ANSI art, coloured UTF-8 for a terminal, and a
 // plain dump for diffs and tests.
 //

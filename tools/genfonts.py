@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Generates machine/romfont.cpp: the 8x8, 8x14 and 8x16 text-mode fonts.
 
 The glyphs come from the VGA BIOS image that Debian's seabios package ships

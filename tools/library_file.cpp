@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen library files: packing windows, writing the header, index and
 // windows, and reading them back with every position checked against the
 // file's size (the format is described in library_file.h).

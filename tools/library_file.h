@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen library files as the library program writes them and the player
 // reads them.
 //

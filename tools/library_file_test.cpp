@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library format: packing windows (runs, escaped 07h characters, runs
 // that cross rows and the 256-cell run limit), the file's header and index,
 // and damaged files that must be refused rather than read past their end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PAVCONV, the screen converter: ANSI art, binary text, XBin and coloured
 // UTF-8 text to screen files, and screen files to PNG, ANSI art, coloured
 // UTF-8 text and a plain dump.  A tool of the author's machine, it runs no

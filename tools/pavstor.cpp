@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library program's commands.  Each command reads what it needs whole
 // (the library, the screen files), checks everything, builds the new
 // library in memory and only then writes it: to a new file beside the old

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library program's command forms: they create screen libraries from
 // screen files, list them, extract entries as screen files, add and delete
 // entries.  A library is only ever replaced whole: the new file is written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the library program's keys do.  Every change is made on a copy of
 // the library and kept only when it is whole and still small enough for
 // the player; a file is read whole before anything changes, and a library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PAVSTOR, the library program.  With a command word it works on files and
 // ends; without one (as the authoring program starts it) it is a program a
 // user works in, on the library named or an untitled one.

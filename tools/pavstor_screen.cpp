@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library program's screen: the header of row 1, the key bar of row
 // 2, the entries in a framed pick list under their column heading, and the
 // status line of row 25 (the library's name, its size, and messages and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the key loop and the end of the library program.  The pick
 // list handles the moving keys (arrows, pages, Home, End, first letters)
 // one per call; the program's own keys are looked up in a table, and after

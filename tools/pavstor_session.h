@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library program a user works in: one library in memory, its entries
 // in a framed pick list, and keys that add a screen file (Ins), delete an
 // entry (Del), show one (Enter), save (F2) and quit (Escape, Alt+F1).  One

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library program a user works in, headless on files in memory: a key
 // feed in, the library file and the screen out.  Adding, replacing and
 // deleting entries, showing one, saving, quitting with and without unsaved

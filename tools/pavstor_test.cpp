@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library program's commands on real files: a library created from
 // screen files lists its entries and extracts them back unchanged, add and
 // delete change only what they name, and every error leaves the library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real library program in a real terminal (tmux), started from the
 // authoring program's File menu: its screen in the same terminal, a screen
 // file added and the library saved under a name typed at the prompt, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/whole_file.h"
 
 #include <fcntl.h>

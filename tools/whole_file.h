@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files read and written whole by the file tools.  Reading takes only
 // regular files (a pipe or a device could block for ever) up to a size;
 // writing replaces a file through a new one beside it, renamed over it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files the tools replace: the old file's permissions kept, a link's file
 // replaced, and nothing left behind when the file cannot be written.
 #include "tools/whole_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music-string interpreter: letters in either case, spaces and control
 // characters skipped, T L O with numbers of one to three digits, MN ML MS
 // (articulation) and MF / MB (accepted, no effect), notes A-G with # + -

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tune players' music strings.  A string is read into events, each a
 // note or a pause with its time in units of 1/54 timer tick: the time a
 // note sounds and the silence after it.  The playing state (tempo, default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music-string interpreter: durations in 1/54-tick units, articulation,
 // pitches and octaves, the state carried across strings, and the items
 // that are ignored.

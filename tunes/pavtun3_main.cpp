@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PAVTUN3: plays its tune on the PC speaker and ends.
 #include "tunes/tune_main.h"
 

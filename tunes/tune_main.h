@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main of a tune player: the common options (any other argument is
 // ignored, as the tune players take none), then the tune.
 #pragma once

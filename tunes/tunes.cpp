@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tunes as data and the tune player.  The playing state lives for the
 // whole run, so a string may rely on the tempo, octave or articulation the
 // one before it left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two tunes and the program that plays one: each string to its end,
 // then one key read without waiting, Escape ending the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tune players as the sound log hears them: the first sounding string
 // of each tune note by note (divisors, sound and rest times), Escape taken
 // only at the end of a string, other keys consumed there, exit code 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Marking blocks.  Every key the editor reads is looked at with the Shift
 // state of that moment: a shifted cursor key starts or extends a marking
 // (the keypad's digits, Num Lock off, stand for the grey keys), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Blocks as scenarios: a fixture script, keys typed with Shift as the feed
 // types them, and the lines, window fields and paste buffer they leave.
 #include "authoring/editor/editor_testing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor driven call by call on a machine without a frontend, for
 // tests and benchmarks: keys go straight into the keyboard buffer and an
 // idle poll returns at once.  Window fields are named as in the record, for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys that change the text: typing, Backspace and joins, Enter and
 // splits, the tab keys, Del, and deleting or inserting whole lines.  Typing
 // repaints the rest of the cursor's row, Backspace, Del and the tab keys

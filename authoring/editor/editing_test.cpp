@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys that change the text, as scenarios: a fixture script, the keys
 // typed at the editor, the lines and window fields they leave.
 #include "authoring/editor/editor_testing.h"

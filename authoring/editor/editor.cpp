@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EditLines: the calling contract.  Clean up (mode 5), set up (mode 1),
 // refresh (modes 1 and 2), act on the key handed in, tidy up after it, and
 // either return at once (modes 1 and 2) or read the next key without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script editor: a script of 1500 lines edited in a framed window, one
 // key per call.  The authoring program calls EditLines in a loop, looks at
 // the key it returns, performs its own command keys and hands every other

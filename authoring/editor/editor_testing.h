@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scenario tests of the editor: a small script, a window, a key feed go
 // in; the lines, the window's fields and the screen come out.  The editor
 // runs headless as the authoring program runs it: set up at row 3, column

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing the window: the frame with its ruler, scroll arrows and markers,
 // the line and column numbers, the text rows, and the text cursor, whose
 // shape tells insert mode (a half block) from overwrite mode (an underline).

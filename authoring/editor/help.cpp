@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help screen: a two-page box over the window, with a shadow and the
 // sign that there is another page.  It is modal inside one editor call:
 // Up, PgUp, Down and PgDn turn the page, Esc closes it and is consumed, any

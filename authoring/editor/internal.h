@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the editor's parts share inside one EditLines call: the call's
 // records, the window's geometry, and the operations of each part.
 #pragma once

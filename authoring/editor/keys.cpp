@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which key does what, and the keys that only move the cursor or the view.
 // One-character keys are tested in the table's order: anything at or above
 // the lowest printable code is typed (so after Ctrl-P every character is).

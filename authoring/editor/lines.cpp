@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared line operations and the small text rules of the editor: join
 // spacing, trailing blanks and word delimiters.  Lines move as whole texts
 // (swapped into place), never copied.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys that move the cursor and the view, as scenarios.
 #include "authoring/editor/editor_testing.h"
 

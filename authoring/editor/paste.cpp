@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Capture, cut and paste.  A column block is kept as fixed-width rows, a
 // sentence block as its first part, the CR LF lines between and its last
 // part.  A paste never pushes text out of a full script: one that needs

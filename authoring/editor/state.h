@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's private state, kept from one call to the next.  The caller
 // owns one instance and hands it to every EditLines call; a mode-1 call
 // rebuilds it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeping the cursor in view.  A jump moves the view so that the cursor is
 // inside it and has the text repainted; a move by a line or a column past
 // the window's edge scrolls the window's cells in video memory by exactly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Setting the editor up, refreshing its window and cleaning up.  The window
 // takes its corner from the text cursor; the screen under it is saved once
 // at set-up, and whatever a window that became smaller uncovers is given

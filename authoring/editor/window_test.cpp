@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's window and calling contract: set-up corrections, the frame
 // with its ruler, numbers and markers, the modes, the cursor shapes, the
 // redraw policy and scrolling in video memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving by words.  A word is a run of characters that are not word
 // delimiters; a position past the end of a line counts as a delimiter, so
 // the moves pass from line to line over empty lines and line ends.

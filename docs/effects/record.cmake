@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Records one effect's show as a GIF.  The show ends on a PAUSE with no
 # input left, so that the picture ends on the new screen (a STOP would
 # clear it): status 3, the only one taken for success here.

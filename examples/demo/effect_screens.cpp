@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the demo's effect screens E01.SCR ... E29.SCR into a folder: one
 // for each effect of the effect table, from two templates that take turns
 // (odd numbers the first), with "Effect N of 29", the effect's name and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes RECORD.KEYS, the input feed that plays the demo show by itself for
 a recording, from the times at which the show waits.
 

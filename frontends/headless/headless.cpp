@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless host: the clock is virtual and jumps straight to the next
 // moment something happens (a deadline or a timed feed token); an
 // untimed token is acted on when the program waits for input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless frontend: a virtual clock that jumps to the next moment
 // something happens, the scripted input feed, and the time limit.  Nothing
 // is shown; snapshots and dumps are the way to look at the screen.

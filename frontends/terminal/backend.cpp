@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal backend's part of the loop: a frame is written as the bytes
 // that bring the terminal to it, sleeping is ppoll on the terminal, and
 // input is what curses decodes, with Ctrl+C, Ctrl+Z and resizes.  A

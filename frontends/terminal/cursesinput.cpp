@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // curses input modes and bursts.
 #include "frontends/terminal/cursesinput.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the terminal through curses: the modes the frontend takes it in,
 // and one burst of what curses has decoded (characters and key codes, the
 // codes by their names), for the pure decoder of keymap.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What terminals send, read through curses on a pseudo-terminal with the
 // terminal types' own descriptions and decoded into PC keys: modified keys
 // arrive as the same PC key whether curses knows them by name (kRIT5 on

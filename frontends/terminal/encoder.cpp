@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame encoding: full repaints onto the border colour, then per-cell
 // changes with cursor moves chosen by length.
 #include "frontends/terminal/encoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turning frames into terminal output: only the cells whose look changed
 // are written, with the shortest cursor moves and colour changes; a frame
 // too long to reach the terminal in one piece goes inside

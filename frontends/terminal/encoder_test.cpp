@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame encoder checked through a terminal model: whatever sequence of
 // frames is encoded, the model ends up showing each frame, and small
 // changes cost few bytes.

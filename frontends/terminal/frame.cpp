@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal frames from the screen look.
 #include "frontends/terminal/frame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal should show: the screen look (frontends/screen_look.h)
 // in one blink phase, as cells of a character and two PC colour numbers
 // (plus underline for monochrome displays), the border colour and the text

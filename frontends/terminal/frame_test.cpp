@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the machine's cells and cursor look on the terminal: colour and
 // monochrome attributes, blink and ice, the cursor's shape and place, the
 // mouse pointer and the display start address.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal backend's record: what it keeps between the loop's calls.
 // terminal.cpp holds taking and giving back the terminal and running child
 // programs; backend.cpp input, presenting and sleeping on the terminal.

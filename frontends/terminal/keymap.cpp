@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key tables and the burst decoder of terminal input.
 #include "frontends/terminal/keymap.h"
 

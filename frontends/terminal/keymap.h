@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal input as PC keys and mouse reports.
 //
 // The terminal frontend reads what curses gives it in bursts: characters

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal input to PC keys: curses key names, xterm sequences curses did
 // not know, Escape pairing for Alt, control characters, SGR mouse reports.
 #include "frontends/terminal/keymap.h"

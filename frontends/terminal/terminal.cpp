@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taking the terminal and giving it back: curses holds the terminal's
 // modes and decodes keys; the screen is written by the frame encoder
 // straight to the terminal.  Child programs get the terminal as it was.

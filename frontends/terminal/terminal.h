@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal frontend: shows the machine in any modern terminal (locally
 // or over SSH) with ncursesw, takes keys and the mouse from it, drives the
 // machine's clock from the real one and hands the terminal to child

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An independent terminal emulator (pyte) fed with every byte the
 // terminal frontend wrote to a real terminal reproduces the snapshot the
 // player took, cell for cell: character (code page 437 as Unicode),

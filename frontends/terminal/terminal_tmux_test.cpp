@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal frontend end to end: the real player in a real terminal
 // (tmux), checked through what the pane shows: characters, colours,
 // blink, the cursor, keys and the mouse, child programs, a terminal too

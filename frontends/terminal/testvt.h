@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small terminal model for tests: it interprets the subset of escape
 // sequences a terminal frontend may send (cursor moves, SGR colours,
 // erasing, cursor mode and shape, private modes) into a grid of cells, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the real player in a tmux server of its own, for the terminal
 // frontend's end-to-end tests: a private socket and a scratch directory
 // per test, commands through the shell, and polling helpers that wait for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The static restore record, the signal handlers and the exit handler.
 #include "frontends/terminal/tty.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Giving the terminal back on every way out.
 //
 // While the frontend holds the terminal, one record keeps what is needed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Live reload end to end: pavply --watch in a real terminal (tmux), the
 // script rewritten beside it as editors save.  A save is played from the
 // last label passed; a file still being written is not played until it is

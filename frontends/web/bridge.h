@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calls between the web player and its page (library.js, page.js).
 // The page queues the browser's events; the player takes them one by one,
 // draws into the page's canvas, sleeps until a deadline or an event, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Drives a web player's page in headless Chromium through the DevTools
 protocol (over a pipe: no port, no other package), for the browser tests
 and the time-to-first-frame measurement.

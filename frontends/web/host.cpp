@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web backend: the page's canvas shows the screen look, its key and
 // mouse queue is the input, and sleeping pauses the WebAssembly (Asyncify)
 // until the time has passed or the page has an event.  The real-time loop

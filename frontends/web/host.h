@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web host: the real-time loop on the page's canvas, keys, mouse and
 // sound, on the real clock of the browser.  The program's waits pause the
 // WebAssembly (Asyncify) until the deadline or an event of the page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // stb_image's inflater, the only part of it the web player uses (the
 // package's members are deflated); everything else of it is left out.
 #define STB_IMAGE_IMPLEMENTATION

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Page events to machine input.
 #include "frontends/web/input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's keys and mouse for the machine: key presses through the key
 // table of physical keyboards (frontends/keyboard.h, as the window takes
 // them), the characters a press types with the PC scan code of its key,

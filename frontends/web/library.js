@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web player's calls out of WebAssembly: each hands over to the page's
 // `pav` object (page.js), given to the player as Module.pav.
 mergeInto(LibraryManager.library, {

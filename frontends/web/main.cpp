@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web player: plays the show its page holds, as pavply plays a
 // package, on the page's canvas.  RUN lines are skipped (a page starts no
 // programs) and the title panel shows as on the desktop.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Makes the web player's page without a show: the page's HTML with its
 style, the player's glue and the page's script inline, the player's
 WebAssembly as base64, and a content security policy that allows exactly

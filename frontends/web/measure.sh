@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The demo's page: its size, and the time from the start of loading it from
 # file:// to its first frame in headless Chromium (the page's own
 # performance clock), over N loads with the median.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the web player: the canvas, the bar under it, full
 // screen, the keyboard and mouse as events for the player, and the speaker
 // through Web Audio.  The player (WebAssembly, its glue above this script)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing the picture into the canvas's frame.
 #include "frontends/web/screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web player's screen: the window frontend's picture (720 x 400 from
 // the 9x16 font, the ninth column rule, the VGA palette) and its layout
 // (whole scaling, the 4:3 look, the border band) drawn into a frame of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the page's settings.
 #include "frontends/web/show.h"
 

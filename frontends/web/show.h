@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's settings (the part of its address after '#': scale=N,
 // aspect=square, adapter=NAME, mono-color=NAME, mouse=off) as the common
 // options they stand for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo's web page in headless Chromium: it loads from file:// without
 // breaking its content security policy, plays from its first frame, takes
 // keys, and each screen it waits on is, pixel for pixel, the PNG export of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a ZIP archive for the web player: the end of central directory
 // record, the directory's entries, and each member's local header, which
 // must agree with its entry; a member's data is inflated into a buffer one

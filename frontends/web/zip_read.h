@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web player's package reader, where libzip is not at hand: the ZIP
 // archive's directory is read here and members are inflated by stb_image's
 // inflater; the package's rules are package/archive's, as for the

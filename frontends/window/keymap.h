@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's keys: SDL's key presses and modifiers through the key table
 // of frontends/keyboard.h (SDL's scancodes are the keys' USB HID usages, and
 // its modifier bits are the table's own).  F11 and Alt+Enter belong to the

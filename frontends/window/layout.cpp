@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placing and scaling the picture.
 #include "frontends/window/layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the picture goes in the window and how it is scaled there.
 //
 // The frame is the picture with the adapter's border band around it.  It is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placing and scaling the picture: frame sizes, the largest fitting
 // scale, the 4:3 row mixing, dirty rectangles and the border band.
 #include "frontends/window/layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composing the looks of the cells and drawing them as pixels.
 #include "frontends/window/picture.h"
 

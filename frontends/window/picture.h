@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's picture: the text screen as the adapter's pixels.
 //
 // A colour adapter shows 80 x 25 cells of 9 x 16 pixels (720 x 400) from

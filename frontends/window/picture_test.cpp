@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's picture: glyph pixels and the ninth column, the palette,
 // blink and cursor phases, the cursor's scan lines, the display start
 // address, the mouse pointer, the border and the monochrome looks.

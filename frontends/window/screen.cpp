@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the window and choosing its way of drawing; the window's own
 // pixels drawn in software.
 #include "frontends/window/screen.h"

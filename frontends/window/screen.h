@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window itself: an SDL window that shows the picture.
 //
 // The picture (720 x 400, or 720 x 350 for a monochrome adapter) is kept

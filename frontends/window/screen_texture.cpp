@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer's way: the picture as a texture, the changed rows uploaded,
 // the scaling the renderer's.
 #include "frontends/window/screen_texture.h"

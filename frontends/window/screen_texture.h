@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window drawn by SDL's renderer on the graphics processor: the
 // picture is a texture of its own size, the rows of cells that changed are
 // drawn into the picture and only they are uploaded, and the renderer

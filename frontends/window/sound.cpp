@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL audio device behind SpeakerSound, and its keeper thread.
 #include "frontends/window/sound.h"
 

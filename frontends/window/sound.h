@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker on the computer's audio device (SDL audio only, no window),
 // for the window frontend and for any other real-time frontend.
 //

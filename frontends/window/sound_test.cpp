@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker on an audio device: SDL's disk driver records what the
 // device was given, which must hold the tone the speaker played; without a
 // device the show goes on silently with one line on stderr, whether the

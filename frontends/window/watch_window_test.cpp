@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Live reload in the window, on a virtual X display: a save made while the
 // window's loop sleeps for input wakes it (the file watch is one of the
 // loop's reasons to wake up) and asks for a restart; a script that is gone

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window backend: SDL shows the machine and takes its keys and mouse;
 // the real-time loop (frontends/realtime.h) does the rest and plays the
 // speaker on the audio device.  Sleeping is SDL's wait for an event; the

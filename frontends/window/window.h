@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window frontend (SDL2): the original display's look and sound.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on a virtual X display: screenshots checked cell by cell
 // against the picture (glyphs, colours, border, the 4:3 look, the moved
 // display start, a monochrome monitor), blink and cursor seen in both

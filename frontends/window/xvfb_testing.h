@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helper: a virtual X display of our own, its screen as pixels, and
 // xdotool to find windows and send keys and the mouse.
 //

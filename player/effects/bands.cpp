@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bands and curtains: effects that open the new screen in bands, from the
 // middle, or by moving the old screen out of the way.  Open Curtain and
 // Page Roll are the two effects that draw the old image; Page Roll also

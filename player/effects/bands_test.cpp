@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the bands and curtains: Horiz. Blinds, Vert. Blinds, Squeeze In,
 // Squeeze Out, Vert. Split, Open Curtain, Close Curtain and Page Roll.
 #include "player/effects/effects_testing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dissolves, explode, snake and drips: effects that build the new screen
 // from single cells, growing rectangles, blocks on a path or falling rows.
 // Slow Dissolve keeps a table of cell numbers for its run (a shuffle of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the dissolves, explode, snake and drips: Fast Dissolve, Slow
 // Dissolve, Explode, Snake, Pour Out and Drip Down.
 #include <set>

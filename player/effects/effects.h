@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Transition effects: RunEffect and the 29 effect routines.
 //
 // An effect is given a cell array and the start indexes of two 2000-cell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // docs/effects.md shows the effect table as the code has it: the table
 // between its markers is made from FactsOfEffect, never written by hand.
 // With PAV_REGENERATE=1 the test writes it into the file instead.

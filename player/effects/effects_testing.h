@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for the effects: runs one effect headless from a known
 // screen with known images and records its trace together with the screen
 // as it stood when each trace line was written.  Because every drawing step

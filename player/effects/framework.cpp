@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The effect dispatcher and table, the drawing steps and pauses every
 // effect is built from, the numeric conventions and the random generator.
 //

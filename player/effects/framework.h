@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The effect framework shared by the effect families: the record of one
 // running effect, the drawing steps and pauses (each one also written to
 // the effect trace), the numeric conventions of the geometric effects and

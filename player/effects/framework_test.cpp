@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the effect framework: every effect number from a known screen to
 // a known new screen, the trace's frame and bounds, the pauses it records
 // against the time the effect really took, the names, and images that do

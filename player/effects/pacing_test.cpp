@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Display pacing of the effects, measured on the virtual clock (so these
 // are computations of display time, not timed tests): at the default
 // pacing every effect without pauses of its own lasts long enough to be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puzzle pieces, radar and window wipe: effects that follow computed paths.
 // Slopes and angles are held as 32-bit floats (rounded when stored) while
 // products and sums are formed in double, as the original arithmetic did.

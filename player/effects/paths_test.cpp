@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the effects on computed paths: Puzzle Pieces, Radar and Window
 // Wipe.
 #include "player/effects/effects_testing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first family: effects that draw one rectangle per step (Instant On,
 // Slide Up, Slide Down, Overlay, Wipe Left, Wipe Right).  They keep nothing
 // but their loop counter.

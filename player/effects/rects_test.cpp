@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the first family (one rectangle per step): Instant On, Slide
 // Up, Slide Down, Overlay, Wipe Left and Wipe Right.
 #include "player/effects/effects_testing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Slides and weaves: effects that move the new screen in from an edge by
 // whole columns or rows, some pushing the displayed screen aside with the
 // console's column shifts (so what they push is the display itself, with

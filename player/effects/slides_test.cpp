@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the slides and weaves: Slide Left, Slide Right, Slide Up/Down,
 // Slide Down/Up, Weave and Whip.
 #include "player/effects/effects_testing.h"

@@ -1,3 +1,4 @@
+" SPDX-License-Identifier: MIT
 " The script checker as a compiler: pavply --check prints its findings as
 " SCRIPT:LINE: error: MESSAGE and SCRIPT:LINE: warning: MESSAGE (and
 " SCRIPT: error: MESSAGE when the script itself is missing).  The show's

@@ -1,3 +1,4 @@
+" SPDX-License-Identifier: MIT
 " Pavolin show scripts: :make checks the script with pavply --check and
 " fills the quickfix list with its findings.
 if exists("b:did_ftplugin")
