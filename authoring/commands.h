@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "authoring/desk.h"
 
@@ -54,6 +55,16 @@ void Packager(Desk& d);
 void CommandShell(Desk& d);
 // A name as one word of a command line for the command interpreter.
 std::string QuoteForInterpreter(const std::string& name);
+// The program's argument vector with the names after it ("--" before
+// them when one begins with '-', so that none is taken for an option).
+std::vector<std::string> ProgramAndNames(const std::string& program, const std::vector<std::string>& names);
+// A text typed as a command tail, in words: blanks part them, and a stretch
+// in double quotes (the quotes left out) may hold blanks.
+std::vector<std::string> SplitWords(const std::string& text);
+// The packager's argument vector for the accepted prompt text: the
+// suggested text unchanged is the script's name and the package's, as they
+// are; an edited text is split into words.
+std::vector<std::string> PackagerWords(const std::string& scriptName, const std::string& text);
 // The packager prompt's default: the script's name, a blank, and the name
 // with the extension of its last component replaced by ".SCX".
 std::string PackagerDefault(const std::string& scriptName);

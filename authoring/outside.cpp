@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The programs the authoring program starts through the command
-// interpreter: the player on the saved script (F10), the library program,
-// the packager with its prompt, and an interactive interpreter.  Names put
-// into a command line are quoted, so a name with blanks, quotes or ';' is
-// one argument and never runs anything.  Afterwards the whole screen is
-// drawn again.
+// The programs the authoring program starts: the player on the saved
+// script (F10), the library program, the packager with its prompt, and an
+// interactive interpreter.  Each but the interpreter the user asked for is
+// started with its argument vector, never through a shell, so a name with
+// blanks, quotes, ';' or '$' is one argument and never runs anything.
+// Afterwards the whole screen is drawn again.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "authoring/commands.h"
 #include "authoring/main_screen.h"
@@ -23,11 +26,10 @@ namespace pav {
 
 namespace {
 
-// Starts the command line and waits for it; false when the interpreter
-// could not run it.
-bool RunChildProgram(Desk& d, const std::string& commandLine) {
+// Starts the program and waits for it; false when it could not be run.
+bool RunChildProgram(Desk& d, const ChildCommand& command) {
   Machine& m = *d.con.m;
-  return (m.host ? m.host->RunChild(m, commandLine) : -1) >= 0;
+  return (m.host ? m.host->RunChild(m, command) : -1) >= 0;
 }
 
 // The whole screen again, and a child that could not be started reported.
@@ -89,16 +91,57 @@ std::string PackagerDefault(const std::string& scriptName) {
   return name + " " + stem + ".SCX";
 }
 
+// The program's words with the names after it; a name that begins with
+// '-' is never taken for an option.
+std::vector<std::string> ProgramAndNames(const std::string& program, const std::vector<std::string>& names) {
+  std::vector<std::string> words = {program};
+  if (std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.rfind('-', 0) == 0; })) {
+    words.push_back("--");
+  }
+  words.insert(words.end(), names.begin(), names.end());
+  return words;
+}
+
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+std::vector<std::string> PackagerWords(const std::string& scriptName, const std::string& text) {
+  std::string name = TrimTrailingBlanks(scriptName);
+  std::string suggested = PackagerDefault(scriptName);
+  if (text == suggested) return ProgramAndNames("pavbuild", {name, suggested.substr(name.size() + 1)});
+  std::vector<std::string> words = SplitWords(text);
+  words.insert(words.begin(), "pavbuild");
+  return words;
+}
+
 // F10: the script saved, then the player on it.  A save that failed
 // starts nothing.
 void SaveAndRun(Desk& d) {
   if (!SaveScriptFile(d)) return;
-  bool started = RunChildProgram(d, "pavply " + QuoteForInterpreter(d.scriptName));
+  bool started = RunChildProgram(d, ProgramWords(ProgramAndNames("pavply", {d.scriptName})));
   RedrawAll(d, started, "pavply");
 }
 
 void LibraryProgram(Desk& d) {
-  bool started = RunChildProgram(d, "pavstor");
+  bool started = RunChildProgram(d, ProgramWords({"pavstor"}));
   RedrawAll(d, started, "pavstor");
 }
 
@@ -110,18 +153,11 @@ void Packager(Desk& d) {
   PromptResult answer = RunPrompt(d.con, d.dialogs.field, kPackagerPrompt, suggested);
   d.editorMode = kEditorRedraw;
   if (!answer.accepted) return;
-  std::string arguments = TrimTrailingBlanks(answer.text);
-  if (arguments == suggested) {
-    std::string name = TrimTrailingBlanks(d.scriptName);
-    arguments = QuoteForInterpreter(name) + " " +
-                QuoteForInterpreter(suggested.substr(name.size() + 1));
-  }
+  std::vector<std::string> words = PackagerWords(d.scriptName, TrimTrailingBlanks(answer.text));
   std::string report = NewTemporaryFile("pavdesk-report");
-  std::string commandLine = "pavbuild " + arguments;
-  if (!report.empty()) commandLine += " >" + QuoteForInterpreter(report) + " 2>&1";
   SetTextColors(d.con, 7, 0);
   ClearScreen(d.con);
-  bool started = RunChildProgram(d, commandLine);
+  bool started = RunChildProgram(d, ProgramWords(std::move(words), report));
   if (!report.empty()) {
     std::ifstream in(report, std::ios::binary);
     Teletype(d.con, std::string(std::istreambuf_iterator<char>(in), {}));
@@ -143,8 +179,8 @@ void CommandShell(Desk& d) {
   SetTextColors(d.con, 7, 0);
   // The message is also the session's first line where the interpreter's
   // own terminal is the one the user sees.
-  bool started = RunChildProgram(d, "printf '%s\\n' 'Type EXIT to return to Pavodesk'; " +
-                                        QuoteForInterpreter(InteractiveInterpreter()));
+  bool started = RunChildProgram(d, InterpreterLine("printf '%s\\n' 'Type EXIT to return to Pavodesk'; " +
+                                                    QuoteForInterpreter(InteractiveInterpreter())));
   RedrawAll(d, started, "the interpreter");
 }
 

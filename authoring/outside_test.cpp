@@ -191,6 +191,78 @@ TEST(OutsidePrograms, TheLibraryProgramAndTheInterpreterComeBackToAFullRedraw) {
   EXPECT_EQ(shell.Row(2, 1, 9), " F3= File");
 }
 
+// A name that runs the file X of the show's directory wherever a shell
+// reads it unquoted: no way of starting a program may let one see it.
+TEST(OutsidePrograms, NoShellSeesTheScriptsName) {
+  const std::string name = "A;. ${PWD}${PWD%${PWD#?}}X;.SPT";
+  const std::string output = "A;. ${PWD}${PWD%${PWD#?}}X;.SCX";
+  struct Way {
+    const char* what;
+    std::string feed;
+    std::string expectedArgs;  // what the program was given, one [word] a line; "" not looked at
+  };
+  const Way ways[] = {
+      {"F10, the player", "\"x\" F10", "[" + name + "]\n"},
+      {"Alt+V, the library program", "M-v", "[]\n"},
+      {"the packager as suggested", "F3 End Up Up Enter Enter", "[" + name + "]\n[" + output + "]\n"},
+      {"the packager's text edited", "F3 End Up Up Enter End BSpace BSpace BSpace \"ZIP\" Enter",
+       "[A;.]\n[${PWD}${PWD%${PWD#?}}X;.SPT]\n[A;.]\n[${PWD}${PWD%${PWD#?}}X;.ZIP]\n"},
+      {"the print spooler", "\"x\" F3 p Enter", ""},
+      {"the command interpreter", "F3 End Up Enter", ""},
+  };
+  FakePrograms fake;
+  ShowDir dir(ShowDir::OnDisk);
+  const std::string args = dir.path() + "/ARGS";
+  for (const char* program : {"pavply", "pavstor", "pavbuild", "lp", "shell"}) {
+    fake.Add(program, "cat >/dev/null </dev/null; printf '[%s]\\n' \"$@\" > '" + args + "'\n");
+  }
+  fake.Add("lpstat", "echo 'system default destination: office'\n");
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  std::string comspec = std::getenv("COMSPEC") ? std::getenv("COMSPEC") : "";
+  setenv("PATH", (fake.bin.path() + ":" + path).c_str(), 1);
+  setenv("COMSPEC", (fake.bin.path() + "shell").c_str(), 1);
+  for (const Way& way : ways) {
+    dir.Write("X", "touch pwned\n");
+    std::filesystem::remove(args);
+    DeskScenario s;
+    s.dir = &dir;
+    s.programDir = fake.bin.path();
+    s.commandLine = name;
+    s.feed = way.feed;
+    RunDeskScenario(s);
+    EXPECT_TRUE(std::filesystem::exists(args)) << way.what << ": the program was started";
+    EXPECT_FALSE(dir.Exists("pwned")) << way.what;
+    if (!way.expectedArgs.empty()) {
+      EXPECT_EQ(ReadFile(args), way.expectedArgs) << way.what;
+    }
+  }
+  setenv("PATH", path.c_str(), 1);
+  comspec.empty() ? unsetenv("COMSPEC") : setenv("COMSPEC", comspec.c_str(), 1);
+}
+
+TEST(OutsidePrograms, AnEditedCommandTailIsSplitIntoWords) {
+  using Words = std::vector<std::string>;
+  const std::pair<const char*, Words> cases[] = {
+      {"A.SPT OUT", {"A.SPT", "OUT"}},
+      {"  A.SPT   OUT  ", {"A.SPT", "OUT"}},
+      {"A.SPT\tOUT", {"A.SPT", "OUT"}},
+      {"\"MY SHOW.SPT\" \"MY SHOW.SCX\"", {"MY SHOW.SPT", "MY SHOW.SCX"}},
+      {"A\"B C\"D E", {"AB CD", "E"}},
+      {"\"\" X", {"", "X"}},
+      {"\"OPEN TO THE END", {"OPEN TO THE END"}},
+      {"$(touch x) `y` ;z", {"$(touch", "x)", "`y`", ";z"}},
+      {"", {}},
+  };
+  for (const auto& [text, words] : cases) EXPECT_EQ(SplitWords(text), words) << text;
+  EXPECT_EQ(PackagerWords("A B.SPT", "A B.SPT A B.SCX"), (Words{"pavbuild", "A B.SPT", "A B.SCX"}))
+      << "the suggestion unchanged: the two names as they are";
+  EXPECT_EQ(PackagerWords("A B.SPT", "A B.SPT OUT.SCX"), (Words{"pavbuild", "A", "B.SPT", "OUT.SCX"}));
+  EXPECT_EQ(PackagerWords("-N.SPT", "-N.SPT -N.SCX"), (Words{"pavbuild", "--", "-N.SPT", "-N.SCX"}))
+      << "a name is never an option";
+  EXPECT_EQ(ProgramAndNames("pavply", {"--dump=X"}), (Words{"pavply", "--", "--dump=X"}));
+  EXPECT_EQ(ProgramAndNames("pavply", {"A.SPT"}), (Words{"pavply", "A.SPT"}));
+}
+
 TEST(OutsidePrograms, NamesAreQuotedForTheInterpreter) {
   EXPECT_EQ(QuoteForInterpreter("A.SPT"), "'A.SPT'");
   EXPECT_EQ(QuoteForInterpreter("my show.spt"), "'my show.spt'");

@@ -154,7 +154,7 @@ class FrameCountingHost : public Host {
   }
   void Sync(Machine& m) override { Present(m, false); }
   void Stall(Machine& m, uint64_t cycles) override { m.cycles += cycles; }
-  int RunChild(Machine&, const std::string&) override { return -1; }
+  int RunChild(Machine&, const ChildCommand&) override { return -1; }
   void Present(Machine& m, bool force) {
     if (!force && m.cycles < nextFrame_) return;
     std::string out = EncodeFrame(shown_, ComposeFrame(m, ComposeOptions{}), PlaceScreen(25, 80), config_);

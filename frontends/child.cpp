@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The child program: fork, the command interpreter's -c, and wait, with
-// the parent's screen handed over through a temporary screen file.
+// The child program: fork, exec (a program by its argument vector, a RUN
+// line through the command interpreter's -c) and wait, with the parent's
+// screen handed over through a temporary screen file.
 #include "frontends/child.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,28 +85,84 @@ void PlayChildSound(Machine& m, const ChildProgram& child) {
   NoteChildSpeaker(m, shown);  // the parent's own state again, if the child left another
 }
 
+// What the child execs: the program's path, its argument vector and its
+// environment, with the words to say when it cannot be started.
+struct ExecPlan {
+  std::string path;
+  std::vector<std::string> args, env;
+  std::string cannot;  // "NAME: not found\n" and the like, for its stderr
+  std::vector<char*> argv, envp;
+};
+
+// The plan is filled in place: argv and envp point into its own strings.
+void PlanExec(const Dos& dos, const ChildCommand& command, const ChildEnvironment& handed,
+              ExecPlan& plan) {
+  if (command.words.empty()) {
+    plan.path = CommandInterpreter();
+    plan.args = {plan.path, "-c", PrepareCommandLine(dos, command.line)};
+    plan.cannot = plan.path + ": cannot be started\n";
+  } else {
+    const std::string& name = command.words.front();
+    plan.path = FindProgram(dos, name);
+    if (plan.path.empty() && name.find('/') != std::string::npos) plan.path = name;
+    plan.args = command.words;
+    if (!plan.path.empty()) plan.args.front() = plan.path;
+    plan.cannot = name + (plan.path.empty() ? ": not found\n" : ": cannot be started\n");
+  }
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('='));
+    bool replaced =
+        std::any_of(handed.begin(), handed.end(), [&](const auto& v) { return v.first == name; });
+    if (!replaced) plan.env.push_back(entry);
+  }
+  for (const auto& [name, value] : handed) plan.env.push_back(name + "=" + value);
+  for (std::string& a : plan.args) plan.argv.push_back(a.data());
+  plan.argv.push_back(nullptr);
+  for (std::string& e : plan.env) plan.envp.push_back(e.data());
+  plan.envp.push_back(nullptr);
+}
+
+// In the child: execs the plan, or says why not and ends as a shell does
+// for a command it cannot run.
+[[noreturn]] void ExecPlanned(const ExecPlan& plan) {
+  if (!plan.path.empty()) execve(plan.path.c_str(), plan.argv.data(), plan.envp.data());
+  ssize_t ignored = write(STDERR_FILENO, plan.cannot.data(), plan.cannot.size());
+  (void)ignored;
+  _exit(127);
+}
+
 }  // namespace
 
-ChildProgram StartChild(Machine& m, const std::string& commandLine, const std::string& display,
+ChildProgram StartChild(Machine& m, const ChildCommand& command, const std::string& display,
                         const ChildEnvironment& more) {
   ChildProgram child;
-  std::string shell = CommandInterpreter();
-  std::string line = PrepareCommandLine(m.dos, commandLine);
+  ChildEnvironment handed = more;
   child.screenFile = ShareScreen(m);
   child.soundFile = NewTemporaryFile("pavolin-sound");
+  if (!child.screenFile.empty()) handed.emplace_back(kScreenVariable, child.screenFile);
+  if (!child.soundFile.empty()) handed.emplace_back(kSoundVariable, child.soundFile);
+  if (!display.empty()) handed.emplace_back(kDisplayVariable, display);
   child.startCycles = m.cycles;
+  // Everything the child needs is made here: between fork and exec only
+  // system calls are safe while other threads (the sound's) run.
+  ExecPlan plan;
+  PlanExec(m.dos, command, handed, plan);
   std::string dir = m.dos.files ? m.dos.files->HostDirectory() : "";
+  int output = command.output.empty()
+                   ? -1
+                   : open(command.output.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   std::fflush(nullptr);
   child.pid = fork();
   if (child.pid == 0) {
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
-    if (!child.screenFile.empty()) setenv(kScreenVariable, child.screenFile.c_str(), 1);
-    if (!child.soundFile.empty()) setenv(kSoundVariable, child.soundFile.c_str(), 1);
-    if (!display.empty()) setenv(kDisplayVariable, display.c_str(), 1);
-    for (const auto& [name, value] : more) setenv(name.c_str(), value.c_str(), 1);
-    execl(shell.c_str(), shell.c_str(), "-c", line.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+    if (output >= 0) {
+      dup2(output, STDOUT_FILENO);
+      dup2(output, STDERR_FILENO);
+    }
+    ExecPlanned(plan);
   }
+  if (output >= 0) close(output);
   if (child.pid < 0) {
     if (!child.screenFile.empty()) unlink(child.screenFile.c_str());
     if (!child.soundFile.empty()) unlink(child.soundFile.c_str());
@@ -122,9 +180,9 @@ int EndChild(Machine& m, ChildProgram& child, int rawStatus) {
   return WEXITSTATUS(rawStatus);
 }
 
-int RunCommandInterpreter(Machine& m, const std::string& commandLine, const std::string& display,
-                          const ChildEnvironment& more) {
-  ChildProgram child = StartChild(m, commandLine, display, more);
+int RunChildCommand(Machine& m, const ChildCommand& command, const std::string& display,
+                    const ChildEnvironment& more) {
+  ChildProgram child = StartChild(m, command, display, more);
   if (child.pid < 0) return EndChild(m, child, 0);
   struct sigaction ignore {}, oldInt {}, oldQuit {};
   ignore.sa_handler = SIG_IGN;

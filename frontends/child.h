@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Running a command line through the command interpreter, as the RUN line
-// and the authoring program do.  On the PC a child program drew on the
+// Running a child program: a RUN line through the command interpreter, the
+// programs the authoring program starts by their argument vectors.  On the PC a child program drew on the
 // same video memory, so a child of this system (a tune player, say) starts
 // with the parent's screen: it is handed over in a screen file named by
 // the PAVOLIN_SCREEN environment variable.
@@ -28,25 +28,26 @@ struct ChildProgram {
 // More a display hands to its child: environment variables and their values.
 using ChildEnvironment = std::vector<std::pair<std::string, std::string>>;
 
-// Starts the command line through the command interpreter, in the host
-// directory of the machine's files (frontends/builder.h).  The child gets
-// the parent's screen and, in PAVOLIN_DISPLAY, the display the parent runs
-// on, which this system's programs take when no --display is given.
-ChildProgram StartChild(Machine& m, const std::string& commandLine, const std::string& display,
+// Starts the child in the host directory of the machine's files
+// (frontends/builder.h): a program by its argument vector, a RUN line
+// through the command interpreter.  The child gets the parent's screen
+// and, in PAVOLIN_DISPLAY, the display the parent runs on, which this
+// system's programs take when no --display is given.
+ChildProgram StartChild(Machine& m, const ChildCommand& command, const std::string& display,
                         const ChildEnvironment& more = {});
 // After waitpid gave the child's raw status: the exit status, or -1 when
-// the interpreter could not run the line.  The speaker changes a program
-// of this system made as the child are played into the parent's speaker
-// listeners (its --wav and --sound-log) at the parent's machine time, and
-// the parent's clock is moved on to the child's end; the files handed over
-// are removed.
+// it could not be run (not found, or the interpreter could not run the
+// line).  The speaker changes a program of this system made as the child
+// are played into the parent's speaker listeners (its --wav and
+// --sound-log) at the parent's machine time, and the parent's clock is
+// moved on to the child's end; the files handed over are removed.
 int EndChild(Machine& m, ChildProgram& child, int rawStatus);
 
-// Starts the command line and waits for it (Ctrl+C while it runs is the
+// Starts the child and waits for it (Ctrl+C while it runs is the
 // child's).  The frontend gives the terminal away before and takes it back
 // after.
-int RunCommandInterpreter(Machine& m, const std::string& commandLine, const std::string& display,
-                          const ChildEnvironment& more = {});
+int RunChildCommand(Machine& m, const ChildCommand& command, const std::string& display,
+                    const ChildEnvironment& more = {});
 
 // The display a parent program handed down, or "".
 std::string InheritedDisplay();

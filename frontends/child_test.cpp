@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Child programs: the command interpreter runs the line, the exit status
-// comes back, and the parent's screen is handed over.
+// Child programs: the command interpreter runs a line, a program runs with
+// its argument vector, the exit status comes back, and the parent's screen
+// is handed over.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,9 +23,13 @@ TEST(ChildProgram, GetsTheParentsScreenAndGivesItsStatus) {
   ResetMachine(parent, AdapterKind::Vga);
   Console con = MakeConsole(parent);
   PutCell(con, 1, 1, 'Q', 0x4E);
-  EXPECT_EQ(RunCommandInterpreter(parent, " cp \"$PAVOLIN_SCREEN\" " + out + "; test \"$PAVOLIN_DISPLAY\" = headless || exit 9; exit 3", "headless"), 3);
-  EXPECT_EQ(RunCommandInterpreter(parent, " exit 0", ""), 0);
-  EXPECT_EQ(RunCommandInterpreter(parent, " no-such-program-here", ""), -1);
+  EXPECT_EQ(RunChildCommand(parent,
+                            InterpreterLine(" cp \"$PAVOLIN_SCREEN\" " + out +
+                                            "; test \"$PAVOLIN_DISPLAY\" = headless || exit 9; exit 3"),
+                            "headless"),
+            3);
+  EXPECT_EQ(RunChildCommand(parent, InterpreterLine(" exit 0"), ""), 0);
+  EXPECT_EQ(RunChildCommand(parent, InterpreterLine(" no-such-program-here"), ""), -1);
 
   setenv("PAVOLIN_SCREEN", out.c_str(), 1);
   Machine child;
@@ -34,6 +39,31 @@ TEST(ChildProgram, GetsTheParentsScreenAndGivesItsStatus) {
   EXPECT_EQ(child.video[1], 0x4E);
   EXPECT_EQ(getenv("PAVOLIN_SCREEN"), nullptr);
   std::filesystem::remove(out);
+}
+
+// A program started by its words gets them as its argument vector, found
+// as the system's programs are found; its output goes to the file asked
+// for, and one that is not there says so there.
+TEST(ChildProgram, AProgramGetsItsWordsAsTheyAre) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("pavwords-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "pavbuild") << "#!/bin/sh\nprintf '[%s]\\n' \"$@\"\necho oops >&2\nexit 4\n";
+  fs::permissions(dir / "pavbuild", fs::perms::owner_all);
+  std::string out = (dir / "report").string();
+  Machine parent;
+  ResetMachine(parent, AdapterKind::Vga);
+  parent.dos.selfDir = dir.string() + "/";
+  std::ofstream(out).close();
+  EXPECT_EQ(RunChildCommand(parent, ProgramWords({"PAVBUILD.EXE", "a b;$(touch pwned)", "'q'"}, out), ""), 4);
+  std::ifstream report(out);
+  std::string text((std::istreambuf_iterator<char>(report)), {});
+  EXPECT_EQ(text, "[a b;$(touch pwned)]\n['q']\noops\n");
+  EXPECT_FALSE(fs::exists("pwned"));
+  EXPECT_EQ(RunChildCommand(parent, ProgramWords({"no-such-program-here"}, out), ""), -1);
+  std::ifstream missing(out);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(missing)), {}), "no-such-program-here: not found\n");
+  fs::remove_all(dir);
 }
 
 // A headless parent hands its clock on: the time of day it has reached and
@@ -50,7 +80,9 @@ TEST(ChildProgram, AHeadlessChildGoesOnWithItsParentsClock) {
   EXPECT_EQ(HeadlessClockFor(parent, true, 500), (ChildEnvironment{{"PAVOLIN_CLOCK", "real"}}));
 
   std::string out = (std::filesystem::temp_directory_path() / ("pavclock-" + std::to_string(getpid()))).string();
-  EXPECT_EQ(RunCommandInterpreter(parent, "echo \"$PAVOLIN_CLOCK $PAVOLIN_MAX_TICKS\" > " + out, "headless", clock), 0);
+  EXPECT_EQ(RunChildCommand(parent, InterpreterLine("echo \"$PAVOLIN_CLOCK $PAVOLIN_MAX_TICKS\" > " + out),
+                            "headless", clock),
+            0);
   std::ifstream in(out);
   std::string seen;
   std::getline(in, seen);

@@ -156,9 +156,9 @@ void RealTimeHost::Sync(Machine& m) {
   }
 }
 
-int RealTimeHost::RunChild(Machine& m, const std::string& commandLine) {
+int RealTimeHost::RunChild(Machine& m, const ChildCommand& command) {
   Begin(m);
-  return backend_->RunChild(m, commandLine, [this, &m] {
+  return backend_->RunChild(m, command, [this, &m] {
     UpdateClock(m);
     Present(m, true);
   });

@@ -70,10 +70,10 @@ class DisplayBackend {
   // takes its events and shows its frames only when it is given its turn,
   // here; a display beside the program needs nothing.
   virtual void GiveTurn() {}
-  // Runs the command line through the command interpreter and gives its
-  // exit status (-1 when it could not run).  presentNow shows the screen at
-  // once, whatever the frame slot says.
-  virtual int RunChild(Machine& m, const std::string& commandLine,
+  // Runs the child program and gives its exit status (-1 when it could not
+  // run).  presentNow shows the screen at once, whatever the frame slot
+  // says.
+  virtual int RunChild(Machine& m, const ChildCommand& command,
                        const std::function<void()>& presentNow) = 0;
   // Sleep wakes when the descriptor is readable, too (a wake source's).
   virtual void WakeOn(int) {}
@@ -112,7 +112,7 @@ class RealTimeHost : public Host {
   void Wait(Machine& m, const WaitRequest& request) override;
   void Sync(Machine& m) override;
   void Stall(Machine&, uint64_t) override {}  // the real clock moved by itself
-  int RunChild(Machine& m, const std::string& commandLine) override;
+  int RunChild(Machine& m, const ChildCommand& command) override;
   void SpeakerChanged(Machine& m) override;
   // The loop wakes for the source too, and looks at it whenever it looks
   // for input; the source outlives the host.

@@ -72,7 +72,7 @@ class FakeBackend : public DisplayBackend {
   void WaitBegins(bool forInput) override { d_.waits.push_back(forInput ? "input" : "time"); }
   void WaitEnds() override { d_.waits.push_back("end"); }
   void GiveTurn() override { d_.turns.push_back(d_.now); }
-  int RunChild(Machine&, const std::string&, const std::function<void()>&) override { return -1; }
+  int RunChild(Machine&, const ChildCommand&, const std::function<void()>&) override { return -1; }
   bool WantsFrame() const override { return d_.wantsFrame; }
   void WakeOn(int fd) override { d_.wakeFds.push_back(fd); }
   void ShowStatus(const std::string& text) override { d_.statuses.push_back(text); }

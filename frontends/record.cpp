@@ -60,9 +60,9 @@ class RecordingHost : public Host {
     Sample(m);
     inner_->Stall(m, cycles);
   }
-  int RunChild(Machine& m, const std::string& commandLine) override {
+  int RunChild(Machine& m, const ChildCommand& command) override {
     Sample(m);
-    return inner_->RunChild(m, commandLine);
+    return inner_->RunChild(m, command);
   }
   void SpeakerChanged(Machine& m) override { inner_->SpeakerChanged(m); }
 

@@ -150,7 +150,7 @@ class FuzzHost : public Host {
   }
   void Sync(Machine&) override {}
   void Stall(Machine& m, uint64_t cycles) override { m.cycles += cycles; }
-  int RunChild(Machine&, const std::string&) override { return -1; }
+  int RunChild(Machine&, const ChildCommand&) override { return -1; }
 
  private:
   FuzzInput& in_;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "machine/dos.h"
@@ -83,6 +84,21 @@ struct WaitRequest {
   bool pacing = false;
 };
 
+// A program to start.  A RUN line is the show's own command line and goes
+// to the command interpreter whole; every other child is a program found
+// by name (as the system's own programs are found) and started with its
+// argument vector, so that no shell ever reads a name put into it.
+struct ChildCommand {
+  std::string line;                // for the command interpreter, when words is empty
+  std::vector<std::string> words;  // the program's name, then its arguments
+  std::string output;              // a file its output and errors go to; "": the display
+};
+
+inline ChildCommand InterpreterLine(std::string line) { return ChildCommand{std::move(line), {}, {}}; }
+inline ChildCommand ProgramWords(std::vector<std::string> words, std::string output = "") {
+  return ChildCommand{{}, std::move(words), std::move(output)};
+}
+
 // The frontend side of the machine.  Only frontends implement it.
 class Host {
  public:
@@ -95,9 +111,9 @@ class Host {
   // The program did work that takes this long on a real machine; a virtual
   // clock moves on, a real one has moved by itself.
   virtual void Stall(Machine& m, uint64_t cycles) = 0;
-  // Run a command line through the command interpreter; the exit status,
-  // or -1 when it could not be started.
-  virtual int RunChild(Machine& m, const std::string& commandLine) = 0;
+  // Run a child program and wait for it; its exit status, or -1 when it
+  // could not be started.
+  virtual int RunChild(Machine& m, const ChildCommand& command) = 0;
   // The speaker changed (divisor or gate).
   virtual void SpeakerChanged(Machine&) {}
 };

@@ -35,7 +35,7 @@ class EditingHost : public Host {
   }
   void Sync(Machine& m) override { inner_.Sync(m); }
   void Stall(Machine& m, uint64_t cycles) override { inner_.Stall(m, cycles); }
-  int RunChild(Machine& m, const std::string& commandLine) override { return inner_.RunChild(m, commandLine); }
+  int RunChild(Machine& m, const ChildCommand& command) override { return inner_.RunChild(m, command); }
   bool edited() const { return edited_; }
 
  private:

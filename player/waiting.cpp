@@ -141,7 +141,7 @@ void CommandRun(Player& p) {
   if (!m.host) return;
   std::string command;
   RunCommandText(p.state.line, command);
-  m.host->RunChild(m, command);
+  m.host->RunChild(m, InterpreterLine(command));
 }
 
 }  // namespace pav

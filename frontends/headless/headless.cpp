@@ -81,8 +81,8 @@ void HeadlessHost::Stall(Machine& m, uint64_t cycles) {
 }
 
 // The child runs headless on as this run's clock stands.
-int HeadlessHost::RunChild(Machine& m, const std::string& commandLine) {
-  return RunCommandInterpreter(m, commandLine, "headless", HeadlessClockFor(m, realClock_, maxTicks_));
+int HeadlessHost::RunChild(Machine& m, const ChildCommand& command) {
+  return RunChildCommand(m, command, "headless", HeadlessClockFor(m, realClock_, maxTicks_));
 }
 
 bool ParseClock(const std::string& text, double& seconds) {

@@ -19,7 +19,7 @@ class HeadlessHost : public Host {
   void Wait(Machine& m, const WaitRequest& request) override;
   void Sync(Machine& m) override;
   void Stall(Machine& m, uint64_t cycles) override;
-  int RunChild(Machine& m, const std::string& commandLine) override;
+  int RunChild(Machine& m, const ChildCommand& command) override;
   // Why this host ended the run (status 3 or 4) and when, in one line;
   // "" when it did not.
   const std::string& Ending() const { return ending_; }

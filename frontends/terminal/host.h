@@ -33,7 +33,7 @@ class TerminalBackend : public DisplayBackend {
   bool WantsFrame() const override { return !shown_.known || !geometry_.fits; }
   void Sleep(double seconds) override;
   bool TakeInput(Machine& m) override;
-  int RunChild(Machine& m, const std::string& commandLine, const std::function<void()>& presentNow) override;
+  int RunChild(Machine& m, const ChildCommand& command, const std::function<void()>& presentNow) override;
   void WakeOn(int fd) override { wakeFds_.push_back(fd); }
   void ShowStatus(const std::string& text) override;
 

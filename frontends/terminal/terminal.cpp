@@ -204,7 +204,7 @@ void TerminalBackend::Write(const std::string& bytes) {
   }
 }
 
-int TerminalBackend::RunChild(Machine& m, const std::string& commandLine,
+int TerminalBackend::RunChild(Machine& m, const ChildCommand& command,
                               const std::function<void()>& presentNow) {
   Write(ModesOff());
   endwin();
@@ -215,7 +215,7 @@ int TerminalBackend::RunChild(Machine& m, const std::string& commandLine,
   struct sigaction usual {}, oldSuspend {};
   usual.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &usual, &oldSuspend);
-  int status = RunCommandInterpreter(m, commandLine, "terminal");
+  int status = RunChildCommand(m, command, "terminal");
   sigaction(SIGTSTP, &oldSuspend, nullptr);
   unsetenv(kChildVariable);
   int sig = TakeStopSignal();

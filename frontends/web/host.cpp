@@ -37,7 +37,7 @@ class WebBackend : public DisplayBackend {
   void WaitBegins(bool forInput) override { SetState(forInput ? kWaitingForKey : kPlaying); }
   void WaitEnds() override { SetState(kPlaying); }
   void GiveTurn() override { pav_web_sleep(0); }
-  int RunChild(Machine&, const std::string&, const std::function<void()>&) override { return -1; }
+  int RunChild(Machine&, const ChildCommand&, const std::function<void()>&) override { return -1; }
 
  private:
   void SetState(PlayState s) {

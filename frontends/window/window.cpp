@@ -109,7 +109,7 @@ class WindowBackend : public DisplayBackend {
   bool WantsFrame() const override { return !screen_.valid; }
   void Sleep(double seconds) override;
   bool TakeInput(Machine& m) override;
-  int RunChild(Machine& m, const std::string& commandLine, const std::function<void()>& presentNow) override;
+  int RunChild(Machine& m, const ChildCommand& command, const std::function<void()>& presentNow) override;
   void WakeOn(int fd) override;
   void ShowStatus(const std::string& text) override;
 
@@ -305,7 +305,7 @@ void WindowBackend::Sleep(double seconds) {
   drained_ = got == 0;
 }
 
-int WindowBackend::RunChild(Machine& m, const std::string& commandLine,
+int WindowBackend::RunChild(Machine& m, const ChildCommand& command,
                             const std::function<void()>& presentNow) {
   presentNow();
   // The child's window opens where this one is, as large, and this one
@@ -313,7 +313,7 @@ int WindowBackend::RunChild(Machine& m, const std::string& commandLine,
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(screen_.window, &x, &y);
   SDL_GetWindowSize(screen_.window, &w, &h);
-  ChildProgram child = StartChild(m, commandLine, "window", WindowPlaceFor(x, y, w, h));
+  ChildProgram child = StartChild(m, command, "window", WindowPlaceFor(x, y, w, h));
   if (child.pid < 0) return EndChild(m, child, 0);
   pid_t pid = child.pid;
   int status = 0;

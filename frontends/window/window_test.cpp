@@ -272,7 +272,7 @@ TEST_F(WindowTest, LargerWindowCentresTheLargestWholeScale) {
 TEST_F(WindowTest, AChildsWindowOpensWhereTheParentsIs) {
   Open();
   std::string out = ::testing::TempDir() + "pavwindow-" + std::to_string(getpid());
-  EXPECT_EQ(host->RunChild(m, "echo \"$PAVOLIN_WINDOW\" > " + out), 0);
+  EXPECT_EQ(host->RunChild(m, InterpreterLine("echo \"$PAVOLIN_WINDOW\" > " + out)), 0);
   std::ifstream in(out);
   std::string handed;
   std::getline(in, handed);
@@ -343,8 +343,8 @@ TEST_F(WindowTest, TheRenderersWayShowsTheSamePicture) {
 
 TEST_F(WindowTest, ChildProgramsRunWhileTheWindowStays) {
   Open();
-  EXPECT_EQ(host->RunChild(m, "exit 3"), 3);
-  EXPECT_EQ(host->RunChild(m, "no-such-program-anywhere"), -1);
+  EXPECT_EQ(host->RunChild(m, InterpreterLine("exit 3")), 3);
+  EXPECT_EQ(host->RunChild(m, InterpreterLine("no-such-program-anywhere")), -1);
   WindowPlace still;
   EXPECT_TRUE(FindWindow(x_, "Pavolin", still));
 }
