@@ -129,6 +129,16 @@ bool LiveSpeakerIdle(LiveSpeaker& s) {
   return s.pending.empty() && !s.latest.on && VoiceSilent(s.voice);
 }
 
+bool BellDue(BellStandIn& bell, const Speaker& speaker, uint64_t cycles) {
+  bool sounding = ToneOf(speaker).on;
+  bool began = sounding && !bell.sounding;
+  if (!sounding && bell.sounding) bell.quietSince = cycles;
+  bool paused = !bell.sounded || cycles - bell.quietSince >= uint64_t(kBellPauseSeconds * double(kPitHz));
+  bell.sounding = sounding;
+  if (began) bell.sounded = true;
+  return began && paused;
+}
+
 double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }

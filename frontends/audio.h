@@ -103,6 +103,22 @@ class SpeakerOutput {
   // From the wait loop: the seconds until it wants to be called again
   // (infinity when it needs nothing).
   virtual double Tend() = 0;
+  // False once it is known that nothing is heard (no audio device).
+  virtual bool Plays() { return true; }
 };
+
+// Where nothing plays the speaker, the display's bell stands in for it, so
+// that a beep for a failure is heard on any machine: once for a sound that
+// begins after a pause, so that one beep (or the two of a failed search)
+// rings once and a tune does not ring at each of its notes.
+struct BellStandIn {
+  bool sounding = false;
+  bool sounded = false;      // the speaker has sounded before
+  uint64_t quietSince = 0;   // machine cycles: when it last went quiet
+};
+inline constexpr double kBellPauseSeconds = 0.5;
+
+// After a speaker change at the machine's time: true when the bell is due.
+bool BellDue(BellStandIn& bell, const Speaker& speaker, uint64_t cycles);
 
 }  // namespace pav

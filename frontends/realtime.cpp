@@ -166,6 +166,7 @@ int RealTimeHost::RunChild(Machine& m, const ChildCommand& command) {
 
 void RealTimeHost::SpeakerChanged(Machine& m) {
   if (sound_) sound_->Follow(m.speaker);
+  if (BellDue(bell_, m.speaker, m.cycles) && !(sound_ && sound_->Plays())) backend_->Bell();
 }
 
 }  // namespace pav

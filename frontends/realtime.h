@@ -83,6 +83,9 @@ class DisplayBackend {
   // A line about the show that the display shows apart from the screen
   // (the terminal's status line, the window's title); "" for none.
   virtual void ShowStatus(const std::string&) {}
+  // The display's own bell (the terminal's, a window's flash), for a sound
+  // that no audio device plays.
+  virtual void Bell() {}
 };
 
 // A reason to wake up besides input and time (the file watch of live
@@ -133,6 +136,7 @@ class RealTimeHost : public Host {
   std::unique_ptr<DisplayBackend> backend_;
   std::unique_ptr<FeedPlayer> feed_;
   std::unique_ptr<SpeakerOutput> sound_;
+  BellStandIn bell_;
   SecondsClock clock_;
   bool started_ = false;
   uint64_t baseCycles_ = 0;

@@ -29,6 +29,7 @@ struct FakeDisplay {
   std::vector<double> turns;       // when the display was given its turn
   std::vector<double> offers;      // when the loop offered a frame
   bool wantsFrame = false;         // the display lost what it showed
+  std::vector<double> bells;       // when the display's bell rang
 };
 
 class FakeBackend : public DisplayBackend {
@@ -76,6 +77,7 @@ class FakeBackend : public DisplayBackend {
   bool WantsFrame() const override { return d_.wantsFrame; }
   void WakeOn(int fd) override { d_.wakeFds.push_back(fd); }
   void ShowStatus(const std::string& text) override { d_.statuses.push_back(text); }
+  void Bell() override { d_.bells.push_back(d_.now); }
 
  private:
   FakeDisplay& d_;
@@ -220,6 +222,55 @@ TEST(RealTimeLoop, NothingIsDoneForTheDisplayBetweenChanges) {
   EXPECT_EQ(l.display.offers.size(), 3u);
   HostWaitUntil(l.m, l.In(0.005));
   EXPECT_EQ(l.display.offers.size(), 3u);
+}
+
+// An audio output that plays, or one that has found no device.
+class FakeSound : public SpeakerOutput {
+ public:
+  explicit FakeSound(bool plays) : plays_(plays) {}
+  void Follow(const Speaker&) override {}
+  double Tend() override { return kNever; }
+  bool Plays() override { return plays_; }
+
+ private:
+  bool plays_;
+};
+
+// Sounds on the speaker, each (seconds quiet before it, seconds sounding),
+// and the moments the display's bell rang.
+std::vector<double> BellsFor(std::unique_ptr<SpeakerOutput> sound,
+                             const std::vector<std::pair<double, double>>& sounds) {
+  FakeDisplay display;
+  Machine m;
+  ResetMachine(m, AdapterKind::Vga);
+  RealTimeHost host{std::make_unique<FakeBackend>(display), nullptr, std::move(sound),
+                    [&] { return display.now; }};
+  m.host = &host;
+  auto waitFor = [&](double seconds) { HostWaitUntil(m, m.cycles + uint64_t(seconds * double(kPitHz))); };
+  for (const auto& [quiet, sounding] : sounds) {
+    waitFor(quiet);
+    OutPort(m, 0x42, 0x00);
+    OutPort(m, 0x42, 0x10);
+    OutPort(m, 0x61, uint8_t(InPort(m, 0x61) | 3));
+    waitFor(sounding / 2);
+    OutPort(m, 0x42, 0x20);  // a new note, the speaker still on
+    waitFor(sounding / 2);
+    OutPort(m, 0x61, uint8_t(InPort(m, 0x61) & 0xFC));
+  }
+  for (double& at : display.bells) at -= 100.0;
+  return display.bells;
+}
+
+TEST(RealTimeLoop, TheBellStandsInForASpeakerNothingPlays) {
+  // A beep, a failed search's two beeps a tick apart, and a beep a second later.
+  const std::vector<std::pair<double, double>> beeps = {{0.1, 0.27}, {1, 0.27}, {0.055, 0.27}, {1, 0.22}};
+  std::vector<double> rang = BellsFor(nullptr, beeps);
+  ASSERT_EQ(rang.size(), 3u) << "one ring for each sound after a pause";
+  EXPECT_NEAR(rang[0], 0.1, 0.01);
+  EXPECT_NEAR(rang[1], 1.37, 0.01);
+  EXPECT_NEAR(rang[2], 1.37 + 0.27 + 0.055 + 0.27 + 1, 0.01);
+  EXPECT_EQ(BellsFor(std::make_unique<FakeSound>(false), beeps).size(), 3u) << "no audio device";
+  EXPECT_TRUE(BellsFor(std::make_unique<FakeSound>(true), beeps).empty()) << "the device plays it";
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ class TerminalBackend : public DisplayBackend {
   int RunChild(Machine& m, const ChildCommand& command, const std::function<void()>& presentNow) override;
   void WakeOn(int fd) override { wakeFds_.push_back(fd); }
   void ShowStatus(const std::string& text) override;
+  void Bell() override { Write("\a"); }
 
  private:
   void TakeBurst(Machine& m, bool& gotInput);

@@ -172,6 +172,8 @@ void SpeakerSound::Want(bool open) {
   changed_.notify_all();
 }
 
+bool SpeakerSound::Plays() { return !Absent(); }
+
 bool SpeakerSound::DeviceOpen() {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [&] { return sought_ && !busy_; });

@@ -50,6 +50,8 @@ class SpeakerSound : public SpeakerOutput {
   // off for a second.  Returns the seconds until it wants to be called
   // again (infinity while it does not want the device).
   double Tend() override;
+  // False once the first look found no device.
+  bool Plays() override;
 
   // Waits until the keeper has done what was asked of it; whether the
   // device is open then.

@@ -110,6 +110,10 @@ class WindowBackend : public DisplayBackend {
   void Sleep(double seconds) override;
   bool TakeInput(Machine& m) override;
   int RunChild(Machine& m, const ChildCommand& command, const std::function<void()>& presentNow) override;
+  // A window has no bell of its own: it asks for the user's attention.
+  void Bell() override {
+    if (screen_.window) SDL_FlashWindow(screen_.window, SDL_FLASH_BRIEFLY);
+  }
   void WakeOn(int fd) override;
   void ShowStatus(const std::string& text) override;
 
