@@ -136,6 +136,7 @@ TEST_F(TerminalTmux, EveryWayOutGivesTheTerminalBack) {
       {"Ctrl+C", 0, 0},
       {"SIGTERM", SIGTERM, 128 + SIGTERM},
       {"SIGHUP", SIGHUP, 128 + SIGHUP},
+      {"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
       {"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
       {"SIGABRT", SIGABRT, 128 + SIGABRT},
   };

@@ -16,7 +16,7 @@ namespace pav {
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kFaultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr size_t kUndoBytes = 512;
 
@@ -31,7 +31,7 @@ struct RestoreRecord {
   char resume[kUndoBytes] = {};
   size_t resumeSize = 0;
   volatile sig_atomic_t resumed = 0;
-  struct sigaction previousStop[3] = {};
+  struct sigaction previousStop[std::size(kStopSignals)] = {};
   struct sigaction previousSuspend = {};
   struct sigaction previousFault[5] = {};
   bool exitHandlerSet = false;

@@ -11,8 +11,9 @@
 // back itself.
 //
 // A stop from outside (SIGTSTP) gives the terminal back while stopped and
-// takes it again on going on.  Ctrl+C, SIGTERM and SIGHUP only note the signal: the frontend ends the
-// program cleanly at its next call (a second one ends it at once).  Faults
+// takes it again on going on.  Ctrl+C, SIGTERM, SIGHUP and SIGQUIT only
+// note the signal: the frontend ends the program cleanly at its next call
+// (a second one ends it at once).  Faults
 // (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) give the terminal back and
 // then take their usual course.
 #pragma once
@@ -44,7 +45,7 @@ bool KnownTerminalType(int fd);
 // "" when it has none.
 std::string TermString(const char* capability);
 
-// The stop signal received since the last call (SIGINT, SIGTERM, SIGHUP),
+// The stop signal received since the last call (SIGINT, SIGTERM, SIGHUP, SIGQUIT),
 // or 0; taking it clears it.
 int TakeStopSignal();
 
