@@ -8,6 +8,7 @@
 
 #include "authoring/commands.h"
 #include "authoring/main_screen.h"
+#include "authoring/recovery.h"
 #include "console/authoring.h"
 #include "machine/dos.h"
 
@@ -83,7 +84,11 @@ void StartUp(Desk& d, const std::string& commandLine) {
     unreadable = !LoadScriptFile(d);
   }
   DrawMainScreen(d);
-  if (unreadable) ReportFailure(d, " Cannot read the file ");
+  if (unreadable) {
+    ReportFailure(d, " Cannot read the file ");
+  } else {
+    ShowRecoveryNotice(d);
+  }
   SetUpEditorWindow(d);
   d.editorMode = kEditorSetUp;
 }
@@ -111,6 +116,7 @@ void DispatchPass(Desk& d) {
 }
 
 void Quit(Desk& d) {
+  KeepAtTheEnd(d);
   EditLines(d.con, d.editor, d.scriptLines, d.keyText, d.finalMode, d.editorWindow);
   SetTextColors(d.con, 7, 0);
   SetBorder(d.con, 0);
@@ -125,6 +131,7 @@ void CommandLoop(Desk& d) {
       d.redispatch = 0;
       DispatchPass(d);
     }
+    ShowPendingNotice(d);
     if (d.keyText == ExtendedKey(kScanAltF1)) return;
   }
 }
@@ -145,8 +152,15 @@ std::string WorkDirOf(const std::string& currentDirectory) {
 std::span<const DispatchRow> DispatchTable() { return kDispatch; }
 
 void RunDeskSession(Desk& d, const std::string& commandLine) {
-  StartUp(d, commandLine);
-  CommandLoop(d);
+  try {
+    StartUp(d, commandLine);
+    CommandLoop(d);
+  } catch (...) {
+    // An end the user did not choose (a break, a signal, the window
+    // closed, the feed run out, an error): the script is kept first.
+    KeepAtTheEnd(d);
+    throw;
+  }
   Quit(d);
 }
 

@@ -18,6 +18,9 @@ namespace pav {
 
 struct DeskOptions {
   std::string printer = "lp";  // "lp": the print spooler; else a file appended to
+  // Where a recovery copy goes when the script's directory takes none
+  // (the user's state directory); "" none.
+  std::string stateDir;
 };
 
 struct Desk {
@@ -36,13 +39,16 @@ struct Desk {
   DialogState dialogs;     // the menus' colours, the list's selected number
   std::string searchText;  // kept for the run
   DeskOptions options;
+  std::string keptText;  // the script as its file holds it (authoring/recovery.h)
+  std::string notice;    // a recovery copy's notice, for the status line after the command
 };
 
 // The program: the command line's script name, then the run; returns the
 // exit status.
 int RunDesk(Machine& m, const std::string& commandLine, const DeskOptions& options);
 // The run on a record made by the caller (tests look at it afterwards):
-// start-up, the command loop until Alt+F1, and the end.
+// start-up, the command loop until Alt+F1, and the end.  However the run
+// ends, unsaved changes are written to a recovery copy first.
 void RunDeskSession(Desk& d, const std::string& commandLine);
 
 // The command loop's keys in the order they are tested.

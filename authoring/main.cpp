@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "authoring/desk.h"
+#include "authoring/recovery.h"
 #include "frontends/launch.h"
 
 static int Desk(int argc, char** argv) {
@@ -18,6 +19,7 @@ static int Desk(int argc, char** argv) {
   pav::CommonOptions common;
   pav::AddCommonOptions(app, common);
   pav::DeskOptions options;
+  options.stateDir = pav::UserStateDirectory();
   app.add_option("--printer", options.printer,
                  "where Print Script goes: lp (the print spooler, default) or a file to append to");
   std::vector<std::string> words;

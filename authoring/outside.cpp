@@ -19,6 +19,7 @@
 #include "authoring/commands.h"
 #include "authoring/main_screen.h"
 #include "authoring/prompt.h"
+#include "authoring/recovery.h"
 #include "console/authoring.h"
 #include "machine/new_files.h"
 
@@ -27,7 +28,11 @@ namespace pav {
 namespace {
 
 // Starts the program and waits for it; false when it could not be run.
+// What happens while a child has the terminal is out of the program's
+// hands (the terminal closed, the program killed with it), so unsaved
+// changes are in their recovery copy before it starts.
 bool RunChildProgram(Desk& d, const ChildCommand& command) {
+  KeepRecoveryCopy(d);
   Machine& m = *d.con.m;
   return (m.host ? m.host->RunChild(m, command) : -1) >= 0;
 }

@@ -240,6 +240,21 @@ TEST(OutsidePrograms, NoShellSeesTheScriptsName) {
   comspec.empty() ? unsetenv("COMSPEC") : setenv("COMSPEC", comspec.c_str(), 1);
 }
 
+// Whatever befalls the program while a child has the terminal (the
+// terminal closed, both killed), the changes are already in their copy.
+TEST(OutsidePrograms, UnsavedChangesAreInTheirCopyBeforeAChildStarts) {
+  ShowDir dir(ShowDir::OnDisk);
+  FakePrograms fake;
+  fake.Add("pavstor", "cat A.SPT.RECOVER > SEEN 2>/dev/null\n");
+  dir.Write("A.SPT", Lines({"SHOW A 1"}));
+  RunWithPrograms(dir, fake.bin.path(), "A.SPT", "\"X\" M-v");
+  EXPECT_EQ(dir.Read("SEEN"), "XHOW A 1\r\n\r\n");
+  std::filesystem::remove(dir.path() + "/A.SPT.RECOVER");
+  std::filesystem::remove(dir.path() + "/SEEN");
+  RunWithPrograms(dir, fake.bin.path(), "A.SPT", "M-v");
+  EXPECT_EQ(dir.Read("SEEN"), "") << "no copy without changes";
+}
+
 TEST(OutsidePrograms, AnEditedCommandTailIsSplitIntoWords) {
   using Words = std::vector<std::string>;
   const std::pair<const char*, Words> cases[] = {

@@ -10,6 +10,7 @@
 #include "authoring/commands.h"
 #include "authoring/main_screen.h"
 #include "authoring/prompt.h"
+#include "authoring/recovery.h"
 #include "machine/dos.h"
 #include "player/script.h"
 
@@ -40,14 +41,18 @@ bool ReportReadFailure(Desk& d, LoadOutcome result) {
   return true;
 }
 
-// Reads the file named ScriptName into the script; false (with the
-// message shown, the script as it was) when it cannot be read.
-bool ReadWholeScript(Desk& d) {
+// Reads the named file into the script, which then has its name; false
+// (with the message shown, the script and its name as they were) when it
+// cannot be read.  The script it replaces goes to its recovery copy first.
+bool ReadWholeScript(Desk& d, const std::string& name) {
   ShowStatusMessage(d, " Loading . . . ");
   std::vector<std::string> lines;
-  if (ReportReadFailure(d, ReadLines(d, d.scriptName, kScriptLineCount, lines))) return false;
+  if (ReportReadFailure(d, ReadLines(d, name, kScriptLineCount, lines))) return false;
+  KeepBeforeDropping(d);
   for (std::string& line : d.scriptLines) line.clear();
   for (size_t n = 0; n < lines.size(); ++n) d.scriptLines[n + 1] = std::move(lines[n]);
+  d.scriptName = name;
+  NoteScriptKept(d);
   return true;
 }
 
@@ -91,8 +96,11 @@ void ReportFailure(Desk& d, const std::string& message) {
   PlaySound(d.con, 1);
 }
 
-bool LoadScriptFile(Desk& d) {
-  bool read = ReadWholeScript(d);
+namespace {
+
+// LoadScriptFile on another name, which the script takes when it is read.
+bool LoadScriptNamed(Desk& d, const std::string& name) {
+  bool read = ReadWholeScript(d, name);
   if (read) ToTheTop(d.editorWindow);
   if (d.keyText == "NOPE") {
     d.keyText.clear();
@@ -103,6 +111,10 @@ bool LoadScriptFile(Desk& d) {
   d.editorMode = kEditorRedraw;
   return read;
 }
+
+}  // namespace
+
+bool LoadScriptFile(Desk& d) { return LoadScriptNamed(d, d.scriptName); }
 
 bool SaveScriptFile(Desk& d) {
   ShowStatusMessage(d, " Saving . . . ");
@@ -116,12 +128,15 @@ bool SaveScriptFile(Desk& d) {
     ReportFailure(d, handle < 0 ? " Not saved: cannot write the file " : " Not saved: the disk is full ");
     return false;
   }
+  NoteScriptKept(d);
   ShowStatusName(d);
   return true;
 }
 
 void NewScript(Desk& d) {
+  KeepBeforeDropping(d);
   for (std::string& line : d.scriptLines) line.clear();
+  d.keptText.clear();
   d.scriptName = d.workDir + "WORKING.SPT";
   EditorWindow& w = d.editorWindow;
   w.CursorColumn = 1;
@@ -140,18 +155,11 @@ void LoadScript(Desk& d) {
   FileListResult r = FileListDialog(d.con, d.dialogs, d.workDir, kLoadPrompt, d.workDir + "*.SPT", true);
   d.editorMode = kEditorRedraw;
   if (r.outcome == FileListResult::Cancelled) return;
-  std::string previous = d.scriptName;
   if (r.outcome == FileListResult::Typed) {
-    d.scriptName = r.name;
-    if (!ReadWholeScript(d)) {
-      d.scriptName = previous;
-      return;
-    }
-    DrawMainScreen(d);
+    if (ReadWholeScript(d, r.name)) DrawMainScreen(d);
     return;
   }
-  d.scriptName = d.workDir + r.name;
-  if (!LoadScriptFile(d)) d.scriptName = previous;
+  LoadScriptNamed(d, d.workDir + r.name);
 }
 
 void MergeScript(Desk& d) {

@@ -158,19 +158,23 @@ class Tmux {
     return Status();
   }
   // The player's process: the first "pavply" below the pane's shell.
-  int PlayerPid() const { return FindPlayer(std::atoi(Format("#{pane_pid}").c_str()), 0); }
+  int PlayerPid() const { return ProgramPid("pavply"); }
+  // The first process of that name below the pane's shell; 0 when none.
+  int ProgramPid(const std::string& name) const {
+    return FindProgram(std::atoi(Format("#{pane_pid}").c_str()), name + "\n", 0);
+  }
 
   std::string dir, socket;
 
  private:
   bool made_ = false;
-  static int FindPlayer(int pid, int depth) {
+  static int FindProgram(int pid, const std::string& comm, int depth) {
     if (pid <= 0 || depth > 4) return 0;
     std::string proc = "/proc/" + std::to_string(pid);
-    if (ReadFile(proc + "/comm") == "pavply\n") return pid;
+    if (ReadFile(proc + "/comm") == comm) return pid;
     std::istringstream children(ReadFile(proc + "/task/" + std::to_string(pid) + "/children"));
     for (int child; children >> child;) {
-      if (int found = FindPlayer(child, depth + 1)) return found;
+      if (int found = FindProgram(child, comm, depth + 1)) return found;
     }
     return 0;
   }
