@@ -32,8 +32,8 @@ void MergeScript(Desk& d);
 void SaveUnderName(Desk& d);
 void SearchScript(Desk& d);
 // The number of lines a save, a print, a search and a merge take as used:
-// the editor's count, or the last line holding a non-blank character when
-// that is further down (a line written by a menu entry below the count).
+// the editor's count, or the last line holding any text when that is
+// further down (a line the program wrote since the editor's last call).
 int UsedLines(const Desk& d);
 // The script as a file holds it: the used lines and one more (never
 // past line 1500), each ended by CR LF.

@@ -10,6 +10,7 @@
 #include "authoring/commands.h"
 #include "authoring/main_screen.h"
 #include "authoring/prompt.h"
+#include "console/authoring.h"
 #include "machine/dos.h"
 #include "player/script.h"
 
@@ -64,8 +65,6 @@ void ToTheTop(EditorWindow& w) {
   w.CurrentLine = 1;
 }
 
-bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
-
 }  // namespace
 
 std::string ScriptText(const Desk& d) {
@@ -76,14 +75,7 @@ std::string ScriptText(const Desk& d) {
 }
 
 int UsedLines(const Desk& d) {
-  int last = 0;
-  for (int n = kScriptLineCount; n >= 1; --n) {
-    if (!IsBlank(d.scriptLines[size_t(n)])) {
-      last = n;
-      break;
-    }
-  }
-  return MaxOf(d.editorWindow.LastUsedLine, last);
+  return MaxOf(d.editorWindow.LastUsedLine, LastNonEmpty(d.scriptLines, kScriptLineCount));
 }
 
 void ReportFailure(Desk& d, const std::string& message) {
