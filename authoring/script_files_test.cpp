@@ -55,6 +55,24 @@ TEST(Saving, AnotherNameAtThePrompt) {
   EXPECT_EQ(escape.desk->editorMode, kEditorReadKeys) << "the editor has redrawn";
 }
 
+TEST(Saving, ANameLongerThanTheFieldIsTakenWholeAndNothingSpills) {
+  ShowDir dir;
+  std::string name = "A_NAME_OF_SIXTY_CHARACTERS_THAT_GOES_ON_PAST_THE_FIELD.SPT";
+  name += std::string(60 - name.size(), 'X');
+  ASSERT_EQ(name.size(), 60u);
+  DeskRun run = RunDesk(dir, "A.SPT", "\"kept\" Home M-f M-c" + TypeText(name) + "Enter");
+  EXPECT_EQ(run.desk->scriptName, name);
+  EXPECT_EQ(ReadBack(dir, name), "kept\r\n\r\n");
+  EXPECT_EQ(run.Line(1), "kept") << "no key of the name reached the script";
+  EXPECT_FALSE(dir.Exists(name.substr(0, 45)));
+  // The prompt stays open on keys that used to end it.
+  DeskRun still = RunDesk(dir, "A.SPT", "\"kept\" Home M-f M-c" + TypeText(name) + "Tab Left Down");
+  EXPECT_EQ(still.status(), 3);
+  EXPECT_EQ(still.Line(1), "kept");
+  EXPECT_EQ(still.desk->scriptName, "A.SPT");
+  EXPECT_EQ(still.Row(5, 4, 48), name.substr(60 - 44) + " ") << "the end of the name in view";
+}
+
 TEST(Saving, ALineWrittenBelowTheUsedLinesIsKept) {
   ShowDir dir;
   // Wait ends its line with Enter and leaves the editor's count as it was.
