@@ -111,6 +111,8 @@ const Insertion kInsertions[] = {
     // Line 1 marked as a sentence block, captured by Home and pasted at the
     // start of line 2.
     {"PastedBlock", "S-Down Home S-IC", {"AAA", ""}},
+    // A line end of pasted text, in overwrite mode.
+    {"LineFeed", "End C-Enter XX", {"XX"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, InsertAboveAMenuLine, ::testing::ValuesIn(kInsertions),

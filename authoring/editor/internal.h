@@ -77,6 +77,7 @@ void ActOnKey(Call& call, const KeyText& key);
 void TypeCharacter(Call& call, uint8_t ch);
 void Backspace(Call& call);
 void Enter(Call& call);
+void SplitLine(Call& call);
 void Tab(Call& call);
 void ShiftTab(Call& call);
 void DeleteAtCursor(Call& call);
