@@ -20,6 +20,13 @@ struct DeskOptions {
   std::string printer = "lp";  // "lp": the print spooler; else a file appended to
 };
 
+// A file that held more lines than the editor when it was loaded: where it
+// is on the host and how many lines it holds.  A save over it asks first.
+struct LongFile {
+  std::string path;  // "" when the script came whole
+  long lines = 0;
+};
+
 struct Desk {
   Console con;
   EditorState editor;
@@ -36,6 +43,8 @@ struct Desk {
   DialogState dialogs;     // the menus' colours, the list's selected number
   std::string searchText;  // kept for the run
   DeskOptions options;
+  LongFile longFile;
+  bool statusKeysCovered = false;  // a long message covers the status line's keys
 };
 
 // The program: the command line's script name, then the run; returns the

@@ -1,55 +1,68 @@
 // SPDX-License-Identifier: MIT
 // The script as a file: lines of text, each ended by CR LF, one entry of
-// the script per line.  Lines are read as the player reads them (CR LF, LF
-// or a lone CR end a line; a line past 64 KiB is cut), so whatever the
-// player plays, the program loads.  A file is read whole before the script
-// is touched, so a file that cannot be read leaves the script as it was.
+// the script per line.  A file is read whole before the script is touched
+// (authoring/script_reading.h), so a file that cannot be read, or that the
+// editor cannot hold, leaves the script as it was.  A file of more lines
+// than the editor holds loads its first 1500 and says so, and a save over
+// it asks before it drops the rest.
 #include <string>
 #include <vector>
 
 #include "authoring/commands.h"
+#include "authoring/keys.h"
 #include "authoring/main_screen.h"
 #include "authoring/prompt.h"
+#include "authoring/script_reading.h"
 #include "console/authoring.h"
 #include "machine/dos.h"
-#include "player/script.h"
 
 namespace pav {
 
 namespace {
 
-enum class LoadOutcome { Read, CannotOpen, ReadError };
-
-// Reads at most maxLines lines of the file.
-LoadOutcome ReadLines(Desk& d, const std::string& name, int maxLines, std::vector<std::string>& lines) {
-  Machine& m = *d.con.m;
-  ScriptReader reader;
-  if (!OpenScript(m, reader, name)) return LoadOutcome::CannotOpen;
-  std::string line;
-  while (int(lines.size()) < maxLines && !ScriptAtEnd(m, reader)) {
-    ReadScriptLine(m, reader, line);
-    lines.push_back(line);
-  }
-  bool failed = reader.failed;
-  CloseScript(m, reader);
-  return failed ? LoadOutcome::ReadError : LoadOutcome::Read;
+// Where a name puts a file on the host, the same for every spelling the
+// DOS rules take for it.
+std::string FilePlace(Desk& d, const std::string& name) {
+  const FileSystem* files = d.con.m->dos.files;
+  if (!files) return name;
+  std::string path = ResolveDosName(*files, name);
+  return !path.empty() && path[0] == '/' ? path : files->WorkDir() + path;
 }
 
-bool ReportReadFailure(Desk& d, LoadOutcome result) {
-  if (result == LoadOutcome::Read) return false;
-  ReportFailure(d, result == LoadOutcome::CannotOpen ? " Cannot open the file " : " Cannot read the file ");
-  return true;
-}
-
-// Reads the file named ScriptName into the script; false (with the
-// message shown, the script as it was) when it cannot be read.
-bool ReadWholeScript(Desk& d) {
+// Reads the file named ScriptName into the script; with nothing read (the
+// notice says why) the script is as it was.
+ScriptLoad ReadWholeScript(Desk& d) {
   ShowStatusMessage(d, " Loading . . . ");
-  std::vector<std::string> lines;
-  if (ReportReadFailure(d, ReadLines(d, d.scriptName, kScriptLineCount, lines))) return false;
+  ScriptFileRead file = ReadScriptFile(*d.con.m, d.scriptName, kScriptLineCount);
+  ScriptLoad load;
+  load.notice = ReadFailureText(file);
+  load.refused = file.outcome == ScriptFileRead::NotAScript || file.outcome == ScriptFileRead::LineTooLong;
+  if (file.outcome != ScriptFileRead::Read) return load;
   for (std::string& line : d.scriptLines) line.clear();
-  for (size_t n = 0; n < lines.size(); ++n) d.scriptLines[n + 1] = std::move(lines[n]);
-  return true;
+  for (size_t n = 0; n < file.lines.size(); ++n) d.scriptLines[n + 1] = std::move(file.lines[n]);
+  load.read = true;
+  d.longFile = LongFile{};
+  if (file.fileLines > kScriptLineCount) {
+    d.longFile = LongFile{FilePlace(d, d.scriptName), file.fileLines};
+    load.notice = " Only lines 1-" + std::to_string(kScriptLineCount) + " of " +
+                  std::to_string(file.fileLines) + " are loaded ";
+  }
+  return load;
+}
+
+// A save over the long file the script came from drops the lines the
+// editor could not hold: only a Y says that it may.
+bool SaveMayDropLines(Desk& d) {
+  const LongFile& f = d.longFile;
+  if (f.path.empty() || FilePlace(d, d.scriptName) != f.path) return true;
+  ShowStatusMessage(d, " Saving drops lines " + std::to_string(kScriptLineCount + 1) + "-" +
+                           std::to_string(f.lines) + " of the file. Save? (Y/N) ");
+  std::string key = AwaitKey(d.con);
+  return key == "y" || key == "Y";
+}
+
+void ShowNotice(Desk& d, const ScriptLoad& load) {
+  if (!load.notice.empty()) ReportFailure(d, load.notice);
 }
 
 void CloseFileList(Desk& d) {
@@ -83,31 +96,44 @@ void ReportFailure(Desk& d, const std::string& message) {
   PlaySound(d.con, 1);
 }
 
-bool LoadScriptFile(Desk& d) {
-  bool read = ReadWholeScript(d);
-  if (read) ToTheTop(d.editorWindow);
+ScriptLoad LoadScriptFile(Desk& d) {
+  ScriptLoad load = ReadWholeScript(d);
+  if (load.read) ToTheTop(d.editorWindow);
   if (d.keyText == "NOPE") {
     d.keyText.clear();
-    return read;
+    // A file the editor cannot hold gives the script no name, so that no
+    // save writes over it.
+    if (load.refused) d.scriptName.clear();
+    return load;
   }
   CloseFileList(d);
-  if (read) ShowStatusName(d);
+  if (load.read) ShowStatusName(d);
+  ShowNotice(d, load);
   d.editorMode = kEditorRedraw;
-  return read;
+  return load;
 }
 
 bool SaveScriptFile(Desk& d) {
+  d.editorMode = kEditorRedraw;
+  if (TrimTrailingBlanks(d.scriptName).empty()) {
+    ReportFailure(d, " Not saved: no name given ");
+    return false;
+  }
+  if (!SaveMayDropLines(d)) {
+    ShowStatusMessage(d, " Not saved ");
+    return false;
+  }
   ShowStatusMessage(d, " Saving . . . ");
   std::string text = ScriptText(d);
   Dos& dos = d.con.m->dos;
   int handle = DosReplace(dos, d.scriptName);
   bool written = handle >= 0 && DosWrite(dos, handle, text.data(), long(text.size())) == long(text.size());
   bool kept = handle >= 0 && DosClose(dos, handle) && written;
-  d.editorMode = kEditorRedraw;
   if (!kept) {
     ReportFailure(d, handle < 0 ? " Not saved: cannot write the file " : " Not saved: the disk is full ");
     return false;
   }
+  if (!d.longFile.path.empty() && FilePlace(d, d.scriptName) == d.longFile.path) d.longFile = LongFile{};
   ShowStatusName(d);
   return true;
 }
@@ -121,6 +147,7 @@ void NewScript(Desk& d) {
   w.FirstColumn = 1;
   w.FirstLine = 1;
   d.editorMode = kEditorRedraw;
+  d.longFile = LongFile{};
 }
 
 void NewScriptKey(Desk& d) {
@@ -135,15 +162,18 @@ void LoadScript(Desk& d) {
   std::string previous = d.scriptName;
   if (r.outcome == FileListResult::Typed) {
     d.scriptName = r.name;
-    if (!ReadWholeScript(d)) {
+    ScriptLoad load = ReadWholeScript(d);
+    if (!load.read) {
       d.scriptName = previous;
+      ShowNotice(d, load);
       return;
     }
     DrawMainScreen(d);
+    ShowNotice(d, load);
     return;
   }
   d.scriptName = d.workDir + r.name;
-  if (!LoadScriptFile(d)) d.scriptName = previous;
+  if (!LoadScriptFile(d).read) d.scriptName = previous;
 }
 
 void MergeScript(Desk& d) {
@@ -153,12 +183,19 @@ void MergeScript(Desk& d) {
   std::string name = r.outcome == FileListResult::Typed ? r.name : d.workDir + r.name;
   ShowStatusMessage(d, " Loading . . . ");
   int used = UsedLines(d);
-  std::vector<std::string> lines;
-  LoadOutcome result = ReadLines(d, name, kScriptLineCount - used, lines);
+  ScriptFileRead file = ReadScriptFile(*d.con.m, name, kScriptLineCount - used);
   if (r.outcome == FileListResult::Picked) CloseFileList(d);
-  if (ReportReadFailure(d, result)) return;
+  if (file.outcome != ScriptFileRead::Read) {
+    ReportFailure(d, ReadFailureText(file));
+    return;
+  }
+  std::vector<std::string>& lines = file.lines;
   for (size_t i = 0; i < lines.size(); ++i) d.scriptLines[size_t(used) + 1 + i] = std::move(lines[i]);
   ShowStatusName(d);
+  if (file.fileLines > long(lines.size())) {
+    ReportFailure(d, " Merged " + std::to_string(lines.size()) + " of " + std::to_string(file.fileLines) +
+                         " lines: the script holds " + std::to_string(kScriptLineCount) + " at most ");
+  }
 }
 
 void SaveUnderName(Desk& d) {

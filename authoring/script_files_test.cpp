@@ -81,25 +81,28 @@ TEST(Saving, ALineWrittenBelowTheUsedLinesIsKept) {
   EXPECT_EQ(ReadBack(dir, "W.SPT"), "\r\n\r\n\r\n\r\nWait\r\n\r\n");
 }
 
-TEST(Loading, FifteenHundredLinesAtMost) {
+TEST(Loading, FifteenHundredLinesAtMostAndTheStatusLineSaysSo) {
   ShowDir dir;
   dir.Write("LONG.SPT", NumberedLines(1, 1600));
   DeskRun run = RunDesk(dir, "LONG.SPT", "");
   EXPECT_EQ(run.Line(1500), "LINE 1500");
   EXPECT_EQ(run.window().CurrentLine, 1);
+  EXPECT_EQ(run.Row(25, 1, 38), " Only lines 1-1500 of 1600 are loaded ");
+  EXPECT_EQ(run.beeps, 1);
 }
 
-TEST(Loading, WhatIsNotTextLoadsAsThePlayerReadsIt) {
+TEST(Loading, WhatThePlayerReadsLoadsAsItReadsIt) {
   ShowDir dir;
-  std::string bytes = std::string("A\0B\r\n", 5) + std::string(70000, 'x') + "\r\nEND\nCR\rLAST";
-  dir.Write("BIN.SPT", bytes);
-  DeskRun run = RunDesk(dir, "BIN.SPT", "");
+  std::string bytes = std::string("A\0B\r\n", 5) + std::string(32000, 'x') + "\r\nEND\nCR\rLAST";
+  dir.Write("ODD.SPT", bytes);
+  DeskRun run = RunDesk(dir, "ODD.SPT", "");
   EXPECT_EQ(run.status(), 3);
   EXPECT_EQ(run.Line(1), std::string("A\0B", 3));
-  EXPECT_EQ(run.Line(2).size(), 65536u) << "a line past 64 KiB is cut";
+  EXPECT_EQ(run.Line(2).size(), 32000u) << "the longest line the editor takes";
   EXPECT_EQ(run.Line(3), "END");
   EXPECT_EQ(run.Line(4), "CR");
   EXPECT_EQ(run.Line(5), "LAST");
+  EXPECT_EQ(run.desk->scriptName, "ODD.SPT");
 }
 
 TEST(Loading, ByATypedNameTheCursorStaysFromTheListItGoesToTheTop) {
@@ -140,6 +143,15 @@ TEST(Merging, AfterTheLastUsedLineAndNeverPastTheEnd) {
   DeskRun full = RunDesk(dir, "FULL.SPT", "M-m M-c" + TypeText("FIVE.SPT") + "Enter");
   EXPECT_EQ(full.Line(1500), "LINE 1500");
   EXPECT_EQ(full.Line(1), "LINE 1");
+  EXPECT_EQ(full.Row(25, 1, 52), " Merged 0 of 5 lines: the script holds 1500 at most ");
+
+  dir.Write("NEARLY.SPT", NumberedLines(1, 1497));
+  DeskRun nearly = RunDesk(dir, "NEARLY.SPT", "M-m M-c" + TypeText("FIVE.SPT") + "Enter");
+  EXPECT_EQ(nearly.Line(1500), "c");
+  EXPECT_EQ(nearly.Row(25, 1, 52), " Merged 3 of 5 lines: the script holds 1500 at most ");
+  EXPECT_EQ(nearly.beeps, 1);
+  DeskRun fits = RunDesk(dir, "SEVEN.SPT", "M-m M-c" + TypeText("FIVE.SPT") + "Enter");
+  EXPECT_EQ(fits.Row(25, 1, 9), "SEVEN.SPT") << "a merge that took everything says nothing";
 }
 
 TEST(NewScript, AltNEmptiesTheScriptAndNamesItWorking) {
