@@ -45,7 +45,9 @@ bool IsStrayControl(uint8_t b) {
   return b < 32 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A;
 }
 
-// Every line is read, the lines past the room only counted.
+// Every line is read, the lines past the room only counted: up to the
+// last that holds text, for empty lines at the end (a saved script ends in
+// one) are no loss.
 void ReadLines(Machine& m, const std::string& name, int room, ScriptFileRead& read) {
   ScriptReader reader;
   if (!OpenScript(m, reader, name)) {
@@ -53,16 +55,19 @@ void ReadLines(Machine& m, const std::string& name, int room, ScriptFileRead& re
     return;
   }
   std::string line;
-  while (!ScriptAtEnd(m, reader)) {
+  for (long number = 1; !ScriptAtEnd(m, reader); ++number) {
     ReadScriptLine(m, reader, line);
-    ++read.fileLines;
-    if (read.fileLines > room) continue;
+    if (number > room) {
+      if (!line.empty()) read.fileLines = number;
+      continue;
+    }
     if (line.size() > size_t(kLongestScriptLine)) {
       read.outcome = ScriptFileRead::LineTooLong;
-      read.longLine = read.fileLines;
+      read.longLine = number;
       break;
     }
     read.lines.push_back(line);
+    read.fileLines = number;
   }
   if (reader.failed) read.outcome = ScriptFileRead::ReadError;
   CloseScript(m, reader);

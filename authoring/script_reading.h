@@ -22,7 +22,7 @@ namespace pav {
 struct ScriptFileRead {
   enum Outcome { Read, CannotOpen, ReadError, NotAScript, LineTooLong } outcome = Read;
   std::vector<std::string> lines;  // the lines taken, at most the number asked for
-  long fileLines = 0;              // every line the file holds
+  long fileLines = 0;              // the file's lines, but for empty ones at its end past the room
   std::string kind;                // NotAScript: what the file is ("a screen file")
   long longLine = 0;               // LineTooLong: its number
 };

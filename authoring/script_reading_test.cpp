@@ -174,6 +174,24 @@ TEST(LongFiles, ASaveOverTheFileAsksBeforeItDropsLines) {
   }
 }
 
+// A script saved here ends in an empty line: at the end of a full file or
+// of a merge it is no line lost.
+TEST(LongFiles, EmptyLinesAtTheEndPastTheRoomAreNoLoss) {
+  ShowDir dir;
+  dir.Write("FULL.SPT", NumberedLines(1, 1500) + "\r\n\r\n");
+  DeskRun full = RunDesk(dir, "FULL.SPT", "M-f Enter");
+  EXPECT_EQ(full.Row(25, 1, 8), "FULL.SPT") << "loaded and saved without a word";
+  EXPECT_EQ(full.beeps, 0);
+  dir.Write("NEARLY.SPT", NumberedLines(1, 1498));
+  dir.Write("TWO.SPT", "a\r\nb\r\n\r\n");
+  DeskRun merged = RunDesk(dir, "NEARLY.SPT", "M-m M-c" + TypeText("TWO.SPT") + "Enter");
+  EXPECT_EQ(merged.Line(1500), "b");
+  EXPECT_EQ(merged.Row(25, 1, 10), "NEARLY.SPT");
+  dir.Write("GAP.SPT", NumberedLines(1, 1500) + "\r\n\r\nLAST\r\n");
+  DeskRun gap = RunDesk(dir, "GAP.SPT", "");
+  EXPECT_EQ(gap.Row(25, 1, 38), " Only lines 1-1500 of 1503 are loaded ") << "empty lines before text count";
+}
+
 TEST(LongFiles, OtherFilesAndASecondSaveAreNotAsked) {
   ShowDir dir;
   dir.Write("LONG.SPT", NumberedLines(1, 1600));
