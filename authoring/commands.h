@@ -19,12 +19,21 @@ void ScreenMenu(Desk& d);
 void BigFontMenu(Desk& d);
 
 // --- script files (script_files.cpp) ---------------------------------------------
-// Reads ScriptName into the script ("NOPE" in KeyText: at start-up).  A
-// file that cannot be read leaves the script as it was, with a message
-// (false).
-bool LoadScriptFile(Desk& d);
-// Writes the script to ScriptName; false when it could not be written
-// (the message is on the status line and the file on disk is as it was).
+// What a load did, and what the status line says of it.
+struct ScriptLoad {
+  bool read = false;     // the script is the file's lines now
+  bool refused = false;  // the file is no script the editor holds
+  std::string notice;    // why nothing was read, or that not all was; "" for nothing
+};
+// Reads ScriptName into the script ("NOPE" in KeyText: at start-up, where
+// the notice is left to the caller, and a file the editor cannot hold
+// leaves the script unnamed).  A file that cannot be read, or cannot be
+// held, leaves the script as it was.
+ScriptLoad LoadScriptFile(Desk& d);
+// Writes the script to ScriptName; false when it could not be written, or
+// when it would drop lines of the long file it came from and the user did
+// not say Y (the message is on the status line and the file on disk is as
+// it was).
 bool SaveScriptFile(Desk& d);
 void NewScript(Desk& d);         // the File menu's entry
 void NewScriptKey(Desk& d);      // Alt+N: also the main screen
@@ -33,8 +42,8 @@ void MergeScript(Desk& d);
 void SaveUnderName(Desk& d);
 void SearchScript(Desk& d);
 // The number of lines a save, a print, a search and a merge take as used:
-// the editor's count, or the last line holding a non-blank character when
-// that is further down (a line written by a menu entry below the count).
+// the editor's count, or the last line holding any text when that is
+// further down (a line the program wrote since the editor's last call).
 int UsedLines(const Desk& d);
 // The script as a file holds it: the used lines and one more (never
 // past line 1500), each ended by CR LF.

@@ -78,14 +78,14 @@ void StartUp(Desk& d, const std::string& commandLine) {
   // loaded, so that a save cannot replace it unseen.
   d.scriptName = DeskScriptName(commandLine);
   if (d.scriptName.empty()) d.scriptName = d.workDir + "WORKING.SPT";
-  bool unreadable = false;
+  ScriptLoad load;
   if (ScriptFileExists(con, d.scriptName)) {
     d.keyText = "NOPE";
-    unreadable = !LoadScriptFile(d);
+    load = LoadScriptFile(d);
   }
   DrawMainScreen(d);
-  if (unreadable) {
-    ReportFailure(d, " Cannot read the file ");
+  if (!load.notice.empty()) {
+    ReportFailure(d, load.notice);
   } else {
     ShowRecoveryNotice(d);
   }

@@ -23,6 +23,13 @@ struct DeskOptions {
   std::string stateDir;
 };
 
+// A file that held more lines than the editor when it was loaded: where it
+// is on the host and how many lines it holds.  A save over it asks first.
+struct LongFile {
+  std::string path;  // "" when the script came whole
+  long lines = 0;
+};
+
 struct Desk {
   Console con;
   EditorState editor;
@@ -41,6 +48,8 @@ struct Desk {
   DeskOptions options;
   std::string keptText;  // the script as its file holds it (authoring/recovery.h)
   std::string notice;    // a recovery copy's notice, for the status line after the command
+  LongFile longFile;
+  bool statusKeysCovered = false;  // a long message covers the status line's keys
 };
 
 // The program: the command line's script name, then the run; returns the

@@ -19,7 +19,11 @@ struct Field {
   int width = 0;
   int cursor = 0, view = 0;
   bool insert = false;
+  // A growing text that has reached its longest and whose last cell was
+  // just typed into: typing is refused until another key moves on.
+  bool full = false;
   int length() const { return int(f.text.size()); }
+  bool growing() const { return f.longest > 0; }
 };
 
 char Shown(const FieldRequest& f, char c) {
@@ -69,9 +73,41 @@ void DeleteAt(Field& fd) {
   fd.f.text.push_back(' ');
 }
 
+// Past the character just typed: a growing text gets a blank to go on
+// typing into while it may grow.
+void AdvanceGrowing(Field& fd) {
+  if (fd.cursor + 1 < fd.length()) {
+    ++fd.cursor;
+  } else if (fd.length() < fd.f.longest) {
+    fd.f.text.push_back(' ');
+    ++fd.cursor;
+  } else {
+    fd.full = true;
+  }
+}
+
+// A growing text never drops a character: an insertion takes the blank at
+// its end, or makes it longer.
+bool TypeGrowing(Field& fd, uint8_t c) {
+  if (fd.full) return false;
+  if (fd.insert) {
+    if (fd.f.text.back() == ' ') {
+      fd.f.text.pop_back();
+    } else if (fd.length() >= fd.f.longest) {
+      return false;
+    }
+    fd.f.text.insert(size_t(fd.cursor), 1, char(c));
+  } else {
+    fd.f.text[size_t(fd.cursor)] = char(c);
+  }
+  AdvanceGrowing(fd);
+  return false;
+}
+
 // Acts on one typed character; true when it ended the input.
 bool Type(Field& fd, uint8_t c) {
   c = uint8_t(Shown(fd.f, char(c)));
+  if (fd.growing()) return TypeGrowing(fd, c);
   if (fd.insert) {
     fd.f.text.insert(size_t(fd.cursor), 1, char(c));
     fd.f.text.pop_back();
@@ -79,11 +115,20 @@ bool Type(Field& fd, uint8_t c) {
     fd.f.text[size_t(fd.cursor)] = char(c);
   }
   if (fd.cursor == fd.length() - 1) {
+    if (fd.f.onlyEnterOrEscapeEnds) return false;
     fd.f.endCode = c;
     return true;
   }
   ++fd.cursor;
   return false;
+}
+
+// A key that ends the input with this code, unless only Enter and Escape
+// may end it.
+bool EndWith(Field& fd, int code) {
+  if (fd.f.onlyEnterOrEscapeEnds && code != 13 && code != 27) return false;
+  fd.f.endCode = int16_t(code);
+  return true;
 }
 
 // Acts on an extended key; true when it ended the input.
@@ -112,6 +157,7 @@ bool Extended(Console& con, Field& fd, uint8_t scan) {
       return false;
     case kScanAltR:
       fd.f.text = fd.initial;
+      fd.cursor = MinOf(fd.cursor, MaxOf(0, fd.length() - 1));  // a grown text may be longer
       return false;
     case kScanIns:
       fd.insert = !fd.insert;
@@ -120,8 +166,7 @@ bool Extended(Console& con, Field& fd, uint8_t scan) {
     default:
       break;
   }
-  fd.f.endCode = int16_t(-scan);
-  return true;
+  return EndWith(fd, -scan);
 }
 
 // Acts on one key; true when it ended the input.
@@ -134,8 +179,7 @@ bool Act(Console& con, Field& fd, const std::string& key) {
     DeleteAt(fd);
     return false;
   }
-  fd.f.endCode = c;
-  return true;
+  return EndWith(fd, c);
 }
 
 }  // namespace
@@ -178,7 +222,10 @@ void InputField(Console& con, FieldMemory& memory, FieldRequest& f) {
   } else {
     for (;;) {
       Paint(con, fd);
-      if (Act(con, fd, AwaitKey(con))) break;
+      std::string key = AwaitKey(con);
+      bool typed = key.size() == 1 && uint8_t(key[0]) >= 32;
+      if (!typed) fd.full = false;
+      if (Act(con, fd, key)) break;
     }
     Paint(con, fd);
   }

@@ -2,7 +2,8 @@
 // The one-line text field of every prompt: typing in insert or overwrite
 // mode (taken from the cursor's shape), the editing keys, and the key that
 // ended the input.  A text longer than the field's cells scrolls inside
-// it, so a long default is never cut.
+// it, so a long default is never cut; a field that grows as it is typed
+// scrolls the same way.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,14 @@ struct FieldRequest {
   uint8_t attrAfter = 15, attrDuring = 15;
   int row = 5, column = 4;
   int cursorColumn = 1;    // for end code 2, from 1
+  // 0: the text keeps its length, and a character typed into its last
+  // character ends the input.  Otherwise the text grows as it is typed, up
+  // to this many characters (the rest is refused), scrolling in the cells.
+  int longest = 0;
+  // Only Enter and Escape end the input; the other keys that would end it
+  // (Tab, Backspace on the first cell, Left and Right at the ends, other
+  // control characters and extended keys) do nothing.
+  bool onlyEnterOrEscapeEnds = false;
 };
 
 void InputField(Console& con, FieldMemory& memory, FieldRequest& field);

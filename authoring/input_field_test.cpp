@@ -84,6 +84,53 @@ const FieldCase kFieldCases[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, FieldKeys, ::testing::ValuesIn(kFieldCases),
                          [](const ::testing::TestParamInfo<FieldCase>& info) { return info.param.name; });
 
+// A prompt's field: the text grows as it is typed, up to its longest, and
+// only Enter and Escape end it.
+struct GrowingCase {
+  const char* name;
+  const char* text;
+  bool insertShape;
+  int longest;
+  const char* feed;
+  const char* out;
+  int endCode;
+  const char* shown;  // the four cells at the end
+};
+
+class GrowingField : public ::testing::TestWithParam<GrowingCase> {};
+
+TEST_P(GrowingField, TypesOnPastItsCells) {
+  const GrowingCase& c = GetParam();
+  FieldRequest f;
+  f.text = c.text;
+  f.width = 4;
+  f.longest = c.longest;
+  f.onlyEnterOrEscapeEnds = true;
+  ScreenRun s = RunOnConsole(c.feed, [&](Console& con) {
+    SetCursorShape(con, c.insertShape ? CursorShape{3, 7} : CursorShape{6, 7});
+    FieldMemory memory;
+    InputField(con, memory, f);
+  });
+  ASSERT_EQ(s.status(), 0);
+  EXPECT_EQ(f.text, c.out);
+  EXPECT_EQ(f.endCode, c.endCode);
+  EXPECT_EQ(s.Row(5, 4, 7), c.shown) << "the cursor's part in view";
+}
+
+const GrowingCase kGrowingCases[] = {
+    {"TypingPastTheCellsGrows", "    ", false, 10, "abcdefg Enter", "abcdefg ", 13, "efg "},
+    {"NoMoreThanTheLongest", "    ", false, 6, "abcdefgh Enter", "abcdef", 13, "cdef"},
+    {"InsertNeverDropsACharacter", "abcd", true, 6, "xyz Enter", "xyabcd", 13, "xyab"},
+    {"InsertTakesATrailingBlank", "ab  ", true, 4, "xy Enter", "xyab", 13, "xyab"},
+    {"OtherEndingKeysDoNothing", "ab", false, 4,
+     "Tab BSpace Left F1 Down C-Enter Right Right Right x Enter", "ab x", 13, "ab x"},
+    {"EscapeEnds", "ab", false, 4, "c Escape", "cb  ", 27, "cb  "},
+    {"RestoredTextKeepsTheCursorInside", "ab  ", false, 10, "abcdefgh M-r x Enter", "ab x ", 13, "b x "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, GrowingField, ::testing::ValuesIn(kGrowingCases),
+                         [](const ::testing::TestParamInfo<GrowingCase>& info) { return info.param.name; });
+
 TEST(InputField, ContinuingKeepsTheCursorOfTheLastField) {
   FieldRequest f;
   f.text = "abcd";

@@ -15,7 +15,9 @@ namespace pav {
 void DrawMainScreen(Desk& d);
 // The script's name on the status line, in 14 on 0.
 void ShowStatusName(Desk& d);
-// A message such as " Saving . . . " on the status line, blinking.
+// A message such as " Saving . . . " on the status line, blinking; one
+// longer than the name's 40 columns runs on over the keys, which come back
+// with the name.
 void ShowStatusMessage(Desk& d, const std::string& message);
 // The name as the status line shows it: at most 40 characters, a longer
 // one with its start cut and a mark in its place.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/prompt.h"
 
+#include <climits>
+
 #include "console/authoring.h"
 
 namespace pav {
@@ -9,6 +11,8 @@ namespace {
 
 constexpr int kTop = 4, kBottom = 6, kLeft = 3, kFieldRow = 5, kFieldColumn = 4;
 constexpr uint8_t kBoxAttr = 15;
+// A prompt takes as much as a path of the host may hold.
+constexpr int kLongestAnswer = PATH_MAX;
 
 }  // namespace
 
@@ -37,6 +41,10 @@ PromptResult RunPrompt(Console& con, FieldMemory& memory, const PromptSpec& spec
   f.attrDuring = kBoxAttr;
   f.row = kFieldRow;
   f.column = kFieldColumn;
+  // Typing on past the cells scrolls; only Enter and Escape end the prompt,
+  // so no key meant for it goes on to the script.
+  f.longest = kLongestAnswer;
+  f.onlyEnterOrEscapeEnds = true;
   InputField(con, memory, f);
   PromptResult result;
   result.accepted = f.endCode != 27;

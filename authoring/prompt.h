@@ -36,7 +36,9 @@ void DrawPromptBox(Console& con, const PromptSpec& spec);
 // to the field's width, or, when it is longer, with room to go on typing.
 std::string PromptFieldText(const std::string& initial, int width);
 
-// Draws the box and edits the initial text in it, started afresh.
+// Draws the box and edits the initial text in it, started afresh.  The
+// text grows as it is typed, up to the length of a host path, and only
+// Enter and Escape end it.
 PromptResult RunPrompt(Console& con, FieldMemory& memory, const PromptSpec& spec,
                        const std::string& initial);
 

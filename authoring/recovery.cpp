@@ -69,9 +69,23 @@ std::string ShownName(const Desk& d, const std::string& name) {
   return name;
 }
 
+// The name a copy is made after: the script's, or for a script without a
+// name (one started on a file the editor would not load) NONAME.SPT in the
+// working directory.
+std::string CopyBase(const Desk& d) {
+  std::string name = TrimTrailingBlanks(d.scriptName);
+  return name.empty() ? d.workDir + "NONAME.SPT" : name;
+}
+
+// The script as the notes after the run call it.
+std::string ScriptCalled(const Desk& d) {
+  std::string name = TrimTrailingBlanks(d.scriptName);
+  return name.empty() ? "the script without a name" : name;
+}
+
 std::string StatePathOf(const Desk& d) {
   if (d.options.stateDir.empty()) return "";
-  return RecoveryNameInState(d.options.stateDir, HostPathOf(d.con.m->dos, d.scriptName));
+  return RecoveryNameInState(d.options.stateDir, HostPathOf(d.con.m->dos, CopyBase(d)));
 }
 
 // The newest recovery copy of the script that is newer than its file.
@@ -136,7 +150,7 @@ RecoveryCopy KeepRecoveryCopy(Desk& d) {
   if (!ScriptChanged(d)) return {};
   std::string text = ScriptText(d);
   Dos& dos = d.con.m->dos;
-  std::string beside = RecoveryNameBeside(d.scriptName);
+  std::string beside = RecoveryNameBeside(CopyBase(d));
   if (WriteThroughDos(dos, beside, text)) return {ShownName(d, beside), HostPathOf(dos, beside)};
   std::string inState = StatePathOf(d);
   if (!inState.empty() && WriteOnHost(d.options.stateDir, inState, text)) return {inState, inState};
@@ -145,7 +159,7 @@ RecoveryCopy KeepRecoveryCopy(Desk& d) {
 
 void KeepBeforeDropping(Desk& d) {
   if (!ScriptChanged(d)) return;
-  std::string name = TrimTrailingBlanks(d.scriptName);
+  std::string name = ScriptCalled(d);
   RecoveryCopy copy = KeepRecoveryCopy(d);
   if (copy.path.empty()) {
     d.con.m->notes.push_back("the changes to " + name + " could not be kept in a recovery copy");
@@ -158,7 +172,7 @@ void KeepBeforeDropping(Desk& d) {
 void KeepAtTheEnd(Desk& d) {
   try {
     if (!ScriptChanged(d)) return;
-    std::string name = TrimTrailingBlanks(d.scriptName);
+    std::string name = ScriptCalled(d);
     RecoveryCopy copy = KeepRecoveryCopy(d);
     d.con.m->notes.push_back(copy.path.empty() ? "the unsaved changes to " + name + " could not be kept"
                                                : "the unsaved changes to " + name + " are kept in " +

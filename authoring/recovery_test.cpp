@@ -116,6 +116,17 @@ TEST(Recovery, ACopyIsWrittenWholeOrNotAtAll) {
   EXPECT_TRUE(NoteSays(run, "could not be kept"));
 }
 
+// Started on a file the editor does not load, the script has no name;
+// what is typed into it still has a copy, made after NONAME.SPT.
+TEST(Recovery, AScriptWithoutANameHasItsCopyToo) {
+  ShowDir dir;
+  dir.Write("X.SCR", std::string("\xfd\x00\xb8\x00\x00\xa0\x0f", 7) + std::string(4000, '\x07'));
+  DeskRun run = RunDesk(dir, "X.SCR", "\"typed\" M-F1");
+  EXPECT_EQ(dir.Read("NONAME.SPT.RECOVER"), "typed\r\n\r\n");
+  EXPECT_EQ(dir.Read("X.SCR").size(), 4007u) << "the screen file as it was";
+  EXPECT_TRUE(NoteSays(run, "the script without a name"));
+}
+
 TEST(Recovery, TheNamesOfCopies) {
   EXPECT_EQ(RecoveryNameBeside("A.SPT"), "A.SPT.RECOVER");
   EXPECT_EQ(RecoveryNameBeside("/SHOWS/A.SPT.RECOVER"), "/SHOWS/A.SPT.RECOVER") << "a copy keeps its name";

@@ -1,59 +1,73 @@
 // SPDX-License-Identifier: MIT
 // The script as a file: lines of text, each ended by CR LF, one entry of
-// the script per line.  Lines are read as the player reads them (CR LF, LF
-// or a lone CR end a line; a line past 64 KiB is cut), so whatever the
-// player plays, the program loads.  A file is read whole before the script
-// is touched, so a file that cannot be read leaves the script as it was.
+// the script per line.  A file is read whole before the script is touched
+// (authoring/script_reading.h), so a file that cannot be read, or that the
+// editor cannot hold, leaves the script as it was.  A file of more lines
+// than the editor holds loads its first 1500 and says so, and a save over
+// it asks before it drops the rest.
 #include <string>
 #include <vector>
 
 #include "authoring/commands.h"
+#include "authoring/keys.h"
 #include "authoring/main_screen.h"
 #include "authoring/prompt.h"
 #include "authoring/recovery.h"
+#include "authoring/script_reading.h"
+#include "console/authoring.h"
 #include "machine/dos.h"
-#include "player/script.h"
 
 namespace pav {
 
 namespace {
 
-enum class LoadOutcome { Read, CannotOpen, ReadError };
-
-// Reads at most maxLines lines of the file.
-LoadOutcome ReadLines(Desk& d, const std::string& name, int maxLines, std::vector<std::string>& lines) {
-  Machine& m = *d.con.m;
-  ScriptReader reader;
-  if (!OpenScript(m, reader, name)) return LoadOutcome::CannotOpen;
-  std::string line;
-  while (int(lines.size()) < maxLines && !ScriptAtEnd(m, reader)) {
-    ReadScriptLine(m, reader, line);
-    lines.push_back(line);
-  }
-  bool failed = reader.failed;
-  CloseScript(m, reader);
-  return failed ? LoadOutcome::ReadError : LoadOutcome::Read;
+// Where a name puts a file on the host, the same for every spelling the
+// DOS rules take for it.
+std::string FilePlace(Desk& d, const std::string& name) {
+  const FileSystem* files = d.con.m->dos.files;
+  if (!files) return name;
+  std::string path = ResolveDosName(*files, name);
+  return !path.empty() && path[0] == '/' ? path : files->WorkDir() + path;
 }
 
-bool ReportReadFailure(Desk& d, LoadOutcome result) {
-  if (result == LoadOutcome::Read) return false;
-  ReportFailure(d, result == LoadOutcome::CannotOpen ? " Cannot open the file " : " Cannot read the file ");
-  return true;
-}
-
-// Reads the named file into the script, which then has its name; false
-// (with the message shown, the script and its name as they were) when it
-// cannot be read.  The script it replaces goes to its recovery copy first.
-bool ReadWholeScript(Desk& d, const std::string& name) {
+// Reads the named file into the script, which then has its name; with
+// nothing read (the notice says why) the script and its name are as they
+// were.  The script it replaces goes to its recovery copy first.
+ScriptLoad ReadWholeScript(Desk& d, const std::string& name) {
   ShowStatusMessage(d, " Loading . . . ");
-  std::vector<std::string> lines;
-  if (ReportReadFailure(d, ReadLines(d, name, kScriptLineCount, lines))) return false;
+  ScriptFileRead file = ReadScriptFile(*d.con.m, name, kScriptLineCount);
+  ScriptLoad load;
+  load.notice = ReadFailureText(file);
+  load.refused = file.outcome == ScriptFileRead::NotAScript || file.outcome == ScriptFileRead::LineTooLong;
+  if (file.outcome != ScriptFileRead::Read) return load;
   KeepBeforeDropping(d);
   for (std::string& line : d.scriptLines) line.clear();
-  for (size_t n = 0; n < lines.size(); ++n) d.scriptLines[n + 1] = std::move(lines[n]);
+  for (size_t n = 0; n < file.lines.size(); ++n) d.scriptLines[n + 1] = std::move(file.lines[n]);
   d.scriptName = name;
   NoteScriptKept(d);
-  return true;
+  load.read = true;
+  d.longFile = LongFile{};
+  if (file.fileLines > kScriptLineCount) {
+    d.longFile = LongFile{FilePlace(d, name), file.fileLines};
+    load.notice = " Only lines 1-" + std::to_string(kScriptLineCount) + " of " +
+                  std::to_string(file.fileLines) + " are loaded ";
+  }
+  return load;
+}
+
+// A save over the long file the script came from drops the lines the
+// editor could not hold: only a Y says that it may.
+bool SaveMayDropLines(Desk& d) {
+  const LongFile& f = d.longFile;
+  if (f.path.empty() || FilePlace(d, d.scriptName) != f.path) return true;
+  ShowStatusMessage(d, " Saving drops lines " + std::to_string(kScriptLineCount + 1) + "-" +
+                           std::to_string(f.lines) + " of the file. Save? (Y/N) ");
+  std::string key = AwaitKey(d.con);
+  return key == "y" || key == "Y";
+}
+
+void ShowNotice(Desk& d, const ScriptLoad& load) {
+  if (!load.notice.empty()) ReportFailure(d, load.notice);
 }
 
 void CloseFileList(Desk& d) {
@@ -69,8 +83,6 @@ void ToTheTop(EditorWindow& w) {
   w.CurrentLine = 1;
 }
 
-bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
-
 }  // namespace
 
 std::string ScriptText(const Desk& d) {
@@ -81,14 +93,7 @@ std::string ScriptText(const Desk& d) {
 }
 
 int UsedLines(const Desk& d) {
-  int last = 0;
-  for (int n = kScriptLineCount; n >= 1; --n) {
-    if (!IsBlank(d.scriptLines[size_t(n)])) {
-      last = n;
-      break;
-    }
-  }
-  return MaxOf(d.editorWindow.LastUsedLine, last);
+  return MaxOf(d.editorWindow.LastUsedLine, LastNonEmpty(d.scriptLines, kScriptLineCount));
 }
 
 void ReportFailure(Desk& d, const std::string& message) {
@@ -99,35 +104,48 @@ void ReportFailure(Desk& d, const std::string& message) {
 namespace {
 
 // LoadScriptFile on another name, which the script takes when it is read.
-bool LoadScriptNamed(Desk& d, const std::string& name) {
-  bool read = ReadWholeScript(d, name);
-  if (read) ToTheTop(d.editorWindow);
+ScriptLoad LoadScriptNamed(Desk& d, const std::string& name) {
+  ScriptLoad load = ReadWholeScript(d, name);
+  if (load.read) ToTheTop(d.editorWindow);
   if (d.keyText == "NOPE") {
     d.keyText.clear();
-    return read;
+    // A file the editor cannot hold gives the script no name, so that no
+    // save writes over it.
+    if (load.refused) d.scriptName.clear();
+    return load;
   }
   CloseFileList(d);
-  if (read) ShowStatusName(d);
+  if (load.read) ShowStatusName(d);
+  ShowNotice(d, load);
   d.editorMode = kEditorRedraw;
-  return read;
+  return load;
 }
 
 }  // namespace
 
-bool LoadScriptFile(Desk& d) { return LoadScriptNamed(d, d.scriptName); }
+ScriptLoad LoadScriptFile(Desk& d) { return LoadScriptNamed(d, d.scriptName); }
 
 bool SaveScriptFile(Desk& d) {
+  d.editorMode = kEditorRedraw;
+  if (TrimTrailingBlanks(d.scriptName).empty()) {
+    ReportFailure(d, " Not saved: no name given ");
+    return false;
+  }
+  if (!SaveMayDropLines(d)) {
+    ShowStatusMessage(d, " Not saved ");
+    return false;
+  }
   ShowStatusMessage(d, " Saving . . . ");
   std::string text = ScriptText(d);
   Dos& dos = d.con.m->dos;
   int handle = DosReplace(dos, d.scriptName);
   bool written = handle >= 0 && DosWrite(dos, handle, text.data(), long(text.size())) == long(text.size());
   bool kept = handle >= 0 && DosClose(dos, handle) && written;
-  d.editorMode = kEditorRedraw;
   if (!kept) {
     ReportFailure(d, handle < 0 ? " Not saved: cannot write the file " : " Not saved: the disk is full ");
     return false;
   }
+  if (!d.longFile.path.empty() && FilePlace(d, d.scriptName) == d.longFile.path) d.longFile = LongFile{};
   NoteScriptKept(d);
   ShowStatusName(d);
   return true;
@@ -144,6 +162,7 @@ void NewScript(Desk& d) {
   w.FirstColumn = 1;
   w.FirstLine = 1;
   d.editorMode = kEditorRedraw;
+  d.longFile = LongFile{};
 }
 
 void NewScriptKey(Desk& d) {
@@ -156,7 +175,9 @@ void LoadScript(Desk& d) {
   d.editorMode = kEditorRedraw;
   if (r.outcome == FileListResult::Cancelled) return;
   if (r.outcome == FileListResult::Typed) {
-    if (ReadWholeScript(d, r.name)) DrawMainScreen(d);
+    ScriptLoad load = ReadWholeScript(d, r.name);
+    if (load.read) DrawMainScreen(d);
+    ShowNotice(d, load);
     return;
   }
   LoadScriptNamed(d, d.workDir + r.name);
@@ -169,12 +190,19 @@ void MergeScript(Desk& d) {
   std::string name = r.outcome == FileListResult::Typed ? r.name : d.workDir + r.name;
   ShowStatusMessage(d, " Loading . . . ");
   int used = UsedLines(d);
-  std::vector<std::string> lines;
-  LoadOutcome result = ReadLines(d, name, kScriptLineCount - used, lines);
+  ScriptFileRead file = ReadScriptFile(*d.con.m, name, kScriptLineCount - used);
   if (r.outcome == FileListResult::Picked) CloseFileList(d);
-  if (ReportReadFailure(d, result)) return;
+  if (file.outcome != ScriptFileRead::Read) {
+    ReportFailure(d, ReadFailureText(file));
+    return;
+  }
+  std::vector<std::string>& lines = file.lines;
   for (size_t i = 0; i < lines.size(); ++i) d.scriptLines[size_t(used) + 1 + i] = std::move(lines[i]);
   ShowStatusName(d);
+  if (file.fileLines > long(lines.size())) {
+    ReportFailure(d, " Merged " + std::to_string(lines.size()) + " of " + std::to_string(file.fileLines) +
+                         " lines: the script holds " + std::to_string(kScriptLineCount) + " at most ");
+  }
 }
 
 void SaveUnderName(Desk& d) {

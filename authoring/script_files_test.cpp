@@ -55,6 +55,24 @@ TEST(Saving, AnotherNameAtThePrompt) {
   EXPECT_EQ(escape.desk->editorMode, kEditorReadKeys) << "the editor has redrawn";
 }
 
+TEST(Saving, ANameLongerThanTheFieldIsTakenWholeAndNothingSpills) {
+  ShowDir dir;
+  std::string name = "A_NAME_OF_SIXTY_CHARACTERS_THAT_GOES_ON_PAST_THE_FIELD.SPT";
+  name += std::string(60 - name.size(), 'X');
+  ASSERT_EQ(name.size(), 60u);
+  DeskRun run = RunDesk(dir, "A.SPT", "\"kept\" Home M-f M-c" + TypeText(name) + "Enter");
+  EXPECT_EQ(run.desk->scriptName, name);
+  EXPECT_EQ(ReadBack(dir, name), "kept\r\n\r\n");
+  EXPECT_EQ(run.Line(1), "kept") << "no key of the name reached the script";
+  EXPECT_FALSE(dir.Exists(name.substr(0, 45)));
+  // The prompt stays open on keys that used to end it.
+  DeskRun still = RunDesk(dir, "A.SPT", "\"kept\" Home M-f M-c" + TypeText(name) + "Tab Left Down");
+  EXPECT_EQ(still.status(), 3);
+  EXPECT_EQ(still.Line(1), "kept");
+  EXPECT_EQ(still.desk->scriptName, "A.SPT");
+  EXPECT_EQ(still.Row(5, 4, 48), name.substr(60 - 44) + " ") << "the end of the name in view";
+}
+
 TEST(Saving, ALineWrittenBelowTheUsedLinesIsKept) {
   ShowDir dir;
   // Wait ends its line with Enter and leaves the editor's count as it was.
@@ -63,25 +81,28 @@ TEST(Saving, ALineWrittenBelowTheUsedLinesIsKept) {
   EXPECT_EQ(ReadBack(dir, "W.SPT"), "\r\n\r\n\r\n\r\nWait\r\n\r\n");
 }
 
-TEST(Loading, FifteenHundredLinesAtMost) {
+TEST(Loading, FifteenHundredLinesAtMostAndTheStatusLineSaysSo) {
   ShowDir dir;
   dir.Write("LONG.SPT", NumberedLines(1, 1600));
   DeskRun run = RunDesk(dir, "LONG.SPT", "");
   EXPECT_EQ(run.Line(1500), "LINE 1500");
   EXPECT_EQ(run.window().CurrentLine, 1);
+  EXPECT_EQ(run.Row(25, 1, 38), " Only lines 1-1500 of 1600 are loaded ");
+  EXPECT_EQ(run.beeps, 1);
 }
 
-TEST(Loading, WhatIsNotTextLoadsAsThePlayerReadsIt) {
+TEST(Loading, WhatThePlayerReadsLoadsAsItReadsIt) {
   ShowDir dir;
-  std::string bytes = std::string("A\0B\r\n", 5) + std::string(70000, 'x') + "\r\nEND\nCR\rLAST";
-  dir.Write("BIN.SPT", bytes);
-  DeskRun run = RunDesk(dir, "BIN.SPT", "");
+  std::string bytes = std::string("A\0B\r\n", 5) + std::string(32000, 'x') + "\r\nEND\nCR\rLAST";
+  dir.Write("ODD.SPT", bytes);
+  DeskRun run = RunDesk(dir, "ODD.SPT", "");
   EXPECT_EQ(run.status(), 3);
   EXPECT_EQ(run.Line(1), std::string("A\0B", 3));
-  EXPECT_EQ(run.Line(2).size(), 65536u) << "a line past 64 KiB is cut";
+  EXPECT_EQ(run.Line(2).size(), 32000u) << "the longest line the editor takes";
   EXPECT_EQ(run.Line(3), "END");
   EXPECT_EQ(run.Line(4), "CR");
   EXPECT_EQ(run.Line(5), "LAST");
+  EXPECT_EQ(run.desk->scriptName, "ODD.SPT");
 }
 
 TEST(Loading, ByATypedNameTheCursorStaysFromTheListItGoesToTheTop) {
@@ -122,6 +143,15 @@ TEST(Merging, AfterTheLastUsedLineAndNeverPastTheEnd) {
   DeskRun full = RunDesk(dir, "FULL.SPT", "M-m M-c" + TypeText("FIVE.SPT") + "Enter");
   EXPECT_EQ(full.Line(1500), "LINE 1500");
   EXPECT_EQ(full.Line(1), "LINE 1");
+  EXPECT_EQ(full.Row(25, 1, 52), " Merged 0 of 5 lines: the script holds 1500 at most ");
+
+  dir.Write("NEARLY.SPT", NumberedLines(1, 1497));
+  DeskRun nearly = RunDesk(dir, "NEARLY.SPT", "M-m M-c" + TypeText("FIVE.SPT") + "Enter");
+  EXPECT_EQ(nearly.Line(1500), "c");
+  EXPECT_EQ(nearly.Row(25, 1, 52), " Merged 3 of 5 lines: the script holds 1500 at most ");
+  EXPECT_EQ(nearly.beeps, 1);
+  DeskRun fits = RunDesk(dir, "SEVEN.SPT", "M-m M-c" + TypeText("FIVE.SPT") + "Enter");
+  EXPECT_EQ(fits.Row(25, 1, 9), "SEVEN.SPT") << "a merge that took everything says nothing";
 }
 
 TEST(NewScript, AltNEmptiesTheScriptAndNamesItWorking) {

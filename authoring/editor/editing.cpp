@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The keys that change the text: typing, Backspace and joins, Enter and
-// splits, the tab keys, Del, and deleting or inserting whole lines.  Typing
+// The keys that change the text: typing, Backspace and joins, Enter, the
+// line-feed key and splits, the tab keys, Del, and deleting or inserting whole lines.  Typing
 // repaints the rest of the cursor's row, Backspace, Del and the tab keys
 // the cursor's row; joins, splits and line moves have the text repainted.
 #include <algorithm>
@@ -111,6 +111,30 @@ void Enter(Call& call) {
   }
   if (indent > 1 || !line.empty()) w.CursorColumn = int16_t(indent);
   w.CurrentLine = int16_t(std::min<int>(w.CurrentLine + 1, kScriptLineCount));
+  JumpIntoView(call);
+  call.ed.redraw = true;
+}
+
+// The line-feed key (Ctrl+Enter, and every line end of pasted text): the
+// line is split at the cursor in either mode, and the cursor goes to the
+// start of the new line, so pasted lines come in as they were, never
+// written over the lines below.  Refused with the bell where no line can
+// be inserted.
+void SplitLine(Call& call) {
+  EditorWindow& w = call.w;
+  std::string& line = call.Line();
+  size_t c = size_t(w.CursorColumn - 1);
+  std::string rest = c < line.size() ? line.substr(c) : std::string();
+  TrimTrailingBlanks(rest);
+  if (w.CurrentLine >= kScriptLineCount || !InsertLine(call.lines, w, w.CurrentLine + 1, std::move(rest))) {
+    Beep(call.con);
+    return;
+  }
+  line.resize(std::min(line.size(), c));
+  TrimTrailingBlanks(line);
+  w.Modified = -1;
+  w.CurrentLine = int16_t(w.CurrentLine + 1);
+  w.CursorColumn = 1;
   JumpIntoView(call);
   call.ed.redraw = true;
 }

@@ -87,6 +87,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "InsertMode=-1 CurrentLine=1500 CursorColumn=4"}),
     ScenarioName);
 
+// Ctrl+Enter, and the line ends of pasted text: a new line in either mode,
+// without the indentation of the line it came from.
+INSTANTIATE_TEST_SUITE_P(
+    LineFeed, Editing,
+    ::testing::Values(
+        Scenario{"overwrite splits the line and moves the rest down", {"  abcd", "next"}, "C-Enter",
+                 {"  ab", "cd", "next"}, "CurrentLine=2 CursorColumn=1 LastUsedLine=3 Modified=-1", {},
+                 "CursorColumn=5"},
+        Scenario{"pasted lines go in above the text below", {"ab", "below"}, "C-Enter x C-Enter y",
+                 {"ab", "x", "y", "below"}, "CurrentLine=3 CursorColumn=2 LastUsedLine=4", {},
+                 "CursorColumn=3 InsertMode=-1"},
+        Scenario{"behind the end a new empty line", {"ab"}, "C-Enter", {"ab", ""},
+                 "CurrentLine=2 LastUsedLine=2", {}, "CursorColumn=9"},
+        Scenario{"nothing on the last line", {"a"}, "C-Enter", {"a"}, "CurrentLine=1500 Modified=0", {},
+                 "CurrentLine=1500 CursorColumn=2"},
+        Scenario{"Ctrl-P then Ctrl+Enter types character 10", {"ab"}, "C-p C-Enter", {"ab\n"},
+                 "CurrentLine=1 CursorColumn=4", {}, "CursorColumn=3"}),
+    ScenarioName);
+
 INSTANTIATE_TEST_SUITE_P(
     Tabs, Editing,
     ::testing::Values(
@@ -144,7 +163,7 @@ TEST(EditingFullScript, InsertionsAreRefusedAndEnterOnlyMoves) {
   std::vector<std::string> full(kScriptLineCount);
   for (int i = 0; i < kScriptLineCount; ++i) full[size_t(i)] = "line " + std::to_string(i + 1);
   for (bool program : {false, true}) {
-    Edited e = EditEither(program, full, "C-n Enter", "InsertMode=-1 CurrentLine=10 CursorColumn=3");
+    Edited e = EditEither(program, full, "C-n C-Enter Enter", "InsertMode=-1 CurrentLine=10 CursorColumn=3");
     ExpectLines(e.lines, full, program ? "full script (through pavdesk)" : "full script");
     ExpectFields(e.window, "LastUsedLine=1500 Modified=0 CurrentLine=11 CursorColumn=1", "full script");
   }

@@ -65,6 +65,10 @@ void EditLines(Console& con, EditorState& editor, ScriptLines& lines, KeyText& k
   bool redrawing = fresh || mode == kEditorRedraw || mode == 4;
   if (fresh) editor::SetUp(call);
   KeepInRange(call);
+  // The caller writes lines between calls (a menu's command, a merge): the
+  // count is found again before a key can move lines by it, so that no
+  // insertion takes a line below a stale count for an empty one.
+  call.RecountUsedLines();
   if (redrawing) editor::Refresh(call);
   int lineBefore = window.CurrentLine;
   editor::ActOnKey(call, key);

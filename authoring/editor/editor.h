@@ -25,6 +25,9 @@
 namespace pav {
 
 inline constexpr int kScriptLineCount = 1500;
+// The longest text a line may hold: every column of it, and one past its
+// end, still fits the window's 16-bit fields.
+inline constexpr int kLongestScriptLine = 32000;
 // Entry n holds line n; entry 0 is not used.  The number of lines never
 // changes: an empty text is an empty line.
 using ScriptLines = std::array<std::string, kScriptLineCount + 1>;

@@ -12,9 +12,8 @@
 
 namespace pav::editor {
 
-// A text longer than this is never made by joining, tabbing or pasting: the
-// window's 16-bit columns must be able to reach one past its end.
-inline constexpr int kLongestText = 32000;
+// A text longer than this is never made by joining, tabbing or pasting.
+inline constexpr int kLongestText = kLongestScriptLine;
 // Lines are typed up to this column; Right goes no further.
 inline constexpr int kLastTypedColumn = 255;
 
@@ -77,6 +76,7 @@ void ActOnKey(Call& call, const KeyText& key);
 void TypeCharacter(Call& call, uint8_t ch);
 void Backspace(Call& call);
 void Enter(Call& call);
+void SplitLine(Call& call);
 void Tab(Call& call);
 void ShiftTab(Call& call);
 void DeleteAtCursor(Call& call);

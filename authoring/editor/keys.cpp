@@ -121,6 +121,7 @@ void ControlKey(Call& call, uint8_t ch) {
   switch (ch) {
     case 8: Backspace(call); break;
     case 13: Enter(call); break;
+    case 10: SplitLine(call); break;
     case 9: Tab(call); break;
     case 25: DeleteCursorLine(call); break;
     case 14: InsertEmptyLine(call); break;

@@ -35,7 +35,7 @@ bool TerminalBackend::TakeInput(Machine& m) {
 
 void TerminalBackend::TakeBurst(Machine& m, bool& gotInput) {
   burstPresses_ = 0;
-  for (const InputEvent& e : DecodeInput(ReadCursesBurst(stdscr))) Apply(m, e, gotInput);
+  for (const InputEvent& e : DecodeInput(ReadCursesBurst(stdscr), decode_)) Apply(m, e, gotInput);
 }
 
 void TerminalBackend::Apply(Machine& m, const InputEvent& e, bool& gotInput) {

@@ -66,6 +66,7 @@ class TerminalBackend : public DisplayBackend {
   bool leaveText_ = true;  // not when a program on this frontend is the parent
   std::vector<int> wakeFds_;  // Sleep wakes for these too
   std::string status_;        // the status line, "" for none
+  DecodeState decode_;        // a paste going on from one burst to the next
 };
 
 }  // namespace pav

@@ -140,8 +140,11 @@ InputEvent KeyEvent(const PcKey& k) {
   return e;
 }
 
+constexpr std::u32string_view kPasteEnd = U"\x1b[201~";
+
 struct Decoder {
   const std::vector<InputItem>& items;
+  DecodeState& state;
   size_t i = 0;
   std::vector<InputEvent> out;
 
@@ -191,9 +194,55 @@ struct Decoder {
     i = end;
     if (!params.empty() && params[0] == '<') {
       Mouse(params.substr(1), final);
+    } else if (final == '~' && (params == "200" || params == "201")) {
+      state.inPaste = params == "200";
     } else {
       Key(KeyForCsi(params, final));
     }
+  }
+
+  // How many items from `at` on spell the paste's end marker: its whole
+  // length, fewer when the burst ends inside it, 0 when they differ.
+  size_t PasteEndAt(size_t at) const {
+    size_t n = 0;
+    for (; n < kPasteEnd.size() && at + n < items.size(); ++n) {
+      if (!CharAt(at + n, kPasteEnd[n])) return 0;
+    }
+    return n;
+  }
+
+  // Items from i to the end of the burst wait for the next one.
+  void HoldTheRest() {
+    state.held.assign(items.begin() + long(i), items.end());
+    i = items.size();
+  }
+
+  // A line end of the paste: CR LF, LF or a lone CR (a CR that ends the
+  // burst waits to see whether an LF follows).
+  void PastedLineEnd() {
+    if (CharAt(i, '\r') && i + 1 == items.size()) return HoldTheRest();
+    bool crlf = CharAt(i, '\r') && CharAt(i + 1, '\n');
+    i += crlf ? 2 : 1;
+    Key(KeyFromName("C-Enter"));
+  }
+
+  void Pasted() {
+    const InputItem& item = items[i];
+    if (!item.isCode && item.ch == 0x1B) {
+      size_t marker = PasteEndAt(i);
+      if (marker == kPasteEnd.size()) {
+        state.inPaste = false;
+        i += marker;
+        return;
+      }
+      if (marker > 0 && i + marker == items.size()) return HoldTheRest();
+    }
+    if (!item.isCode && (item.ch == '\r' || item.ch == '\n')) return PastedLineEnd();
+    ++i;
+    if (item.isCode || item.ch == 0x7F || (item.ch < 0x20 && item.ch != '\t')) return;
+    PcKey k = CharKey(item.ch);
+    k.shift = false;  // a pasted digit is no Shift+keypad key
+    Key(k);
   }
 
   // ESC O x: the application-mode cursor and function keys.
@@ -258,7 +307,9 @@ struct Decoder {
   void Run() {
     while (i < items.size()) {
       const InputItem& item = items[i];
-      if (item.isCode) {
+      if (state.inPaste) {
+        Pasted();
+      } else if (item.isCode) {
         CodeItemAt();
       } else if (item.ch == 0x1B) {
         Escape();
@@ -368,10 +419,18 @@ bool ParseSgrMouse(const std::string& params, char final, MouseReport& out) {
   return true;
 }
 
-std::vector<InputEvent> DecodeInput(const std::vector<InputItem>& burst) {
-  Decoder d{burst, 0, {}};
+std::vector<InputEvent> DecodeInput(const std::vector<InputItem>& burst, DecodeState& state) {
+  std::vector<InputItem> items = std::move(state.held);
+  state.held.clear();
+  items.insert(items.end(), burst.begin(), burst.end());
+  Decoder d{items, state, 0, {}};
   d.Run();
   return std::move(d.out);
+}
+
+std::vector<InputEvent> DecodeInput(const std::vector<InputItem>& burst) {
+  DecodeState state;
+  return DecodeInput(burst, state);
 }
 
 }  // namespace pav

@@ -9,6 +9,13 @@
 // with Alt; escape sequences curses did not know (xterm's modified keys,
 // SGR mouse reports) are decoded from their characters; Ctrl+C is the
 // Break key.  Keys come out as the BIOS scan code and character.
+//
+// Text the terminal marks as pasted (bracketed paste, ESC [ 200 ~ to
+// ESC [ 201 ~) is typed and never taken as commands: its characters are
+// typed as they are, a line end (CR LF, LF or CR) is the line-feed key
+// (Ctrl+Enter, character 10), a tab is Tab, and every other control
+// character, escape sequence and key code in it is dropped.  A prompt takes
+// no line end from it, the editor starts a new line with it.
 #pragma once
 
 #include <string>
@@ -52,6 +59,15 @@ PcKey KeyForCsi(const std::string& params, char final);
 // final 'M' or 'm'.  False when malformed.
 bool ParseSgrMouse(const std::string& params, char final, MouseReport& out);
 
+// What decoding carries from one burst to the next: a paste may come in
+// several, and its end marker may be split between two.
+struct DecodeState {
+  bool inPaste = false;
+  std::vector<InputItem> held;  // the start of an end marker, not yet whole
+};
+
+std::vector<InputEvent> DecodeInput(const std::vector<InputItem>& burst, DecodeState& state);
+// One burst on its own (a paste in it ends with it).
 std::vector<InputEvent> DecodeInput(const std::vector<InputItem>& burst);
 
 }  // namespace pav

@@ -90,6 +90,55 @@ TEST(TerminalKeys, Bursts) {
   }
 }
 
+std::vector<uint16_t> KeyWords(const std::vector<InputEvent>& events) {
+  std::vector<uint16_t> words;
+  for (const InputEvent& e : events) {
+    EXPECT_EQ(e.kind, InputEvent::Key);
+    EXPECT_FALSE(e.key.shift) << "no pasted key is a Shift key";
+    words.push_back(uint16_t(e.key.scan << 8 | e.key.ch));
+  }
+  return words;
+}
+
+// Pasted text is typed, never taken for keys: its controls and sequences
+// are dropped, its line ends are the line-feed key.
+TEST(TerminalKeys, BracketedPaste) {
+  const BurstCase cases[] = {
+      {"text and digits", Chars(U"\x1b[200~a1.0\x1b[201~"), {0x1E61, 0x0231, 0x342E, 0x0B30}},
+      {"line ends", Chars(U"\x1b[200~a\r\nb\nc\rd\x1b[201~"),
+       {0x1E61, 0x1C0A, 0x3062, 0x1C0A, 0x2E63, 0x1C0A, 0x2064}},
+      {"a tab", Chars(U"\x1b[200~\t\x1b[201~"), {0x0F09}},
+      {"controls and Escape dropped", Chars(U"\x1b[200~\x03\x19\x1b" U"f\x7f\x1b[201~"), {0x2166}},
+      {"a sequence is text", Chars(U"\x1b[200~\x1b[1;3P\x1b[201~"), {0x1A5B, 0x0231, 0x273B, 0x0433, 0x1950}},
+      {"key codes dropped", {CharItem(0x1B), CharItem('['), CharItem('2'), CharItem('0'), CharItem('0'),
+                             CharItem('~'), CodeItem("KEY_UP"), CharItem('z'), CharItem(0x1B),
+                             CharItem('['), CharItem('2'), CharItem('0'), CharItem('1'), CharItem('~')},
+       {0x2C7A}},
+      {"keys again after it", Chars(U"\x1b[200~x\x1b[201~\x1b" U"f\r"), {0x2D78, 0x2100, 0x1C0D}},
+      {"an end marker alone", Chars(U"\x1b[201~q"), {0x1071}},
+  };
+  for (const BurstCase& c : cases) EXPECT_EQ(KeyWords(DecodeInput(c.burst)), c.keys) << c.what;
+}
+
+TEST(TerminalKeys, APasteGoesOnAcrossBursts) {
+  DecodeState state;
+  EXPECT_EQ(KeyWords(DecodeInput(Chars(U"\x1b[200~ab\r"), state)), (std::vector<uint16_t>{0x1E61, 0x3062}));
+  EXPECT_TRUE(state.inPaste);
+  EXPECT_EQ(KeyWords(DecodeInput(Chars(U"\nc\x1b[20"), state)), (std::vector<uint16_t>{0x1C0A, 0x2E63}))
+      << "CR LF split between bursts is one line end";
+  EXPECT_EQ(KeyWords(DecodeInput(Chars(U"1~"), state)), std::vector<uint16_t>{});
+  EXPECT_FALSE(state.inPaste) << "the end marker split between bursts";
+  std::vector<InputEvent> after = DecodeInput(Chars(U"\x03"), state);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].kind, InputEvent::Break);
+
+  DecodeState notTheEnd;
+  DecodeInput(Chars(U"\x1b[200~\x1b[2"), notTheEnd);
+  EXPECT_EQ(KeyWords(DecodeInput(Chars(U"x"), notTheEnd)), (std::vector<uint16_t>{0x1A5B, 0x0332, 0x2D78}))
+      << "what looked like the end marker was text";
+  EXPECT_TRUE(notTheEnd.inPaste);
+}
+
 TEST(TerminalKeys, BreakAndResize) {
   std::vector<InputEvent> e = DecodeInput({CharItem(3), CodeItem("KEY_RESIZE")});
   ASSERT_EQ(e.size(), 2u);

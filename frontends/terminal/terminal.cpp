@@ -30,7 +30,10 @@ namespace {
 constexpr const char* kMouseOn = "\x1b[?1003h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1003l\x1b[?1006l";
 constexpr const char* kChildVariable = "PAVOLIN_TERMINAL_CHILD";
-constexpr const char* kOtherModesOff = "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h";
+// Bracketed paste: pasted text comes marked, so that it is typed and never
+// taken for keys (frontends/terminal/keymap.h).
+constexpr const char* kPasteOn = "\x1b[?2004h";
+constexpr const char* kOtherModesOff = "\x1b[?2004l\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h";
 
 // Which of the two terminal multiplexers is nearest among the process's
 // ancestors: 's' GNU screen, 't' tmux, 0 neither (or no /proc to ask).
@@ -130,7 +133,7 @@ bool TerminalBackend::Start(std::string& error) {
   refresh();  // curses takes the screen (alternate screen, cleared)
   if (!ParseColorDepth(options_.colors, config_.depth)) config_.depth = AutoColorDepth();
   config_.bce = tigetflag("bce") > 0;
-  SetTerminalModes(UndoBytes(), TermString("smcup") + TermString("smkx") +
+  SetTerminalModes(UndoBytes(), TermString("smcup") + TermString("smkx") + kPasteOn +
                                     (options_.noMouse ? "" : MouseBytes(kMouseOn)));
   EnterModes();
   Measure();
@@ -142,7 +145,9 @@ std::string TerminalBackend::UndoBytes() const {
 }
 
 void TerminalBackend::EnterModes() {
+  Write(kPasteOn);
   if (!options_.noMouse) Write(MouseBytes(kMouseOn));
+  decode_ = DecodeState{};  // a paste cut off by a child program is over
   ForgetShown(shown_);
 }
 
