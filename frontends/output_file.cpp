@@ -35,7 +35,7 @@ bool OutputFile::Open(const std::string& path) {
     return f_ != nullptr;
   }
   if (exists && access(path.c_str(), W_OK) != 0) {
-    Fail(std::strerror(EACCES));
+    Fail(std::strerror(errno));  // a read-only file system says so
     return false;
   }
   target_ = LinkTarget(path);

@@ -77,6 +77,10 @@ class FileSystem {
   // (where a child program starts, where snap: and --dump files go); ""
   // for the process's own current directory.
   virtual std::string HostDirectory() const { return ""; }
+  // Why the last Open that failed, or the last Close of a file written
+  // that failed, did, in the host's words ("Read-only file system"); ""
+  // when the file system does not say.  Each Open begins afresh.
+  virtual std::string LastFailure() const { return ""; }
 };
 
 // A host path for a name given relative to the file system's host

@@ -11,6 +11,10 @@ namespace pav {
 
 namespace {
 
+constexpr const char* kDenied = "Permission denied";
+constexpr const char* kMissing = "No such file or directory";
+constexpr const char* kDirectory = "Is a directory";
+
 std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> parts;
   std::string part;
@@ -197,11 +201,12 @@ std::vector<std::string> MemoryFileSystem::Names(const std::string& dir) const {
 // version keep reading it.
 std::unique_ptr<OpenFile> MemoryFileSystem::OpenReplacing(const std::string& at) {
   auto it = nodes_.find(at);
-  if (it != nodes_.end() && !it->second.writable) return nullptr;
+  if (it != nodes_.end() && !it->second.writable) return Refuse(kDenied);
   auto parent = nodes_.find(ParentOf(at));
-  if (parent == nodes_.end() || !parent->second.directory || !parent->second.writable) return nullptr;
+  if (parent == nodes_.end() || !parent->second.directory) return Refuse(kMissing);
+  if (!parent->second.writable) return Refuse(kDenied);
   auto bytes = std::make_shared<std::string>();
-  auto room = [this, bytes](size_t more) { return Used() + bytes->size() + more <= capacity_; };
+  auto room = [this, bytes](size_t more) { return Room(bytes->size() + more); };
   auto commit = [this, at, bytes] {
     Node& node = nodes_[at];
     node.directory = false;
@@ -212,28 +217,40 @@ std::unique_ptr<OpenFile> MemoryFileSystem::OpenReplacing(const std::string& at)
 }
 
 std::unique_ptr<OpenFile> MemoryFileSystem::Open(const std::string& path, FileAccess access) {
+  failure_.clear();
   std::string at = Absolute(path);
   auto it = nodes_.find(at);
-  if (it != nodes_.end() && it->second.directory) return nullptr;
+  if (it != nodes_.end() && it->second.directory) return Refuse(kDirectory);
   if (access == FileAccess::Replace) return OpenReplacing(at);
   if (it == nodes_.end()) {
     auto parent = nodes_.find(ParentOf(at));
-    if (access != FileAccess::Create || parent == nodes_.end() || !parent->second.directory ||
-        !parent->second.writable) {
-      return nullptr;
-    }
+    if (access != FileAccess::Create || parent == nodes_.end() || !parent->second.directory) return Refuse(kMissing);
+    if (!parent->second.writable) return Refuse(kDenied);
     it = nodes_.emplace(at, Node{false, true, std::make_shared<std::string>(), ++changes_}).first;
   }
   Node& node = it->second;
-  if (access != FileAccess::Read && !node.writable) return nullptr;
-  if (access != FileAccess::Create && !node.readable) return nullptr;
+  if (access != FileAccess::Read && !node.writable) return Refuse(kDenied);
+  if (access != FileAccess::Create && !node.readable) return Refuse(kDenied);
   if (access == FileAccess::Create) {
     node.bytes->clear();
     node.modified = ++changes_;
   }
-  auto room = [this](size_t more) { return Used() + more <= capacity_; };
+  auto room = [this](size_t more) { return Room(more); };
   return std::make_unique<MemoryFile>(node.bytes, access != FileAccess::Read, room, nullptr,
                                       [this, at] { Touch(at); });
+}
+
+// The host's words, without the host's table of them (which the web
+// page's player would carry only for this).
+std::unique_ptr<OpenFile> MemoryFileSystem::Refuse(const char* reason) {
+  failure_ = reason;
+  return nullptr;
+}
+
+bool MemoryFileSystem::Room(uint64_t more) {
+  if (Used() + more <= capacity_) return true;
+  failure_ = "No space left on device";
+  return false;
 }
 
 }  // namespace pav

@@ -44,6 +44,8 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> Names(const std::string& dir) const override;
   std::unique_ptr<OpenFile> Open(const std::string& path, FileAccess access) override;
   std::string WorkDir() const override { return workDir_; }
+  // A refused open or a full disk in the host's words.
+  std::string LastFailure() const override { return failure_; }
 
   // What every file holds: shared by the handles open on it.
   struct Node {
@@ -57,6 +59,9 @@ class MemoryFileSystem : public FileSystem {
  private:
   std::string Absolute(const std::string& path) const;
   std::unique_ptr<OpenFile> OpenReplacing(const std::string& at);
+  std::unique_ptr<OpenFile> Refuse(const char* reason);
+  // Whether `more` bytes fit beside those stored.
+  bool Room(uint64_t more);
   uint64_t Used() const;
   void Touch(const std::string& at);
 
@@ -64,6 +69,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, Node> nodes_;  // absolute paths without a trailing '/'; "/" the root
   uint64_t capacity_ = UINT64_MAX;
   int64_t changes_ = 0;  // every change of a file's bytes counts one
+  std::string failure_;
 };
 
 }  // namespace pav

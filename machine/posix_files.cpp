@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "machine/new_files.h"
 
@@ -14,9 +16,22 @@ namespace pav {
 
 namespace {
 
+using Failure = std::shared_ptr<std::string>;
+
+// Keeps the system's reason for what just failed; false, for returning.
+bool Note(const Failure& failure, int error) {
+  *failure = std::strerror(error);
+  return false;
+}
+
+std::unique_ptr<OpenFile> Refused(const Failure& failure, const std::string& reason) {
+  *failure = reason;
+  return nullptr;
+}
+
 class PosixFile : public OpenFile {
  public:
-  explicit PosixFile(std::FILE* f) : f_(f) {}
+  PosixFile(std::FILE* f, Failure failure) : f_(f), failure_(std::move(failure)) {}
   ~PosixFile() override {
     if (f_) std::fclose(f_);
   }
@@ -31,7 +46,9 @@ class PosixFile : public OpenFile {
   long Write(const void* buffer, long count) override {
     if (!f_ || count < 0) return -1;
     size_t n = std::fwrite(buffer, 1, size_t(count), f_);
-    return n == size_t(count) ? long(n) : -1;
+    if (n == size_t(count)) return long(n);
+    Note(failure_, errno ? errno : EIO);
+    return -1;
   }
 
   long Seek(long offset, int whence) override {
@@ -42,21 +59,22 @@ class PosixFile : public OpenFile {
 
   bool Close() override {
     if (!f_) return false;
-    bool ok = std::fclose(f_) == 0;
+    bool ok = std::fclose(f_) == 0 || Note(failure_, errno);
     f_ = nullptr;
     return ok;
   }
 
  protected:
   std::FILE* f_;
+  Failure failure_;
 };
 
 // A new version of a file, written beside it and renamed over it once it
 // is all on the disk.
 class ReplacingFile : public PosixFile {
  public:
-  ReplacingFile(std::FILE* f, std::string temp, std::string target)
-      : PosixFile(f), temp_(std::move(temp)), target_(std::move(target)) {}
+  ReplacingFile(std::FILE* f, Failure failure, std::string temp, std::string target)
+      : PosixFile(f, std::move(failure)), temp_(std::move(temp)), target_(std::move(target)) {}
   ~ReplacingFile() override {
     if (!f_) return;
     std::fclose(f_);
@@ -64,13 +82,14 @@ class ReplacingFile : public PosixFile {
     unlink(temp_.c_str());
   }
 
-  // A write that failed on the way leaves the old file.
+  // A write that failed on the way leaves the old file (and its reason
+  // was kept when it failed).
   bool Close() override {
     if (!f_) return false;
-    bool ok = !std::ferror(f_) && std::fflush(f_) == 0 && fsync(fileno(f_)) == 0;
-    ok = std::fclose(f_) == 0 && ok;
+    bool ok = !std::ferror(f_) && ((std::fflush(f_) == 0 && fsync(fileno(f_)) == 0) || Note(failure_, errno));
+    ok = (std::fclose(f_) == 0 || Note(failure_, errno)) && ok;
     f_ = nullptr;
-    ok = ok && std::rename(temp_.c_str(), target_.c_str()) == 0;
+    ok = ok && (std::rename(temp_.c_str(), target_.c_str()) == 0 || Note(failure_, errno));
     if (!ok) unlink(temp_.c_str());
     return ok;
   }
@@ -79,21 +98,25 @@ class ReplacingFile : public PosixFile {
   std::string temp_, target_;
 };
 
-std::unique_ptr<OpenFile> OpenReplacing(const std::string& host) {
+constexpr const char* kNotAFile = "it is not a file (a pipe or a device)";
+
+std::unique_ptr<OpenFile> OpenReplacing(const std::string& host, const Failure& failure) {
   std::string target = LinkTarget(host);
   struct stat st;
   bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0)) return nullptr;
+  if (exists && !S_ISREG(st.st_mode)) return Refused(failure, kNotAFile);
+  if (exists && access(target.c_str(), W_OK) != 0) return Refused(failure, std::strerror(errno));
   std::string temp;
   int fd = MakeFileBeside(target, temp);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return Refused(failure, std::strerror(errno));
   std::FILE* f = fdopen(fd, "wb");
   if (!f) {
+    Note(failure, errno);
     close(fd);
     unlink(temp.c_str());
     return nullptr;
   }
-  return std::make_unique<ReplacingFile>(f, temp, target);
+  return std::make_unique<ReplacingFile>(f, failure, temp, target);
 }
 
 }  // namespace
@@ -137,13 +160,19 @@ std::vector<std::string> PosixFileSystem::Names(const std::string& dir) const {
 std::unique_ptr<OpenFile> PosixFileSystem::Open(const std::string& path, FileAccess access) {
   std::string host = Host(path);
   FileFacts facts = Facts(path);
-  if (facts.kind == FileKind::Directory) return nullptr;
-  if (access == FileAccess::Replace) return facts.kind == FileKind::Other ? nullptr : OpenReplacing(host);
-  if (access != FileAccess::Create && facts.kind != FileKind::File) return nullptr;
+  failure_->clear();
+  if (facts.kind == FileKind::Directory) return Refused(failure_, std::strerror(EISDIR));
+  if (access == FileAccess::Replace) {
+    return facts.kind == FileKind::Other ? Refused(failure_, kNotAFile) : OpenReplacing(host, failure_);
+  }
+  if (access != FileAccess::Create && facts.kind == FileKind::Missing) {
+    return Refused(failure_, std::strerror(ENOENT));
+  }
+  if (access != FileAccess::Create && facts.kind != FileKind::File) return Refused(failure_, kNotAFile);
   const char* mode = access == FileAccess::Read ? "rb" : access == FileAccess::ReadWrite ? "r+b" : "wb";
   std::FILE* f = std::fopen(host.c_str(), mode);
-  if (!f) return nullptr;
-  return std::make_unique<PosixFile>(f);
+  if (!f) return Refused(failure_, std::strerror(errno));
+  return std::make_unique<PosixFile>(f, failure_);
 }
 
 std::string PosixFileSystem::WorkDir() const {

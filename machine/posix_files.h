@@ -2,6 +2,7 @@
 // The process's own directories as the DOS services' files.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "machine/files.h"
@@ -20,11 +21,15 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<OpenFile> Open(const std::string& path, FileAccess access) override;
   std::string WorkDir() const override;
   std::string HostDirectory() const override { return dir_; }
+  std::string LastFailure() const override { return *failure_; }
 
  private:
   // The path handed to the system.
   std::string Host(const std::string& path) const;
   std::string dir_;  // "" or ending in '/'
+  // Shared with the files it opened, whose Close may fail after the
+  // file system itself is gone.
+  std::shared_ptr<std::string> failure_ = std::make_shared<std::string>();
 };
 
 }  // namespace pav

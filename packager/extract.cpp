@@ -138,7 +138,7 @@ bool ExtractPackage(const Package& package, const std::string& dir, std::vector<
                     std::string& error) {
   written.clear();
   if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-    error = "cannot make " + dir + " (" + std::strerror(errno) + ")";
+    error = "cannot make " + dir + ": " + std::strerror(errno);
     return false;
   }
   Extraction x;

@@ -104,7 +104,7 @@ int Pack(const PackagerRequest& request, std::ostream& out, std::ostream& err) {
     }
     bytes.assign(html.begin(), html.end());
   }
-  if (!WriteFileReplacing(path, bytes)) return Complain(err, "cannot write " + output);
+  if (!WriteFileReplacing(path, bytes, error)) return Complain(err, "cannot write " + output + ": " + error);
   out << output << ": " << Count(show.files.size(), "file", "files") << ", " << TotalBytes(show.files)
       << " bytes, packed into " << packed << " bytes";
   if (page) out << ", a web page of " << bytes.size() << " bytes";

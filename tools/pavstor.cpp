@@ -6,6 +6,8 @@
 // player resolves them, each component case-insensitively.
 #include "tools/pavstor.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <sstream>
 
@@ -52,7 +54,19 @@ void ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
 }
 
 void WriteReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
-  if (!WriteFileReplacing(DiskPath(name), bytes)) throw LibraryError{"cannot write " + name};
+  std::string why;
+  if (!WriteFileReplacing(DiskPath(name), bytes, why)) throw LibraryError{"cannot write " + name + ": " + why};
+}
+
+// A file is there under the name, in these letters or in others (the
+// player would open it by that name).
+void RefuseExisting(const std::string& name, const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return;
+  std::string stored = path.substr(path.find_last_of('/') + 1);
+  std::string given = name.substr(name.find_last_of("/\\") + 1);
+  std::string as = stored == given ? "" : " (as " + stored + ")";
+  throw LibraryError{name + " exists" + as + "; extract --replace writes over it"};
 }
 
 bool ParseWindow(const std::string& text, LibraryWindow& w) {
@@ -134,13 +148,21 @@ void List(const std::string& lname, std::ostream& out) {
   }
 }
 
-void Extract(const std::string& lname, const std::string& name, const std::string& outName) {
+// Never over a file that is there unless the user said so: the screen
+// file could be the only copy of a screen.
+void Extract(const std::string& lname, const std::string& name, const std::string& outName, bool replace) {
   Library lib = ReadLibrary(lname);
   const LibraryEntry& e = lib.entries[size_t(FindOrFail(lib, lname, name))];
   std::vector<uint16_t> cells(kScreenCells, 0);
   UnpackCells(e.packed, cells);
-  if (!WriteFileReplacing(DiskPath(outName), EncodeScreenFile(cells, 0xB800))) {
-    throw LibraryError{"cannot write " + outName};
+  std::vector<uint8_t> bytes = EncodeScreenFile(cells, 0xB800);
+  if (replace) return WriteReplacing(outName, bytes);
+  const std::string path = DiskPath(outName);
+  RefuseExisting(outName, path);
+  std::string why;
+  if (!WriteNewFile(path, bytes, why)) {
+    RefuseExisting(outName, path);  // it came meanwhile
+    throw LibraryError{"cannot write " + outName + ": " + why};
   }
 }
 
@@ -149,9 +171,10 @@ std::vector<std::string> Rest(const std::vector<std::string>& args) {
   return {args.begin() + 2, args.end()};
 }
 
-int Perform(const std::vector<std::string>& args, std::ostream& out) {
+int Perform(const std::vector<std::string>& args, bool replace, std::ostream& out) {
   const std::string& command = args[0];
   const std::string& lname = args[1];
+  if (replace && command != "extract") return 2;
   if (command == "create" && args.size() >= 3) {
     Library lib;
     AddEntries(lib, Rest(args));
@@ -169,7 +192,7 @@ int Perform(const std::vector<std::string>& args, std::ostream& out) {
   } else if (command == "list" && args.size() == 2) {
     List(lname, out);
   } else if (command == "extract" && args.size() == 4) {
-    Extract(lname, args[2], args[3]);
+    Extract(lname, args[2], args[3], replace);
   } else {
     return 2;
   }
@@ -186,11 +209,12 @@ std::string LibraryUsage() {
          "  pavstor add LIB.LBR NAME=SCREEN.SCR[:T,L,B,R] ...\n"
          "  pavstor delete LIB.LBR NAME ...\n"
          "  pavstor list LIB.LBR\n"
-         "  pavstor extract LIB.LBR NAME OUT.SCR\n"
+         "  pavstor extract [--replace] LIB.LBR NAME OUT.SCR\n"
          "\n"
          "NAME: up to 8 characters, stored in capitals.  T,L,B,R: the window\n"
          "(top, left, bottom, right) of the screen to store; without it the\n"
-         "whole screen is stored.\n";
+         "whole screen is stored.  extract writes over an existing OUT.SCR\n"
+         "(in letters of either case) only with --replace.\n";
 }
 
 bool IsLibraryCommand(const std::string& word) {
@@ -200,12 +224,12 @@ bool IsLibraryCommand(const std::string& word) {
   return false;
 }
 
-int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out,
-                      std::ostream& err) {
+int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                      bool replace) {
   int status = 2;
   if (args.size() >= 2) {
     try {
-      status = Perform(args, out);
+      status = Perform(args, replace, out);
     } catch (const LibraryError& e) {
       err << "pavstor: " << e.message << "\n";
       return 1;

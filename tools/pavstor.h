@@ -22,8 +22,9 @@ bool IsLibraryCommand(const std::string& word);
 // Performs one command line (the arguments after the program name):
 // create, add, delete, list or extract.  Messages go to out, errors to err
 // prefixed with "pavstor: ".  Returns 0, 1 on an error (nothing changed),
-// 2 on a bad command line.
-int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out,
-                      std::ostream& err);
+// 2 on a bad command line.  extract writes over a file that is there only
+// with replace (--replace), which no other command takes.
+int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                      bool replace = false);
 
 }  // namespace pav

@@ -177,8 +177,8 @@ void SaveLibrary(LibrarySession& s) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!EncodeLibrary(s.library, bytes, error)) return Report(s, "Not saved: " + error);
-  if (!WriteDosFileReplacing(s.con.m->dos, name, bytes)) {
-    return Report(s, "Not saved: cannot write " + name);
+  if (!WriteDosFileReplacing(s.con.m->dos, name, bytes, error)) {
+    return Report(s, "Not saved: cannot write " + name + ": " + error);
   }
   s.name = name;
   s.changed = false;

@@ -222,14 +222,15 @@ TEST(LibraryProgram, ASaveThatFailsKeepsTheLibraryInMemory) {
   dir.WriteScreen("A.SCR", Cells(7));
   dir.memory()->SetWritable("/SHOW", false);
   StorRun run = RunStor(dir, "NEW.LBR", "IC Enter Enter F2");
-  EXPECT_EQ(run.Text(25), "Not saved: cannot write NEW.LBR");
+  EXPECT_EQ(run.Text(25), "Not saved: cannot write NEW.LBR: Permission denied");
   EXPECT_EQ(run.beeps, 1);
   EXPECT_EQ(run.Row(5, 12, 13), "A ") << "the entry still in the list";
   ASSERT_EQ(run.session->library.entries.size(), 1u);
   EXPECT_TRUE(run.session->changed);
   EXPECT_FALSE(dir.Exists("NEW.LBR"));
   StorRun quit = RunStor(dir, "NEW.LBR", "IC Enter Enter F2 Escape y");
-  EXPECT_EQ(quit.Text(25), "Not saved: cannot write NEW.LBR") << "Y saving in vain stays in the program";
+  EXPECT_EQ(quit.Text(25), "Not saved: cannot write NEW.LBR: Permission denied")
+      << "Y saving in vain stays in the program";
   EXPECT_EQ(quit.status(), 3);
 }
 

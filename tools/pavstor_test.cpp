@@ -55,6 +55,7 @@ class PavstorTest : public ::testing::Test {
   }
 
   std::vector<uint16_t> Extracted(const std::string& name) {
+    fs::remove(Path("OUT.SCR"));
     EXPECT_EQ(Run({"extract", "DEMO.LBR", name, "OUT.SCR"}), 0) << err_.str();
     std::vector<uint16_t> cells(2000, 0xEEEE);
     DecodeScreenFile(ReadBytes(Path("OUT.SCR")), cells);
@@ -129,6 +130,77 @@ TEST_F(PavstorTest, ErrorsLeaveTheLibraryAsItWas) {
   for (const auto& entry : fs::directory_iterator(dir_)) {
     EXPECT_EQ(entry.path().filename().string().find("DEMO.LBR."), std::string::npos)
         << "left behind: " << entry.path();
+  }
+}
+
+TEST_F(PavstorTest, ExtractWritesOverAFileOnlyWithReplace) {
+  ASSERT_EQ(Run({"create", "DEMO.LBR", "TITLE=TITLE.SCR", "MENU=MENU.SCR"}), 0) << err_.str();
+  const std::vector<uint8_t> chart = ReadBytes(Path("MENU.SCR"));
+  struct Case {
+    const char* out;
+    bool replace;
+    int status;
+    const char* message;
+  };
+  // CHART.SCR is there before each case; the player opens chart.scr as it.
+  const Case cases[] = {
+      {"CHART.SCR", false, 1, "CHART.SCR exists; extract --replace writes over it"},
+      {"chart.scr", false, 1, "chart.scr exists (as CHART.SCR); extract --replace writes over it"},
+      {"chart.scr", true, 0, ""},
+      {"CHART.SCR", true, 0, ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove(Path("CHART.SCR"));
+    fs::copy_file(Path("MENU.SCR"), Path("CHART.SCR"));
+    out_.str("");
+    err_.str("");
+    EXPECT_EQ(RunLibraryCommand({"extract", Path("DEMO.LBR"), "TITLE", Path(c.out)}, out_, err_, c.replace),
+              c.status)
+        << c.out;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    std::vector<uint16_t> cells(2000, 0xEEEE);
+    DecodeScreenFile(ReadBytes(Path("CHART.SCR")), cells);
+    EXPECT_EQ(cells, c.replace ? title_ : menu_) << c.out << ": the file that was there";
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) files += entry.path().extension() != ".LBR";
+    EXPECT_EQ(files, 3u) << c.out << ": TITLE.SCR, MENU.SCR and CHART.SCR, and no other";
+  }
+  EXPECT_EQ(ReadBytes(Path("MENU.SCR")), chart);
+}
+
+TEST_F(PavstorTest, ExtractGoesNowhereALinkPoints) {
+  ASSERT_EQ(Run({"create", "DEMO.LBR", "TITLE=TITLE.SCR"}), 0) << err_.str();
+  fs::create_symlink(Path("ELSEWHERE.SCR"), Path("OUT.SCR"));
+  EXPECT_EQ(Run({"extract", "DEMO.LBR", "TITLE", "OUT.SCR"}), 1);
+  EXPECT_NE(err_.str().find("exists; extract --replace"), std::string::npos) << err_.str();
+  EXPECT_FALSE(fs::exists(Path("ELSEWHERE.SCR")));
+  EXPECT_TRUE(fs::is_symlink(Path("OUT.SCR")));
+}
+
+TEST_F(PavstorTest, WriteErrorsNameTheReason) {
+  fs::create_directory(Path("FOLDER.LBR"));
+  struct Case {
+    std::vector<std::string> args;
+    bool replace;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"create", "NOSUCH/DEMO.LBR", "A=TITLE.SCR"}, false, "DEMO.LBR: No such file or directory"},
+      {{"create", "FOLDER.LBR", "A=TITLE.SCR"}, false, ": Is a directory"},
+      {{"extract", "DEMO.LBR", "A", "NOSUCH/OUT.SCR"}, false, "OUT.SCR: No such file or directory"},
+      {{"extract", "DEMO.LBR", "A", "NOSUCH/OUT.SCR"}, true, "OUT.SCR: No such file or directory"},
+  };
+  ASSERT_EQ(Run({"create", "DEMO.LBR", "A=TITLE.SCR"}), 0) << err_.str();
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    for (std::string& a : args) {
+      if (a.find('/') != std::string::npos || a.find(".LBR") != std::string::npos) a = Path(a);
+      if (a.rfind("A=", 0) == 0) a = "A=" + Path(a.substr(2));
+    }
+    out_.str("");
+    err_.str("");
+    EXPECT_EQ(RunLibraryCommand(args, out_, err_, c.replace), 1) << args[1];
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
   }
 }
 

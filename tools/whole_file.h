@@ -24,12 +24,21 @@ ReadResult ReadFileBytes(const std::string& path, uint64_t maxBytes, std::vector
 
 // Writes the bytes as the file at path (keeping an old file's permissions;
 // through a symbolic link, the file it names); false when it cannot (and
-// for anything but a regular file), and then nothing has changed.
+// for anything but a regular file), and then nothing has changed.  `why`
+// gets the reason in the host's words ("Read-only file system").
+bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes, std::string& why);
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
+
+// As WriteFileReplacing, but never over anything that is at path (a file,
+// a link, whatever it is): the new file is written beside it and takes the
+// name only while the name is free, in one step, so a file that appears
+// meanwhile is not replaced either.  False with why ("File exists").
+bool WriteNewFile(const std::string& path, std::span<const uint8_t> bytes, std::string& why);
 
 // The same through the DOS services.
 ReadResult ReadDosFileBytes(Dos& dos, const std::string& name, uint64_t maxBytes,
                             std::vector<uint8_t>& bytes);
-bool WriteDosFileReplacing(Dos& dos, const std::string& name, std::span<const uint8_t> bytes);
+bool WriteDosFileReplacing(Dos& dos, const std::string& name, std::span<const uint8_t> bytes,
+                           std::string& why);
 
 }  // namespace pav
