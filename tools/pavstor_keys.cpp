@@ -8,6 +8,7 @@
 
 #include "authoring/cursor.h"
 #include "authoring/keys.h"
+#include "authoring/program_header.h"
 #include "console/screenfile.h"
 #include "tools/pavstor_session.h"
 #include "tools/whole_file.h"
@@ -19,7 +20,8 @@ namespace {
 // Far more than a screen file or a library the player reads holds.
 constexpr uint64_t kMaxFileBytes = 1u << 20;
 constexpr int kScreenFileHeader = 7, kScreenBytes = 4000;
-constexpr char kScreenPattern[] = "*.SCR";
+constexpr char kScreenPattern[] = "*.SCR", kLibraryPattern[] = "*.LBR";
+constexpr int kStatusWidth = 80;
 const PromptSpec kEntryNamePrompt{"[Enter Entry Name]", 8, 29};
 
 bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
@@ -87,6 +89,37 @@ std::string AskLibraryName(LibrarySession& s) {
   return answer.accepted ? WithLibraryExtension(answer.text) : "";
 }
 
+// A status line text about a file: the name cut at its start, so that
+// what is said of it still fits.
+std::string AboutFile(const std::string& before, const std::string& name, const std::string& after) {
+  int room = kStatusWidth - int(before.size() + after.size());
+  return before + FitNameAtEnd(name, std::max(room, 12)) + after;
+}
+
+// The library in a file; a message when it is none (missing: there is no
+// such file).
+std::string ReadLibraryFile(LibrarySession& s, const std::string& name, Library& library, bool& missing) {
+  std::vector<uint8_t> bytes;
+  ReadResult read = ReadDosFileBytes(s.con.m->dos, name, kMaxFileBytes, bytes);
+  missing = read == ReadResult::Missing;
+  std::string problem = ReadProblem(read, name);
+  if (problem.empty() && !DecodeLibrary(bytes, library, problem)) problem = name + ": " + problem;
+  return problem;
+}
+
+// Unsaved changes asked about before they would go: false when the user
+// stays (Escape, or Y and a save that was not made).
+bool ChangesSettled(LibrarySession& s) {
+  if (!s.changed) return true;
+  char answer = AskYesNo(s, "Save changes? (Y/N)");
+  if (answer == 27) {
+    Note(s, "");
+    return false;
+  }
+  if (answer == 'Y') SaveLibrary(s);
+  return !s.changed || answer == 'N';
+}
+
 }  // namespace
 
 bool ScreenFileWindow(std::span<const uint8_t> bytes, LibraryWindow& window) {
@@ -110,18 +143,33 @@ void OpenLibrary(LibrarySession& s, const std::string& given) {
   s.changed = false;
   if (name.empty()) return;
   if (HasWildcard(name)) return Report(s, name + " is not the name of one file: nothing opened");
-  std::vector<uint8_t> bytes;
-  ReadResult read = ReadDosFileBytes(s.con.m->dos, name, kMaxFileBytes, bytes);
-  if (read == ReadResult::Missing) {
+  Library library;
+  bool missing = false;
+  std::string problem = ReadLibraryFile(s, name, library, missing);
+  if (missing) {
     s.name = name;
     return Note(s, "A new library: F2 saves it as " + name);
   }
-  std::string problem = ReadProblem(read, name);
-  Library library;
-  if (problem.empty() && !DecodeLibrary(bytes, library, problem)) problem = name + ": " + problem;
   if (!problem.empty()) return Report(s, problem);
   s.library = std::move(library);
   s.name = name;
+}
+
+void OpenOtherLibrary(LibrarySession& s) {
+  std::string directory;
+  FileListResult pick = FileListDialog(s.con, s.dialogs, directory, kLoadPrompt, kLibraryPattern, true);
+  if (pick.outcome == FileListResult::Cancelled) return Note(s, "");
+  std::string name = pick.outcome == FileListResult::Picked ? directory + pick.name : pick.name;
+  Library library;
+  bool missing = false;
+  std::string problem = ReadLibraryFile(s, name, library, missing);
+  if (!problem.empty()) return Report(s, problem);
+  if (!ChangesSettled(s)) return;
+  s.library = std::move(library);
+  s.name = name;
+  s.changed = false;
+  s.selected = 1;
+  Note(s, AboutFile("Opened ", name, ""));
 }
 
 void AddScreenFile(LibrarySession& s) {
@@ -170,32 +218,32 @@ void ShowEntry(LibrarySession& s) {
   AwaitKey(con);
 }
 
+// An untitled library saved under the name of a file that is there would
+// replace another library (or any file): only when the user says so.
 void SaveLibrary(LibrarySession& s) {
-  std::string name = s.name.empty() ? AskLibraryName(s) : s.name;
+  const bool untitled = s.name.empty();
+  std::string name = untitled ? AskLibraryName(s) : s.name;
   if (name.empty()) return Note(s, "Not saved");
   if (HasWildcard(name)) return Report(s, "Not saved: " + name + " is not the name of one file");
+  Dos& dos = s.con.m->dos;
+  if (untitled && DosFileFacts(dos, name).kind == FileKind::File &&
+      AskYesNo(s, AboutFile("", name, " exists: replace it? (Y/N)")) != 'Y') {
+    return Note(s, "Not saved");
+  }
   std::vector<uint8_t> bytes;
   std::string error;
   if (!EncodeLibrary(s.library, bytes, error)) return Report(s, "Not saved: " + error);
-  if (!WriteDosFileReplacing(s.con.m->dos, name, bytes, error)) {
-    return Report(s, "Not saved: cannot write " + name + ": " + error);
+  if (!WriteDosFileReplacing(dos, name, bytes, error)) {
+    return Report(s, AboutFile("Not saved: cannot write ", name, ": " + error));
   }
   s.name = name;
   s.changed = false;
   Note(s, "Saved " + name);
 }
 
+// A save that did not happen keeps the program and the entries.
 void QuitLibrary(LibrarySession& s) {
-  if (s.changed) {
-    char answer = AskYesNo(s, "Save changes? (Y/N)");
-    if (answer == 27) return Note(s, "");
-    if (answer == 'Y') {
-      SaveLibrary(s);
-      // A save that did not happen keeps the program and the entries.
-      if (s.changed) return;
-    }
-  }
-  s.quit = true;
+  if (ChangesSettled(s)) s.quit = true;
 }
 
 }  // namespace pav

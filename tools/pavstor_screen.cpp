@@ -21,7 +21,7 @@ constexpr uint8_t kNameAttr = 0x0E, kFactsAttr = 0x0F, kHeadingAttr = 0x0F;
 constexpr uint8_t kNoteAttr = 0x0F, kAlertAttr = 0x8F;  // 0x8F: bright white, blinking
 
 constexpr std::string_view kKeyBar =
-    " Ins= Add Screen   Del= Delete   Enter= Show   F2= Save   Esc/Alt+F1= Quit      ";
+    " Ins= Add Screen  Del= Delete  Enter= Show  F2= Save  F3= Open  Esc/Alt+F1= Quit";
 static_assert(kKeyBar.size() == 80);
 
 constexpr const char* kRowFormat = "%-8s  %6s  %7s  %5s  %5s  %11s";

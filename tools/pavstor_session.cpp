@@ -25,6 +25,7 @@ const std::vector<LibraryKey>& LibraryKeys() {
       {ExtendedKey(kScanDel), DeleteEntry},
       {"\r", ShowEntry},
       {ExtendedKey(kScanF2), SaveLibrary},
+      {ExtendedKey(kScanF3), OpenOtherLibrary},
       {"\x1b", QuitLibrary},
       {ExtendedKey(kScanAltF1), QuitLibrary},
   };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The library program a user works in: one library in memory, its entries
 // in a framed pick list, and keys that add a screen file (Ins), delete an
-// entry (Del), show one (Enter), save (F2) and quit (Escape, Alt+F1).  One
+// entry (Del), show one (Enter), save (F2), open another library (F3) and
+// quit (Escape, Alt+F1).  One
 // record holds the run's state; the files go through the machine's DOS
 // services, so the program works on whatever file system the machine has.
 #pragma once
@@ -64,6 +65,10 @@ void AddScreenFile(LibrarySession& s);  // Ins
 void DeleteEntry(LibrarySession& s);    // Del
 void ShowEntry(LibrarySession& s);      // Enter
 void SaveLibrary(LibrarySession& s);    // F2
+// F3: another library, picked from the *.LBR files or typed.  The one in
+// memory stays until the other has been read whole, and its unsaved
+// changes are asked about first.
+void OpenOtherLibrary(LibrarySession& s);
 void QuitLibrary(LibrarySession& s);    // Escape, Alt+F1
 // The window of a screen file's cells: the whole screen unless its header's
 // length gives less (the rows it holds whole, or the cells of row 1).

@@ -112,6 +112,11 @@ void DemoLibrary(const ShowDir& dir) {
 
 void OnlyA(const ShowDir& dir) { dir.WriteScreen("A.SCR", Cells(7)); }
 
+void DemoAndA(const ShowDir& dir) {
+  DemoLibrary(dir);
+  OnlyA(dir);
+}
+
 // One scenario a line or two.
 // clang-format off
 const Scenario kScenarios[] = {
@@ -168,6 +173,35 @@ const Scenario kScenarios[] = {
      },
      "FULL.LBR", "IC Enter Enter", 3, {"-"}, "Not added: library too large (68320 bytes; the player reads 65535)"},
     {"NoScreenFiles", DemoLibrary, "NEW.LBR", "IC", 3, {"-"}, "No screen files (*.SCR) in the current directory"},
+    // An untitled library saved under the name of a file that is there.
+    {"SavingOverAFileAsks", DemoAndA, "", "IC Enter Enter F2 DEMO Enter", 3, {"-"},
+     "DEMO.LBR exists: replace it? (Y/N)", "DEMO.LBR"},
+    {"SavingOverAFileInOtherLettersAsks", DemoAndA, "", "IC Enter Enter F2 demo Enter", 3, {"-"},
+     "demo.LBR exists: replace it? (Y/N)", "DEMO.LBR"},
+    {"NKeepsTheFile", DemoAndA, "", "IC Enter Enter F2 DEMO Enter n", 3, {"-"}, "Not saved", "DEMO.LBR"},
+    {"EscapeKeepsTheFile", DemoAndA, "", "IC Enter Enter F2 DEMO Enter Escape", 3, {"-"}, "Not saved", "DEMO.LBR"},
+    {"YReplacesIt", DemoAndA, "", "IC Enter Enter F2 DEMO Enter y", 3, {"A"}, "Saved DEMO.LBR", "DEMO.LBR"},
+    {"QuittingAsksTooAndNStays", DemoAndA, "", "IC Enter Enter Escape y DEMO Enter n", 3, {"-"}, "Not saved",
+     "DEMO.LBR"},
+    {"ANewNameDoesNotAsk", DemoAndA, "", "IC Enter Enter F2 OTHER Enter", 3, {"A"}, "Saved OTHER.LBR", "OTHER.LBR"},
+    // F3 opens a library that is there.
+    {"F3OpensALibraryToAddTo", DemoAndA, "", "F3 Enter Enter IC Enter Enter F2 Escape", 0, {"TITLE", "MENU", "A"},
+     nullptr, "DEMO.LBR"},
+    {"F3SaysWhatItOpened", DemoAndA, "", "F3 Enter Enter", 3, {"-"}, "Opened DEMO.LBR", "DEMO.LBR"},
+    {"F3AsksAboutUnsavedChanges", DemoAndA, "", "IC Enter Enter F3 Enter Enter", 3, {"-"}, "Save changes? (Y/N)",
+     "DEMO.LBR"},
+    {"F3AfterNOpensTheOther", DemoAndA, "", "IC Enter Enter F3 Enter Enter n", 3, {"-"}, "Opened DEMO.LBR",
+     "DEMO.LBR"},
+    {"F3AfterEscapeStays", DemoAndA, "", "IC Enter Enter F3 Enter Enter Escape", 3, {"-"},
+     "Untitled                                1 entry, 4039 bytes, not saved", "DEMO.LBR"},
+    {"F3OnAFileThatIsNoLibraryKeepsTheOneInMemory",
+     [](const ShowDir& d) {
+       OnlyA(d);
+       d.Write("BAD.LBR", "TITLE=A.SCR");
+     },
+     "", "IC Enter Enter F3 Enter Enter", 3, {"-"}, "BAD.LBR: not a screen library (too short or no FDh header)",
+     "BAD.LBR"},
+    {"F3WithoutLibrariesBeepsAndStays", OnlyA, "", "F3 Enter", 3, {"-"}, nullptr, "A.SCR"},
 };
 // clang-format on
 
@@ -239,7 +273,7 @@ TEST(LibraryProgram, TheListShowsNameWindowAndSize) {
   DemoLibrary(dir);
   StorRun run = RunStor(dir, "DEMO.LBR", "");
   EXPECT_EQ(run.Text(1), "                     \xFE\xFE\xFE    P A V O  -  S t o r    \xFE\xFE\xFE");
-  EXPECT_EQ(run.Text(2), " Ins= Add Screen   Del= Delete   Enter= Show   F2= Save   Esc/Alt+F1= Quit");
+  EXPECT_EQ(run.Text(2), " Ins= Add Screen  Del= Delete  Enter= Show  F2= Save  F3= Open  Esc/Alt+F1= Quit");
   EXPECT_EQ(run.Attr(2, 1), 0x70);
   EXPECT_EQ(run.Row(3, 12, 63), "Entry       Rows  Columns    Top   Left        Bytes");
   EXPECT_EQ(run.Row(5, 12, 63), "TITLE         25       80      1      1         4004");
