@@ -137,7 +137,8 @@ void Undo(Extraction& x) {
 bool ExtractPackage(const Package& package, const std::string& dir, std::vector<std::string>& written,
                     std::string& error) {
   written.clear();
-  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+  const bool madeDir = mkdir(dir.c_str(), 0777) == 0;
+  if (!madeDir && errno != EEXIST) {
     error = "cannot make " + dir + ": " + std::strerror(errno);
     return false;
   }
@@ -145,6 +146,7 @@ bool ExtractPackage(const Package& package, const std::string& dir, std::vector<
   x.root = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (x.root < 0) {
     error = dir + " is not a directory";
+    if (madeDir) rmdir(dir.c_str());
     return false;
   }
   bool ok = true;
@@ -155,6 +157,9 @@ bool ExtractPackage(const Package& package, const std::string& dir, std::vector<
     if (ok && !m.directory) written.push_back(m.path);
   }
   close(x.root);
+  // A failed extraction leaves no trace, not even the directory it made
+  // (empty now, unless someone else put something in it meanwhile).
+  if (!ok && madeDir) rmdir(dir.c_str());
   error = x.error;
   return ok;
 }

@@ -49,7 +49,8 @@ bool EncodePackage(const Manifest& manifest, const std::vector<PackFile>& files,
 
 // Writes every member of the package under dir (made when missing): only
 // inside dir, never over a file that exists (in letters of either case),
-// never through a link.  On failure the files it made are removed again.
+// never through a link.  On failure the files and directories it made are
+// removed again, dir too when it made it.
 bool ExtractPackage(const Package& package, const std::string& dir, std::vector<std::string>& written,
                     std::string& error);
 

@@ -210,6 +210,22 @@ TEST_F(Pavbuild, ExtractNeverFollowsALinkOutOfItsDirectory) {
   EXPECT_FALSE(fs::exists(Path("copy/SHOW.SPT")));
 }
 
+// PARTS is a file and a directory in this package: the second member
+// cannot be written once the first is.
+TEST_F(Pavbuild, AFailedExtractLeavesNothingOfItsOwn) {
+  std::vector<uint8_t> zip = ziptest::MakeZip(ziptest::ShowEntries({{"PARTS", "x"}, {"PARTS/A.SCR", "a"}}));
+  Write("BOTH.SCX", std::string(zip.begin(), zip.end()));
+  EXPECT_EQ(Run({"--extract"}, {"BOTH.SCX", "fresh"}), 1);
+  EXPECT_NE(err_.str().find("PARTS/A.SCR"), std::string::npos) << err_.str();
+  EXPECT_FALSE(fs::exists(Path("fresh"))) << "the directory it made is gone again";
+  Write("mine/KEEP.TXT", "mine");
+  EXPECT_EQ(Run({"--extract"}, {"BOTH.SCX", "mine"}), 1);
+  EXPECT_EQ(ReadText(Path("mine/KEEP.TXT")), "mine") << "a directory that was there stays";
+  size_t entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir_ / "mine")) entries += entry.exists();
+  EXPECT_EQ(entries, 1u);
+}
+
 TEST_F(Pavbuild, ListAndExtractRefuseAHostilePackage) {
   std::vector<uint8_t> zip = ziptest::MakeZip(ziptest::ShowEntries({{"../EVIL.SCR", "x"}}));
   Write("EVIL.SCX", std::string(zip.begin(), zip.end()));
