@@ -37,12 +37,21 @@ bool StateMember(const ArchiveEntry& e, uint64_t index, std::vector<StatedMember
   return true;
 }
 
+// The members counted are the show's files: not the manifest, and not
+// the directory entries another ZIP tool may have written.  The reader has
+// the whole directory in memory already, so counting as they come bounds
+// what is kept.
 bool StateMembers(ArchiveReader& archive, std::vector<StatedMember>& out, std::string& error) {
   uint64_t count = archive.EntryCount();
-  if (count > kMaxPackageMembers + 1) return Fail(error, "over " + std::to_string(kMaxPackageMembers) + " members");
+  size_t files = 0;
   for (uint64_t i = 0; i < count; ++i) {
     ArchiveEntry e;
+    const size_t before = out.size();
     if (!archive.Entry(i, e, error) || !StateMember(e, i, out, error)) return false;
+    const bool file = out.size() > before && out.back().name != kManifestName;
+    if (file && ++files > kMaxPackageMembers) {
+      return Fail(error, "over " + std::to_string(kMaxPackageMembers) + " members (files besides the manifest)");
+    }
   }
   uint64_t total = 0;
   for (const StatedMember& m : out) total += m.size;

@@ -27,6 +27,7 @@ inline constexpr int kPackageFormat = 1;
 inline constexpr uint64_t kMaxScreenMemberBytes = 7 + 65535;
 inline constexpr uint64_t kMaxScriptMemberBytes = 16u << 20;
 inline constexpr uint64_t kMaxManifestBytes = 65536;
+// The show's files; the manifest and directory entries are not counted.
 inline constexpr size_t kMaxPackageMembers = 4096;
 // The package file, and all its members inflated, together.
 inline constexpr uint64_t kMaxPackageBytes = 64u << 20;

@@ -97,6 +97,17 @@ const Reader kReaders[] = {
 
 class PackageReader : public ::testing::TestWithParam<Reader> {};
 
+// 4096 files are the most: the manifest and a directory entry besides
+// them are not counted.
+TEST_P(PackageReader, TakesAsManyMembersAsThePackageMayHold) {
+  std::vector<Entry> many{{"S/", "", ZIP_CM_STORE, 040755}};
+  for (int i = 0; i < 4095; ++i) many.push_back({"S/" + std::to_string(i) + ".SCR", "", ZIP_CM_STORE});
+  Package p;
+  std::string error;
+  ASSERT_TRUE(GetParam().read(MakeZip(ShowEntries(many)), p, error)) << error;
+  EXPECT_EQ(p.members.size(), kMaxPackageMembers);
+}
+
 TEST_P(PackageReader, ReadsEveryMemberButTheManifest) {
   std::string screen(4007, '\x1F');
   Package p;
@@ -183,7 +194,7 @@ const HostileCase kHostile[] = {
     {"TooManyMembers",
      [] {
        std::vector<Entry> many;
-       for (int i = 0; i < 4097; ++i) many.push_back({"S" + std::to_string(i) + ".SCR", "", ZIP_CM_STORE});
+       for (int i = 0; i < 4096; ++i) many.push_back({"S" + std::to_string(i) + ".SCR", "", ZIP_CM_STORE});
        return MakeZip(ShowEntries(many));
      },
      "over 4096 members"},

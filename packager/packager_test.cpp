@@ -99,6 +99,10 @@ TEST_F(Pavbuild, PacksEachNamedFileOnceUnderTheNameThePlayerOpens) {
             "packed          4  SCREENS/MENU.SCR\n"
             "program            PAVTUN1  (RUN on line 7; not packed)\n" +
                 Path(summary));
+  ASSERT_EQ(Run({"--list"}, {"OUT.SCX"}), 0) << err_.str();
+  const std::string listed = out_.str();
+  EXPECT_EQ(listed.substr(listed.rfind('\n', listed.size() - 2) + 1), summary.substr(9))
+      << "--list counts the bytes as packing does";
 }
 
 TEST_F(Pavbuild, MissingFilesStopThePackageUnlessAllowed) {

@@ -112,7 +112,8 @@ int Pack(const PackagerRequest& request, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-bool LoadPackage(const std::string& name, Package& package, std::ostream& err) {
+// The package read and checked; fileBytes gets the size of its file.
+bool LoadPackage(const std::string& name, Package& package, std::ostream& err, uint64_t* fileBytes = nullptr) {
   std::vector<uint8_t> bytes;
   std::string error;
   ReadResult read = ReadFileBytes(ResolveDosName(PosixFileSystem(), name), kMaxPackageBytes, bytes);
@@ -121,24 +122,26 @@ bool LoadPackage(const std::string& name, Package& package, std::ostream& err) {
   } else if (read != ReadResult::Ok) {
     error = "cannot be read";
   }
+  if (fileBytes) *fileBytes = bytes.size();
   if (read == ReadResult::Ok && ReadPackage(bytes, package, error)) return true;
   Complain(err, name + ": " + error + "; refused");
   return false;
 }
 
+// The summary's "packed into" is the package file's size, as when packing.
 int List(const std::string& name, std::ostream& out, std::ostream& err) {
   Package package;
-  if (!LoadPackage(name, package, err)) return 1;
+  uint64_t packed = 0;
+  if (!LoadPackage(name, package, err, &packed)) return 1;
   out << name << ": package format " << package.manifest.format << ", script " << package.manifest.script
       << "\n";
-  uint64_t total = 0, packed = 0;
+  uint64_t total = 0;
   for (const PackageMember& m : package.members) {
     char sizes[48];
     std::snprintf(sizes, sizeof sizes, "%8zu %8llu  ", m.bytes.size(),
                   static_cast<unsigned long long>(m.packedSize));
     out << sizes << m.name << "\n";
     total += m.bytes.size();
-    packed += m.packedSize;
   }
   for (const std::string& program : package.manifest.programs)
     out << "program  " << program << " (not packed)\n";
