@@ -10,9 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "console/screenfile.h"
 #include "frontends/child.h"
@@ -25,6 +23,7 @@
 #include "frontends/sinks.h"
 #include "frontends/wav.h"
 #include "machine/posix_files.h"
+#include "machine/read_files.h"
 #ifdef PAV_HAVE_TERMINAL
 #include "frontends/terminal/terminal.h"
 #endif
@@ -41,15 +40,6 @@ BuiltMachine& BuiltMachine::operator=(BuiltMachine&&) noexcept = default;
 BuiltMachine::~BuiltMachine() = default;
 
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
 
 std::string ChooseDisplay(const CommonOptions& o, bool fromParent) {
   if (!o.display.empty()) return o.display;
@@ -91,22 +81,33 @@ std::unique_ptr<Host> MakeHost(const std::string& display, const CommonOptions& 
   return nullptr;
 }
 
-// The feed of --keys and --keys-file; 0, or the status with a message.
-int ReadFeed(const CommonOptions& o, const FileSystem* files, std::vector<FeedToken>& tokens,
-             std::string& error) {
-  std::string feedText = o.keys;
+// The most a --keys-file may hold: hours of typing.  The feed is checked
+// whole before the run and its tokens are made one at a time as they come,
+// so a feed costs about its size.
+constexpr uint64_t kMaxFeedBytes = 16u << 20;
+
+// The feed of --keys and --keys-file, checked; 0, or the status with a
+// message.
+int ReadFeed(const CommonOptions& o, const FileSystem* files, std::string& feedText, std::string& error) {
+  feedText = o.keys;
   if (!o.keysFile.empty()) {
-    std::string path = HostPath(files, o.keysFile), fileText;
+    std::string path = HostPath(files, o.keysFile);
     bool missing = false;
     std::string why = ReadProblem(path, &missing);
-    if (why.empty() && !ReadWholeFile(path, fileText)) why = "it cannot be read";
+    std::vector<uint8_t> bytes;
+    ReadResult read = why.empty() ? ReadFileBytes(path, kMaxFeedBytes, bytes) : ReadResult::Failed;
+    if (read == ReadResult::TooLarge) {
+      error = "the input feed " + o.keysFile + " is larger than 16 MiB, the most a feed may be";
+      return 2;
+    }
+    if (why.empty() && read != ReadResult::Ok) why = "it cannot be read";
     if (!why.empty()) {
       error = "cannot read the input feed " + o.keysFile + ": " + why;
       return missing ? 2 : 1;
     }
-    feedText += " " + fileText;
+    feedText.append(" ").append(bytes.begin(), bytes.end());
   }
-  return ParseFeed(feedText, tokens, error) ? 0 : 2;
+  return CheckFeed(feedText, error) ? 0 : 2;
 }
 
 std::string ProgramName(const std::string& path) {
@@ -148,8 +149,8 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   }
 
   if (!ParsePace(o.pace, m, error)) return 2;
-  std::vector<FeedToken> tokens;
-  if (int status = ReadFeed(o, m.dos.files, tokens, error); status != 0) return status;
+  std::string feedText;
+  if (int status = ReadFeed(o, m.dos.files, feedText, error); status != 0) return status;
   // A program started by a headless run goes on with its clock.
   std::string clock = o.clock;
   long maxTicks = o.maxTicks;
@@ -167,7 +168,7 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   std::shared_ptr<std::vector<std::string>> failures = b.failures;
   auto failed = [failures](const std::string& why) { failures->push_back(why); };
   auto feed = [&] {
-    auto player = std::make_unique<FeedPlayer>(tokens);
+    auto player = std::make_unique<FeedPlayer>(feedText);
     player->failed = failed;
     return player;
   };

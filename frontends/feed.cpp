@@ -12,27 +12,25 @@ namespace pav {
 
 namespace {
 
-// Splits the feed into tokens: white space separates them, "..." keeps
-// its blanks (the quotes are part of the token).
-bool SplitTokens(const std::string& text, std::vector<std::string>& out, std::string& error) {
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i >= text.size()) break;
-    std::string token;
-    if (text[i] == '"') {
-      size_t close = text.find('"', i + 1);
-      if (close == std::string::npos) {
-        error = "unterminated quoted text in the input feed";
-        return false;
-      }
-      token = text.substr(i, close - i + 1);
-      i = close + 1;
-    } else {
-      while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) token += text[i++];
+// The next word of the feed from `at`: white space separates them, "..."
+// keeps its blanks (the quotes are part of the word).  False at the end, or
+// with error set for an unterminated quote.
+bool NextWord(const std::string& text, size_t& at, std::string& word, std::string& error) {
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+  if (at >= text.size()) return false;
+  size_t start = at;
+  if (text[at] == '"') {
+    size_t close = text.find('"', at + 1);
+    if (close == std::string::npos) {
+      error = "unterminated quoted text in the input feed";
+      at = text.size();
+      return false;
     }
-    out.push_back(token);
+    at = close + 1;
+  } else {
+    while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) ++at;
   }
+  word.assign(text, start, at - start);
   return true;
 }
 
@@ -73,56 +71,88 @@ bool ParseMouse(const std::string& arg, FeedToken& t) {
   return true;
 }
 
-void AddText(const std::string& text, bool timed, double after, std::vector<FeedToken>& out) {
-  FeedToken t;
+void SetText(const std::string& text, FeedToken& t) {
   t.kind = FeedToken::Key;
-  t.timed = timed;
-  t.afterTicks = after;
   t.text = text;
-  out.push_back(t);
 }
 
-}  // namespace
-
-bool ParseFeed(const std::string& text, std::vector<FeedToken>& out, std::string& error) {
-  std::vector<std::string> tokens;
-  if (!SplitTokens(text, tokens, error)) return false;
-  bool timed = false;
-  double after = 0;
-  for (const std::string& tok : tokens) {
-    FeedToken t;
-    if (tok.size() > 1 && tok[0] == '+' && ParseNumber(tok.substr(1), after)) {
-      timed = true;
-      continue;
-    }
-    t.timed = timed;
-    t.afterTicks = after;
-    if (tok.rfind("mouse:", 0) == 0) {
-      if (!ParseMouse(tok.substr(6), t)) {
-        error = "bad mouse token in the input feed: " + tok;
-        return false;
-      }
-      out.push_back(t);
-    } else if (tok.rfind("snap:", 0) == 0 && tok.size() > 5) {
-      t.kind = FeedToken::Snap;
-      t.file = tok.substr(5);
-      out.push_back(t);
-    } else if (tok.size() >= 2 && tok.front() == '"' && tok.back() == '"') {
-      AddText(tok.substr(1, tok.size() - 2), timed, after, out);
-    } else if (PcKey k = KeyFromName(tok); k.valid) {
-      t.kind = FeedToken::Key;
-      t.key = k;
-      out.push_back(t);
-    } else {
-      AddText(tok, timed, after, out);
-    }
-    timed = false;
-    after = 0;
+// The token a word stands for; false with error set when it stands for none.
+bool TokenOfWord(const std::string& word, FeedToken& t, std::string& error) {
+  if (word.rfind("mouse:", 0) == 0) {
+    if (ParseMouse(word.substr(6), t)) return true;
+    error = "bad mouse token in the input feed: " + word;
+    return false;
+  }
+  if (word.rfind("snap:", 0) == 0 && word.size() > 5) {
+    t.kind = FeedToken::Snap;
+    t.file = word.substr(5);
+  } else if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
+    SetText(word.substr(1, word.size() - 2), t);
+  } else if (PcKey k = KeyFromName(word); k.valid) {
+    t.kind = FeedToken::Key;
+    t.key = k;
+  } else {
+    SetText(word, t);
   }
   return true;
 }
 
+}  // namespace
+
+bool NextFeedToken(const std::string& text, size_t& at, FeedToken& token, std::string& error) {
+  error.clear();
+  token = FeedToken{};
+  std::string word;
+  double after = 0;
+  while (NextWord(text, at, word, error)) {
+    if (word.size() > 1 && word[0] == '+' && ParseNumber(word.substr(1), after)) {
+      token.timed = true;
+      token.afterTicks = after;
+      continue;
+    }
+    return TokenOfWord(word, token, error);
+  }
+  return false;
+}
+
+bool ParseFeed(const std::string& text, std::vector<FeedToken>& out, std::string& error) {
+  size_t at = 0;
+  FeedToken token;
+  while (NextFeedToken(text, at, token, error)) out.push_back(token);
+  return error.empty();
+}
+
+bool CheckFeed(const std::string& text, std::string& error) {
+  size_t at = 0;
+  FeedToken token;
+  while (NextFeedToken(text, at, token, error)) {
+  }
+  return error.empty();
+}
+
 FeedPlayer::FeedPlayer(std::vector<FeedToken> tokens) : tokens_(tokens.begin(), tokens.end()) {}
+
+// The parser is reached only through next_, so a program that never
+// plays a feed's text (the web page's player) does not carry it.
+FeedPlayer::FeedPlayer(std::string text) {
+  next_ = [text = std::move(text), at = size_t(0)](FeedToken& token) mutable {
+    std::string error;
+    return NextFeedToken(text, at, token, error);
+  };
+  Refill();
+}
+
+void FeedPlayer::Refill() {
+  FeedToken token;
+  if (tokens_.empty() && next_ && next_(token)) tokens_.push_back(std::move(token));
+}
+
+FeedToken FeedPlayer::Take() {
+  FeedToken t = std::move(tokens_.front());
+  tokens_.pop_front();
+  Refill();
+  return t;
+}
 
 std::optional<uint64_t> FeedPlayer::NextTimedAt(const Machine& m) const {
   if (tokens_.empty() || !tokens_.front().timed) return std::nullopt;
@@ -134,8 +164,7 @@ void FeedPlayer::ActOnDue(Machine& m) {
   while (true) {
     std::optional<uint64_t> at = NextTimedAt(m);
     if (!at || *at > m.cycles) return;
-    FeedToken t = tokens_.front();
-    tokens_.pop_front();
+    FeedToken t = Take();
     lastAt = *at;
     started = true;
     Act(m, t);
@@ -144,8 +173,7 @@ void FeedPlayer::ActOnDue(Machine& m) {
 
 bool FeedPlayer::ActOnUntimed(Machine& m) {
   if (tokens_.empty() || tokens_.front().timed) return false;
-  FeedToken t = tokens_.front();
-  tokens_.pop_front();
+  FeedToken t = Take();
   lastAt = m.cycles;
   started = true;
   Act(m, t);

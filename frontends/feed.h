@@ -31,10 +31,18 @@ struct FeedToken {
 // Parses a feed; on a bad token returns false with a message naming it.
 bool ParseFeed(const std::string& text, std::vector<FeedToken>& out,
                std::string& error);
+// The same check without keeping the tokens: a long feed costs no more
+// than its text.
+bool CheckFeed(const std::string& text, std::string& error);
+// The token that begins at or after `at` (its +N included), `at` moved past
+// it; false at the end, or with error set for a bad token.
+bool NextFeedToken(const std::string& text, size_t& at, FeedToken& token, std::string& error);
 
 class FeedPlayer {
  public:
   explicit FeedPlayer(std::vector<FeedToken> tokens);
+  // A checked feed's text, each token made from it when it comes next.
+  explicit FeedPlayer(std::string text);
   bool Exhausted() const { return tokens_.empty(); }
   // Acts on every timed token that is due at the machine's time.
   void ActOnDue(Machine& m);
@@ -50,7 +58,11 @@ class FeedPlayer {
 
  private:
   void Act(Machine& m, const FeedToken& t);
-  std::deque<FeedToken> tokens_;
+  // The next token from the text into tokens_, when tokens_ is empty.
+  void Refill();
+  FeedToken Take();
+  std::deque<FeedToken> tokens_;  // the tokens given, or the next of the text
+  std::function<bool(FeedToken&)> next_;  // the text's next token, if any
 };
 
 }  // namespace pav

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Files read and written whole by the file tools.  Reading takes only
-// regular files (a pipe or a device could block for ever) up to a size;
-// writing replaces a file through a new one beside it, renamed over it
-// once it is complete, so a failed or interrupted write leaves the old
-// file as it was.  Paths are POSIX paths (resolve DOS names first), or
+// Files written whole by the file tools (machine/read_files.h reads them
+// whole): writing replaces a file through a new one beside it, renamed
+// over it once it is complete, so a failed or interrupted write leaves the
+// old file as it was.  Paths are POSIX paths (resolve DOS names first), or
 // names by the DOS rules for the forms that go through a machine's DOS
 // services (and so work on whatever file system the machine has).
 #pragma once
@@ -14,13 +13,9 @@
 #include <vector>
 
 #include "machine/dos.h"
+#include "machine/read_files.h"
 
 namespace pav {
-
-enum class ReadResult { Ok, Missing, NotAFile, TooLarge, Failed };
-
-// The whole file, when it is a regular file of at most maxBytes.
-ReadResult ReadFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes);
 
 // Writes the bytes as the file at path (keeping an old file's permissions;
 // through a symbolic link, the file it names); false when it cannot (and
@@ -36,8 +31,6 @@ bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes)
 bool WriteNewFile(const std::string& path, std::span<const uint8_t> bytes, std::string& why);
 
 // The same through the DOS services.
-ReadResult ReadDosFileBytes(Dos& dos, const std::string& name, uint64_t maxBytes,
-                            std::vector<uint8_t>& bytes);
 bool WriteDosFileReplacing(Dos& dos, const std::string& name, std::span<const uint8_t> bytes,
                            std::string& why);
 
