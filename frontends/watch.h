@@ -98,6 +98,7 @@ class NotingFileSystem : public FileSystem {
   std::unique_ptr<OpenFile> Open(const std::string& path, FileAccess access) override;
   std::string WorkDir() const override { return inner_.WorkDir(); }
   std::string HostDirectory() const override { return inner_.HostDirectory(); }
+  std::string LastFailure() const override { return inner_.LastFailure(); }
 
  private:
   FileSystem& inner_;
