@@ -13,14 +13,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "console/screenfile.h"
 #include "frontends/programs.h"
 #include "frontends/sinks.h"
 #include "machine/new_files.h"
+#include "machine/read_files.h"
 
 namespace pav {
 
@@ -263,8 +262,10 @@ bool InheritedWindowPlace(int& x, int& y, int& width, int& height) {
 void TakeOverParentScreen(Machine& m) {
   const char* path = std::getenv(kScreenVariable);
   if (!path || !*path) return;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  // The variable could name anything: a device, a pipe, a huge file.  The
+  // parent writes one screen; what is not one is not taken.
+  std::vector<uint8_t> bytes;
+  if (ReadFileBytes(path, kScreenFileBytes, bytes) != ReadResult::Ok) bytes.clear();
   std::vector<uint16_t> cells = DisplayedCells(m);
   DecodeScreenFile(bytes, cells);
   for (size_t i = 0; i < cells.size(); ++i) {

@@ -120,7 +120,7 @@ bool PlainUnixMode(uint32_t attributes) {
 bool ReadPackageWith(ArchiveOpener open, std::span<const uint8_t> bytes, Package& package, std::string& error) {
   package = Package{};
   if (bytes.size() > kMaxPackageBytes) {
-    return Fail(error, "larger than a package can be (" + std::to_string(kMaxPackageBytes) + " bytes)");
+    return Fail(error, TooLargeForAPackage());
   }
   std::unique_ptr<ArchiveReader> archive = open(bytes, error);
   if (!archive) return false;

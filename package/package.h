@@ -31,6 +31,10 @@ inline constexpr uint64_t kMaxManifestBytes = 65536;
 inline constexpr size_t kMaxPackageMembers = 4096;
 // The package file, and all its members inflated, together.
 inline constexpr uint64_t kMaxPackageBytes = 64u << 20;
+// Why a file larger than kMaxPackageBytes is refused, seen before it is read.
+inline std::string TooLargeForAPackage() {
+  return "larger than a package can be (" + std::to_string(kMaxPackageBytes) + " bytes)";
+}
 
 struct Manifest {
   int format = kPackageFormat;

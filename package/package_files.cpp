@@ -80,13 +80,19 @@ std::unique_ptr<FileSystem> PackageFiles(const Package& package) {
 
 ShowFileKind OpenShowFile(FileSystem& files, const std::string& name, Package& package, std::string& error) {
   const std::string path = ResolveDosName(files, name);
-  if (files.Facts(path).kind != FileKind::File) return ShowFileKind::Script;
+  const FileFacts facts = files.Facts(path);
+  if (facts.kind != FileKind::File) return ShowFileKind::Script;
   std::unique_ptr<OpenFile> file = files.Open(path, FileAccess::Read);
   std::vector<uint8_t> bytes;
   if (!file) return ShowFileKind::Script;
-  // A script is known by its first bytes; only a package is read whole.
+  // A script is known by its first bytes; only a package is read whole,
+  // and only when its size says it may be one.
   bool read = ReadAtMost(*file, 4, bytes);
   if (!LooksLikePackage(bytes, name)) return ShowFileKind::Script;
+  if (facts.size > kMaxPackageBytes) {
+    error = TooLargeForAPackage();
+    return ShowFileKind::Refused;
+  }
   if (!read || !ReadAtMost(*file, kMaxPackageBytes, bytes)) {
     error = "cannot be read";
     return ShowFileKind::Refused;

@@ -118,7 +118,7 @@ bool LoadPackage(const std::string& name, Package& package, std::ostream& err, u
   std::string error;
   ReadResult read = ReadFileBytes(ResolveDosName(PosixFileSystem(), name), kMaxPackageBytes, bytes);
   if (read == ReadResult::TooLarge) {
-    error = "larger than a package can be (" + std::to_string(kMaxPackageBytes) + " bytes)";
+    error = TooLargeForAPackage();
   } else if (read != ReadResult::Ok) {
     error = "cannot be read";
   }

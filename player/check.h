@@ -22,6 +22,12 @@
 
 namespace pav {
 
+// The largest script the checker reads, as large as a package's script
+// may be: it keeps every label line and every finding, so a script of
+// gigabytes would take as much memory.  The player itself reads a script
+// of any size a line at a time.
+inline constexpr uint64_t kMaxCheckedScriptBytes = 16u << 20;
+
 struct Finding {
   int line = 0;  // 1-based; 0 for the script as a whole
   bool error = false;

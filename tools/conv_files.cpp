@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "console/screenfile.h"
 #include "frontends/output_file.h"
 #include "frontends/record_png.h"
 #include "frontends/record_render.h"
+#include "machine/read_files.h"
 #include "tools/conv_ansi.h"
 #include "tools/conv_bin.h"
 #include "tools/conv_sauce.h"
@@ -56,26 +55,23 @@ struct Job {
   void Note(const std::string& what) { err << "pavconv: note: " << o.input << ": " << what << "\n"; }
 };
 
+// The size is looked at before a byte is read: a file of gigabytes is
+// refused as quickly as one a byte over the limit.
 bool ReadInput(Job& job, std::vector<uint8_t>& bytes) {
   if (std::string why = ReadProblem(job.o.input); !why.empty()) {
     job.Fail(job.o.input, "cannot read: " + why);
     return false;
   }
-  std::ifstream in(job.o.input, std::ios::binary);
-  if (!in) {
-    job.Fail(job.o.input, std::string("cannot read: ") + std::strerror(errno));
-    return false;
+  switch (ReadFileBytes(job.o.input, kMaxInputBytes, bytes)) {
+    case ReadResult::Ok:
+      return true;
+    case ReadResult::TooLarge:
+      job.Fail(job.o.input, "larger than 16 MiB; not a screen");
+      return false;
+    default:
+      job.Fail(job.o.input, std::string("cannot read: ") + std::strerror(errno ? errno : EIO));
+      return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    job.Fail(job.o.input, "cannot read");
-    return false;
-  }
-  if (bytes.size() > kMaxInputBytes) {
-    job.Fail(job.o.input, "larger than 16 MiB; not a screen");
-    return false;
-  }
-  return true;
 }
 
 int TextWidth(Job& job, const Sauce& sauce, int fallback) {
