@@ -108,6 +108,52 @@ TEST_P(PackageReader, TakesAsManyMembersAsThePackageMayHold) {
   EXPECT_EQ(p.members.size(), kMaxPackageMembers);
 }
 
+// The archive with its directory found through a ZIP64 end record, as
+// writers that always write one leave it: the end record's count, size and
+// place at their largest, the real ones in the ZIP64 record before it.
+std::vector<uint8_t> WithZip64End(std::vector<uint8_t> zip) {
+  auto put = [](std::vector<uint8_t>& to, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) to.push_back(uint8_t(value >> (8 * i)));
+  };
+  const size_t end = zip.size() - 22;  // no comment
+  auto field = [&](size_t at, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes; i-- > 0;) v = v << 8 | zip[end + at + size_t(i)];
+    return v;
+  };
+  const uint64_t count = field(10, 2), size = field(12, 4), at = field(16, 4);
+  std::vector<uint8_t> record;
+  put(record, 0x06064b50, 4);
+  put(record, 44, 8);
+  put(record, 45, 2);
+  put(record, 45, 2);
+  put(record, 0, 4);
+  put(record, 0, 4);
+  put(record, count, 8);
+  put(record, count, 8);
+  put(record, size, 8);
+  put(record, at, 8);
+  put(record, 0x07064b50, 4);
+  put(record, 0, 4);
+  put(record, end, 8);
+  put(record, 1, 4);
+  std::vector<uint8_t> tail(zip.begin() + ptrdiff_t(end), zip.end());
+  for (size_t i : {8, 10}) tail[i] = tail[i + 1] = 0xFF;
+  for (size_t i : {12, 16}) tail[i] = tail[i + 1] = tail[i + 2] = tail[i + 3] = 0xFF;
+  zip.resize(end);
+  zip.insert(zip.end(), record.begin(), record.end());
+  zip.insert(zip.end(), tail.begin(), tail.end());
+  return zip;
+}
+
+TEST_P(PackageReader, FindsTheDirectoryThroughAZip64EndRecord) {
+  Package p;
+  std::string error;
+  ASSERT_TRUE(GetParam().read(WithZip64End(MakeZip(ShowEntries({{"TITLE.SCR", "title"}}))), p, error)) << error;
+  ASSERT_EQ(p.members.size(), 2u);
+  EXPECT_EQ(p.members[1].name, "TITLE.SCR");
+}
+
 TEST_P(PackageReader, ReadsEveryMemberButTheManifest) {
   std::string screen(4007, '\x1F');
   Package p;
@@ -145,7 +191,20 @@ std::vector<uint8_t> Patched(ziptest::Field field, uint32_t value, int32_t metho
   return zip;
 }
 
+// The name with its last byte made a NUL in both headers: libzip would
+// give it as "A.SCR " and a reader that took that would extract A.SCR
+// twice over.
+std::vector<uint8_t> WithANulInAName() {
+  std::vector<uint8_t> zip = MakeZip(ShowEntries({{"A.SCR", "a"}, {"A.SCRx", "b"}}));
+  const std::string placeholder = "A.SCRx";
+  for (size_t i = 0; i + placeholder.size() <= zip.size(); ++i) {
+    if (std::memcmp(&zip[i], placeholder.data(), placeholder.size()) == 0) zip[i + placeholder.size() - 1] = 0;
+  }
+  return zip;
+}
+
 const HostileCase kHostile[] = {
+    {"ANulInAMemberName", WithANulInAName, "has a control character"},
     {"NotAZipArchive",
      [] {
        return std::vector<uint8_t>{'L', 'O', 'A', 'D'};

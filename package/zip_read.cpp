@@ -2,11 +2,16 @@
 // Reading a package with libzip from bytes in memory.  libzip reads the
 // directory (checking it against the local headers) and inflates, checking
 // each CRC at the member's end; the package's rules are package/archive's.
+// The names are taken from the directory as stored: libzip gives a NUL
+// inside a name as a blank, and such a name must be refused, not read as
+// another one.
 #include <zip.h>
 
 #include <memory>
+#include <vector>
 
 #include "package/archive.h"
+#include "package/zip_directory.h"
 
 namespace pav {
 
@@ -31,7 +36,7 @@ bool IsPlainFile(zip_t* zip, zip_uint64_t index) {
 
 class LibzipArchive : public ArchiveReader {
  public:
-  explicit LibzipArchive(zip_t* zip) : zip_(zip) {}
+  LibzipArchive(zip_t* zip, std::vector<std::string_view> names) : zip_(zip), names_(std::move(names)) {}
 
   uint64_t EntryCount() override {
     zip_int64_t count = zip_get_num_entries(zip_.get(), 0);
@@ -46,7 +51,7 @@ class LibzipArchive : public ArchiveReader {
       error = "a member without a name or size";
       return false;
     }
-    out.name = st.name;
+    out.name = names_.at(i);
     out.plainFile = IsPlainFile(zip_.get(), i);
     out.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     out.method = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : uint16_t(0xFFFF);
@@ -78,7 +83,27 @@ class LibzipArchive : public ArchiveReader {
 
  private:
   ZipHandle zip_;
+  std::vector<std::string_view> names_;  // as stored, in the directory's order
 };
+
+// Every entry's name as the directory stores it; false when the directory
+// does not hold as many entries as libzip read.
+bool StoredNames(std::span<const uint8_t> bytes, zip_t* zip, std::vector<std::string_view>& names,
+                 std::string& error) {
+  ZipDirectory directory;
+  if (!FindZipDirectory(bytes, directory, error)) return false;
+  zip_int64_t count = zip_get_num_entries(zip, 0);
+  if (count < 0 || uint64_t(count) != directory.count) {
+    error = "not a readable ZIP archive (inconsistent directory)";
+    return false;
+  }
+  ZipCentralEntry e;
+  for (uint64_t i = 0, at = directory.at; i < directory.count; ++i, at = e.next) {
+    if (!ReadZipCentralEntry(bytes, at, e, error)) return false;
+    names.push_back(e.name);
+  }
+  return true;
+}
 
 std::unique_ptr<ArchiveReader> OpenLibzip(std::span<const uint8_t> bytes, std::string& error) {
   zip_error_t ze;
@@ -90,7 +115,12 @@ std::unique_ptr<ArchiveReader> OpenLibzip(std::span<const uint8_t> bytes, std::s
     if (source) zip_source_free(source);
   }
   zip_error_fini(&ze);
-  return zip ? std::make_unique<LibzipArchive>(zip) : nullptr;
+  std::vector<std::string_view> names;
+  if (zip && !StoredNames(bytes, zip, names, error)) {
+    zip_discard(zip);
+    return nullptr;
+  }
+  return zip ? std::make_unique<LibzipArchive>(zip, std::move(names)) : nullptr;
 }
 
 }  // namespace
