@@ -22,6 +22,7 @@
 #include "frontends/record.h"
 #include "frontends/sinks.h"
 #include "frontends/wav.h"
+#include "machine/escaped_text.h"
 #include "machine/posix_files.h"
 #include "machine/read_files.h"
 #ifdef PAV_HAVE_TERMINAL
@@ -235,7 +236,7 @@ int RunBuiltMachine(BuiltMachine& b, const ProgramBody& body) {
     status = e.status;
   } catch (const std::exception& e) {
     b.host.reset();
-    std::cerr << b.program << ": error: " << e.what() << "\n";
+    std::cerr << b.program << ": error: " << EscapeControls(e.what()) << "\n";
     status = 1;
   }
   m.host = nullptr;
@@ -244,9 +245,11 @@ int RunBuiltMachine(BuiltMachine& b, const ProgramBody& body) {
   b.headless = nullptr;
   b.host.reset();  // gives the terminal back before anything more is printed
   FinishRecords(b);
+  // Notes and failures name the show's files: their control characters
+  // are shown, not sent to the terminal.
   if (!ending.empty()) std::cerr << b.program << ": " << ending << "\n";
-  for (const std::string& note : m.notes) std::cerr << b.program << ": " << note << "\n";
-  for (const std::string& failure : *b.failures) std::cerr << b.program << ": " << failure << "\n";
+  for (const std::string& note : m.notes) std::cerr << b.program << ": " << EscapeControls(note) << "\n";
+  for (const std::string& failure : *b.failures) std::cerr << b.program << ": " << EscapeControls(failure) << "\n";
   if (!b.failures->empty() && status == 0) status = 1;
   return status;
 }

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <iostream>
 
+#include "machine/escaped_text.h"
+
 namespace pav {
 
 void AddCommonOptions(CLI::App& app, CommonOptions& o) {
@@ -71,7 +73,7 @@ int GuardMain(const char* program, const std::function<int()>& main) {
   try {
     return main();
   } catch (const std::exception& e) {
-    std::cerr << program << ": error: " << e.what() << "\n";
+    std::cerr << program << ": error: " << EscapeControls(e.what()) << "\n";
   } catch (...) {
     std::cerr << program << ": error: an unexpected failure\n";
   }
@@ -82,7 +84,7 @@ int RunProgram(const CommonOptions& o, const MachineSetup& setup, const ProgramB
   BuiltMachine built;
   std::string error;
   if (int status = BuildMachine(o, setup, built, error); status != 0) {
-    std::cerr << built.program << ": " << error << "\n";
+    std::cerr << built.program << ": " << EscapeControls(error) << "\n";
     return status;
   }
   return RunBuiltMachine(built, body);

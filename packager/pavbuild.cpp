@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "machine/dos.h"
+#include "machine/escaped_text.h"
 #include "machine/posix_files.h"
 #include "packager/packager.h"
 #include "tools/whole_file.h"
@@ -20,21 +21,23 @@ namespace {
 
 constexpr const char* kPrefix = "pavbuild: ";
 
+// Names come from the script and the package, which come from someone
+// else: what is printed shows their control characters escaped.
 int Complain(std::ostream& err, const std::string& text, int status = 1) {
-  err << kPrefix << text << "\n";
+  err << kPrefix << EscapeControls(text) << "\n";
   return status;
 }
 
 std::string Row(const char* what, uint64_t size, const std::string& name) {
   char text[64];
   std::snprintf(text, sizeof text, "%-8s %8llu  ", what, static_cast<unsigned long long>(size));
-  return text + name + "\n";
+  return text + EscapeControls(name) + "\n";
 }
 
 std::string Row(const char* what, const std::string& name, const std::string& note) {
   char text[64];
   std::snprintf(text, sizeof text, "%-8s %8s  ", what, "");
-  return text + name + "  (" + note + ")\n";
+  return text + EscapeControls(name) + "  (" + note + ")\n";
 }
 
 std::string Count(size_t n, const char* one, const char* many) {
@@ -105,7 +108,7 @@ int Pack(const PackagerRequest& request, std::ostream& out, std::ostream& err) {
     bytes.assign(html.begin(), html.end());
   }
   if (!WriteFileReplacing(path, bytes, error)) return Complain(err, "cannot write " + output + ": " + error);
-  out << output << ": " << Count(show.files.size(), "file", "files") << ", " << TotalBytes(show.files)
+  out << EscapeControls(output) << ": " << Count(show.files.size(), "file", "files") << ", " << TotalBytes(show.files)
       << " bytes, packed into " << packed << " bytes";
   if (page) out << ", a web page of " << bytes.size() << " bytes";
   out << "\n";
@@ -133,18 +136,18 @@ int List(const std::string& name, std::ostream& out, std::ostream& err) {
   Package package;
   uint64_t packed = 0;
   if (!LoadPackage(name, package, err, &packed)) return 1;
-  out << name << ": package format " << package.manifest.format << ", script " << package.manifest.script
-      << "\n";
+  out << EscapeControls(name) << ": package format " << package.manifest.format << ", script "
+      << EscapeControls(package.manifest.script) << "\n";
   uint64_t total = 0;
   for (const PackageMember& m : package.members) {
     char sizes[48];
     std::snprintf(sizes, sizeof sizes, "%8zu %8llu  ", m.bytes.size(),
                   static_cast<unsigned long long>(m.packedSize));
-    out << sizes << m.name << "\n";
+    out << sizes << EscapeControls(m.name) << "\n";
     total += m.bytes.size();
   }
   for (const std::string& program : package.manifest.programs)
-    out << "program  " << program << " (not packed)\n";
+    out << "program  " << EscapeControls(program) << " (not packed)\n";
   out << Count(package.members.size(), "file", "files") << ", " << total << " bytes, packed into " << packed
       << " bytes\n";
   return 0;
@@ -156,9 +159,9 @@ int Extract(const std::string& name, const std::string& dir, std::ostream& out, 
   std::vector<std::string> written;
   std::string error;
   if (!ExtractPackage(package, dir, written, error)) return Complain(err, error);
-  for (const std::string& file : written) out << "extracted  " << file << "\n";
-  out << Count(written.size(), "file", "files") << " extracted into " << dir << "; the show starts with "
-      << package.manifest.script << "\n";
+  for (const std::string& file : written) out << "extracted  " << EscapeControls(file) << "\n";
+  out << Count(written.size(), "file", "files") << " extracted into " << EscapeControls(dir)
+      << "; the show starts with " << EscapeControls(package.manifest.script) << "\n";
   return 0;
 }
 

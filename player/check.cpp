@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "machine/dos.h"
+#include "machine/escaped_text.h"
 #include "player/commands.h"
 #include "player/player.h"
 
@@ -184,9 +185,11 @@ bool HasErrors(const CheckReport& report) {
   return false;
 }
 
+// Findings quote the script, which may hold any bytes: printed, its control
+// characters are shown escaped.
 std::string FormatFinding(const std::string& script, const Finding& finding) {
   std::string where = finding.line > 0 ? script + ":" + std::to_string(finding.line) : script;
-  return where + (finding.error ? ": error: " : ": warning: ") + finding.message;
+  return EscapeControls(where + (finding.error ? ": error: " : ": warning: ") + finding.message);
 }
 
 int RunScriptCheck(Machine& m, const std::string& commandLine, std::ostream& out) {

@@ -16,6 +16,7 @@
 #include "frontends/builder.h"
 #include "frontends/launch.h"
 #include "frontends/watch.h"
+#include "machine/escaped_text.h"
 #include "machine/posix_files.h"
 #include "package/package_files.h"
 #include "player/check.h"
@@ -52,12 +53,14 @@ std::vector<std::string> RunCommands(const pav::Package& package) {
   return commands;
 }
 
+// The lines are the package's: their control characters are shown, not
+// sent to the terminal (where they could erase this very warning).
 void NoteSkippedRunLines(const std::string& name, const pav::Package& package) {
   std::vector<std::string> commands = RunCommands(package);
   if (commands.empty()) return;
-  std::cerr << "pavply: " << name << " is a package, which comes from someone else: its RUN lines are "
-            << "skipped (--allow-run-from-package runs them):\n";
-  for (const std::string& command : commands) std::cerr << "  " << command << "\n";
+  std::cerr << "pavply: " << pav::EscapeControls(name) << " is a package, which comes from someone else: its "
+            << "RUN lines are skipped (--allow-run-from-package runs them):\n";
+  for (const std::string& command : commands) std::cerr << "  " << pav::EscapeControls(command) << "\n";
 }
 
 // pavply --watch: the show's files are the current directory's, and every
@@ -67,7 +70,7 @@ int WatchShow(const pav::CommonOptions& common, const char* program, const std::
   pav::PosixFileSystem disk;
   pav::ShowReload reload(disk, pav::ScriptNameFromCommandLine(commandLine));
   if (!reload.Ok()) {
-    std::cerr << "pavply: the show's files cannot be followed: " << reload.error() << '\n';
+    std::cerr << "pavply: the show's files cannot be followed: " << pav::EscapeControls(reload.error()) << '\n';
     return 2;
   }
   pav::NotingFileSystem files(disk, [&reload](const std::string& path) { reload.Follow(path); });
@@ -120,7 +123,7 @@ static int Play(int argc, char** argv) {
     case pav::ShowFileKind::Refused: {
       // The show does not start; the run still ends as every run does.
       int status = check ? 1 : pav::RunProgram(common, argv[0], [](pav::Machine&) { return 1; });
-      std::cerr << "pavply: " << given << ": " << error << "; refused\n";
+      std::cerr << "pavply: " << pav::EscapeControls(given + ": " + error) << "; refused\n";
       return status == 2 ? 2 : 1;
     }
     case pav::ShowFileKind::Package:
@@ -133,7 +136,8 @@ static int Play(int argc, char** argv) {
   if (check) return CheckScript(argv[0], packageFiles.get(), commandLine);
   if (watch) {
     if (packageFiles) {
-      std::cerr << "pavply: " << given << " is a package: --watch follows a script and the files it reads\n";
+      std::cerr << "pavply: " << pav::EscapeControls(given)
+                << " is a package: --watch follows a script and the files it reads\n";
       return 2;
     }
     return WatchShow(common, argv[0], commandLine, options);

@@ -12,6 +12,7 @@
 #include "frontends/output_file.h"
 #include "frontends/record_png.h"
 #include "frontends/record_render.h"
+#include "machine/escaped_text.h"
 #include "machine/read_files.h"
 #include "tools/conv_ansi.h"
 #include "tools/conv_bin.h"
@@ -49,10 +50,12 @@ struct Job {
   bool failed = false;
 
   void Fail(const std::string& file, const std::string& what) {
-    err << "pavconv: " << file << ": " << what << "\n";
+    err << "pavconv: " << EscapeControls(file + ": " + what) << "\n";
     failed = true;
   }
-  void Note(const std::string& what) { err << "pavconv: note: " << o.input << ": " << what << "\n"; }
+  void Note(const std::string& what) {
+    err << "pavconv: note: " << EscapeControls(o.input + ": " + what) << "\n";
+  }
 };
 
 // The size is looked at before a byte is read: a file of gigabytes is
@@ -152,7 +155,7 @@ bool WriteBytes(Job& job, const std::string& path, const void* data, size_t n, s
   }
   std::string error;
   if (WriteWholeFile(path, std::span(static_cast<const uint8_t*>(data), n), error)) return true;
-  job.err << "pavconv: " << error << "\n";
+  job.err << "pavconv: " << EscapeControls(error) << "\n";
   job.failed = true;
   return false;
 }
@@ -189,7 +192,7 @@ bool WriteScreen(Job& job, ScreenFormat to, const std::vector<uint16_t>& cells, 
       Picture picture = DrawScreenLook(LookOfCells(cells, look), true);
       std::string error;
       if (WritePng(path, picture, PngSettings{job.o.scale, false}, error)) return true;
-      job.err << "pavconv: " << error << "\n";
+      job.err << "pavconv: " << EscapeControls(error) << "\n";
       job.failed = true;
       return false;
     }
@@ -222,13 +225,15 @@ int ConvertScreen(const ConvertOptions& o, std::ostream& out, std::ostream& err)
   ScreenFormat from{}, to{};
   bool knownFrom = o.from.empty() ? FormatOfFileName(o.input, from) : ParseScreenFormat(o.from, from);
   if (!knownFrom || !IsInputFormat(from)) {
-    err << "pavconv: " << o.input << ": cannot tell what kind of file it is; use --from=ans|bin|xb|utf8|scr\n";
+    err << "pavconv: " << EscapeControls(o.input)
+        << ": cannot tell what kind of file it is; use --from=ans|bin|xb|utf8|scr\n";
     return 2;
   }
   bool knownTo = o.to.empty() ? (o.output == "-" ? (to = ScreenFormat::Utf8, true) : FormatOfFileName(o.output, to))
                               : ParseScreenFormat(o.to, to);
   if (!knownTo || to == ScreenFormat::Bin || to == ScreenFormat::XBin) {
-    err << "pavconv: " << o.output << ": cannot tell what to write; use --to=scr|png|ans|utf8|dump\n";
+    err << "pavconv: " << EscapeControls(o.output)
+        << ": cannot tell what to write; use --to=scr|png|ans|utf8|dump\n";
     return 2;
   }
   Job job{o, err, {}};

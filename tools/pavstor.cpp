@@ -13,6 +13,7 @@
 
 #include "console/screenfile.h"
 #include "machine/dos.h"
+#include "machine/escaped_text.h"
 #include "machine/posix_files.h"
 #include "frontends/output_file.h"
 #include "tools/library_file.h"
@@ -138,13 +139,14 @@ int FindOrFail(const Library& lib, const std::string& lname, const std::string& 
 
 void List(const std::string& lname, std::ostream& out) {
   Library lib = ReadLibrary(lname);
-  out << lname << ": " << lib.entries.size() << " entries\n";
+  out << EscapeControls(lname) << ": " << lib.entries.size() << " entries\n";
   char line[96];
   for (const LibraryEntry& e : lib.entries) {
     const LibraryWindow& w = e.window;
-    std::snprintf(line, sizeof line, "%-8s  window %d,%d,%d,%d  rows %d  %zu bytes\n",
-                  e.name.c_str(), w.top, w.left, w.bottom, w.right, e.rows, e.packed.size());
-    out << line;
+    std::snprintf(line, sizeof line, "  window %d,%d,%d,%d  rows %d  %zu bytes\n", w.top, w.left, w.bottom,
+                  w.right, e.rows, e.packed.size());
+    std::string name = EscapeControls(e.name);
+    out << name << std::string(name.size() < 8 ? 8 - name.size() : 0, ' ') << line;
   }
 }
 
@@ -231,7 +233,7 @@ int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, s
     try {
       status = Perform(args, replace, out);
     } catch (const LibraryError& e) {
-      err << "pavstor: " << e.message << "\n";
+      err << "pavstor: " << EscapeControls(e.message) << "\n";
       return 1;
     }
   }
