@@ -249,7 +249,9 @@ int RunBuiltMachine(BuiltMachine& b, const ProgramBody& body) {
   // are shown, not sent to the terminal.
   if (!ending.empty()) std::cerr << b.program << ": " << ending << "\n";
   for (const std::string& note : m.notes) std::cerr << b.program << ": " << EscapeControls(note) << "\n";
-  for (const std::string& failure : *b.failures) std::cerr << b.program << ": " << EscapeControls(failure) << "\n";
+  for (const std::string& failure : *b.failures) {
+    std::cerr << b.program << ": " << EscapeControls(failure) << "\n";
+  }
   if (!b.failures->empty() && status == 0) status = 1;
   return status;
 }

@@ -61,7 +61,7 @@ class FeedPlayer {
   // The next token from the text into tokens_, when tokens_ is empty.
   void Refill();
   FeedToken Take();
-  std::deque<FeedToken> tokens_;  // the tokens given, or the next of the text
+  std::deque<FeedToken> tokens_;          // the tokens given, or the next of the text
   std::function<bool(FeedToken&)> next_;  // the text's next token, if any
 };
 

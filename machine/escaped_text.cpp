@@ -12,7 +12,10 @@ bool Continues(std::string_view text, size_t at) {
 // The length of the UTF-8 sequence that starts at `at`, 0 when none does.
 size_t SequenceLength(std::string_view text, size_t at) {
   unsigned char lead = static_cast<unsigned char>(text[at]);
-  size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  size_t n = lead >= 0xC2 && lead <= 0xDF   ? 2
+             : lead >= 0xE0 && lead <= 0xEF ? 3
+             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                            : 0;
   for (size_t i = 1; i < n; ++i) {
     if (!Continues(text, at + i)) return 0;
   }

@@ -224,7 +224,9 @@ std::unique_ptr<OpenFile> MemoryFileSystem::Open(const std::string& path, FileAc
   if (access == FileAccess::Replace) return OpenReplacing(at);
   if (it == nodes_.end()) {
     auto parent = nodes_.find(ParentOf(at));
-    if (access != FileAccess::Create || parent == nodes_.end() || !parent->second.directory) return Refuse(kMissing);
+    if (access != FileAccess::Create || parent == nodes_.end() || !parent->second.directory) {
+      return Refuse(kMissing);
+    }
     if (!parent->second.writable) return Refuse(kDenied);
     it = nodes_.emplace(at, Node{false, true, std::make_shared<std::string>(), ++changes_}).first;
   }

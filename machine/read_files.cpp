@@ -43,7 +43,8 @@ ReadResult ReadFileBytes(const std::string& path, uint64_t maxBytes, std::vector
   if (uint64_t(st.st_size) > maxBytes) return ReadResult::TooLarge;
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ReadResult::Failed;
-  ReadResult result = ReadToEnd([fd](uint8_t* to, size_t n) { return long(read(fd, to, n)); }, maxBytes, bytes);
+  ReadResult result =
+      ReadToEnd([fd](uint8_t* to, size_t n) { return long(read(fd, to, n)); }, maxBytes, bytes);
   close(fd);
   return result;
 }

@@ -50,7 +50,8 @@ bool StateMembers(ArchiveReader& archive, std::vector<StatedMember>& out, std::s
     if (!archive.Entry(i, e, error) || !StateMember(e, i, out, error)) return false;
     const bool file = out.size() > before && out.back().name != kManifestName;
     if (file && ++files > kMaxPackageMembers) {
-      return Fail(error, "over " + std::to_string(kMaxPackageMembers) + " members (files besides the manifest)");
+      return Fail(error,
+                  "over " + std::to_string(kMaxPackageMembers) + " members (files besides the manifest)");
     }
   }
   uint64_t total = 0;

@@ -149,7 +149,8 @@ std::vector<uint8_t> WithZip64End(std::vector<uint8_t> zip) {
 TEST_P(PackageReader, FindsTheDirectoryThroughAZip64EndRecord) {
   Package p;
   std::string error;
-  ASSERT_TRUE(GetParam().read(WithZip64End(MakeZip(ShowEntries({{"TITLE.SCR", "title"}}))), p, error)) << error;
+  ASSERT_TRUE(GetParam().read(WithZip64End(MakeZip(ShowEntries({{"TITLE.SCR", "title"}}))), p, error))
+      << error;
   ASSERT_EQ(p.members.size(), 2u);
   EXPECT_EQ(p.members[1].name, "TITLE.SCR");
 }
@@ -198,7 +199,8 @@ std::vector<uint8_t> WithANulInAName() {
   std::vector<uint8_t> zip = MakeZip(ShowEntries({{"A.SCR", "a"}, {"A.SCRx", "b"}}));
   const std::string placeholder = "A.SCRx";
   for (size_t i = 0; i + placeholder.size() <= zip.size(); ++i) {
-    if (std::memcmp(&zip[i], placeholder.data(), placeholder.size()) == 0) zip[i + placeholder.size() - 1] = 0;
+    if (std::memcmp(&zip[i], placeholder.data(), placeholder.size()) == 0)
+      zip[i + placeholder.size() - 1] = 0;
   }
   return zip;
 }

@@ -61,7 +61,8 @@ bool FindZipDirectory(std::span<const uint8_t> b, ZipDirectory& d, std::string& 
   uint64_t size = ZipU32(b, end + 12);
   bool large = d.count == 0xFFFF || d.at == 0xFFFFFFFF || size == 0xFFFFFFFF;
   if (large && ReadZip64End(b, end, d, size)) {
-    if (d.at > end || end - d.at < size) return Fail(error, "not a readable ZIP archive (inconsistent directory)");
+    if (d.at > end || end - d.at < size)
+      return Fail(error, "not a readable ZIP archive (inconsistent directory)");
     return true;
   }
   if (ZipU16(b, end + 4) != 0 || ZipU16(b, end + 6) != 0 || ZipU16(b, end + 8) != d.count) {

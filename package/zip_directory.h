@@ -30,7 +30,8 @@ struct ZipCentralEntry {
 };
 
 // The entry that begins at `at`; false with the reason when there is none.
-bool ReadZipCentralEntry(std::span<const uint8_t> bytes, uint64_t at, ZipCentralEntry& entry, std::string& error);
+bool ReadZipCentralEntry(std::span<const uint8_t> bytes, uint64_t at, ZipCentralEntry& entry,
+                         std::string& error);
 
 // Little-endian fields.  Offsets are 64-bit whatever size_t is: in
 // WebAssembly it has 32 bits, and an offset the archive states plus a

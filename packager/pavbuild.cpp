@@ -108,15 +108,16 @@ int Pack(const PackagerRequest& request, std::ostream& out, std::ostream& err) {
     bytes.assign(html.begin(), html.end());
   }
   if (!WriteFileReplacing(path, bytes, error)) return Complain(err, "cannot write " + output + ": " + error);
-  out << EscapeControls(output) << ": " << Count(show.files.size(), "file", "files") << ", " << TotalBytes(show.files)
-      << " bytes, packed into " << packed << " bytes";
+  out << EscapeControls(output) << ": " << Count(show.files.size(), "file", "files") << ", "
+      << TotalBytes(show.files) << " bytes, packed into " << packed << " bytes";
   if (page) out << ", a web page of " << bytes.size() << " bytes";
   out << "\n";
   return 0;
 }
 
 // The package read and checked; fileBytes gets the size of its file.
-bool LoadPackage(const std::string& name, Package& package, std::ostream& err, uint64_t* fileBytes = nullptr) {
+bool LoadPackage(const std::string& name, Package& package, std::ostream& err,
+                 uint64_t* fileBytes = nullptr) {
   std::vector<uint8_t> bytes;
   std::string error;
   ReadResult read = ReadFileBytes(ResolveDosName(PosixFileSystem(), name), kMaxPackageBytes, bytes);

@@ -166,8 +166,9 @@ CheckReport CheckScript(Machine& m, const std::string& commandLine) {
   report.script = m.dos.files ? ResolveDosName(*m.dos.files, name) : name;
   if (uint64_t size = DosFileFacts(m.dos, name).size; size > kMaxCheckedScriptBytes) {
     CloseScript(m, reader);
-    report.findings.push_back({0, true, "the script is " + std::to_string(size) +
-                                            " bytes, more than the 16 MiB the checker reads; it is not checked"});
+    report.findings.push_back({0, true,
+                               "the script is " + std::to_string(size) +
+                                   " bytes, more than the 16 MiB the checker reads; it is not checked"});
     return report;
   }
   CollectLabels(c->labels, m, reader);

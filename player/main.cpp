@@ -70,7 +70,8 @@ int WatchShow(const pav::CommonOptions& common, const char* program, const std::
   pav::PosixFileSystem disk;
   pav::ShowReload reload(disk, pav::ScriptNameFromCommandLine(commandLine));
   if (!reload.Ok()) {
-    std::cerr << "pavply: the show's files cannot be followed: " << pav::EscapeControls(reload.error()) << '\n';
+    std::cerr << "pavply: the show's files cannot be followed: " << pav::EscapeControls(reload.error())
+              << '\n';
     return 2;
   }
   pav::NotingFileSystem files(disk, [&reload](const std::string& path) { reload.Follow(path); });

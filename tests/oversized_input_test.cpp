@@ -36,7 +36,8 @@ const Oversized kCases[] = {
      "the input feed BIG.KEYS is larger than 16 MiB"},
     {"--keys-file of a device", "$P/pavply --display=headless --no-title --keys-file=/dev/zero S.SPT", 1,
      "not a file"},
-    {"--keys-file of 1 MB plays", "$P/pavply --display=headless --no-title --keys-file=FEED.KEYS S.SPT", 0, ""},
+    {"--keys-file of 1 MB plays", "$P/pavply --display=headless --no-title --keys-file=FEED.KEYS S.SPT", 0,
+     ""},
     {"pavconv ANSI art", "$P/pavconv BIG.ANS OUT.SCR", 1, "BIG.ANS: larger than 16 MiB"},
     {"pavconv binary text", "$P/pavconv BIG.BIN OUT.SCR", 1, "BIG.BIN: larger than 16 MiB"},
     {"pavconv XBin", "$P/pavconv BIG.XB OUT.SCR", 1, "BIG.XB: larger than 16 MiB"},
@@ -48,7 +49,8 @@ const Oversized kCases[] = {
     {"pavply LOAD and OPEN", "$P/pavply --display=headless --no-title --max-ticks=100 FILES.SPT", -1, ""},
     {"pavbuild --list", "$P/pavbuild --list BIG.SCX", 1, "larger than a package can be"},
     {"pavbuild script", "$P/pavbuild BIG.SPT OUT.SCX", 1, "larger than a script can be"},
-    {"pavbuild screen file", "$P/pavbuild FILES.SPT OUT.SCX", 1, "larger than a screen file or library can be"},
+    {"pavbuild screen file", "$P/pavbuild FILES.SPT OUT.SCX", 1,
+     "larger than a screen file or library can be"},
     {"pavstor list", "$P/pavstor list BIG.LBR", 1, "too large"},
     {"pavstor add", "$P/pavstor create NEW.LBR A=BIG.SCR", 1, "too large"},
     {"pavstor on the screen", "$P/pavstor --display=headless --keys=Escape BIG.LBR", 0, ""},
@@ -86,8 +88,8 @@ void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, s
 
 TEST(OversizedInputs, AreRefusedOrReadOnlyAsFarAsNeededWithMemoryBounded) {
   ScratchDir dir;
-  for (const char* name : {"BIG.KEYS", "BIG.ANS", "BIG.BIN", "BIG.XB", "BIG.TXT", "BIG.SCR", "BIG.SCX",
-                           "BIG.SPT", "BIG.LBR"}) {
+  for (const char* name :
+       {"BIG.KEYS", "BIG.ANS", "BIG.BIN", "BIG.XB", "BIG.TXT", "BIG.SCR", "BIG.SCX", "BIG.SPT", "BIG.LBR"}) {
     std::ofstream(dir.path / name).close();
     fs::resize_file(dir.path / name, uintmax_t(kHuge));
   }

@@ -37,9 +37,10 @@ const Refused kCases[] = {
      "$P/pavconv $S/shot.scr --to=utf8 -",
      "NEW.LBR"},
     {"pavbuild", "$P/pavbuild $S/S.SPT $M/S.SCX", "S.SCX"},
-    {"pavbuild --extract", "$P/pavbuild $S/S.SPT $S/S.SCX >/dev/null && $P/pavbuild --extract $S/S.SCX $M/OUT",
-     "OUT"},
-    {"pavply --dump over a file", "$P/pavply --display=headless --no-title --dump=$M/OLD.SCR $S/S.SPT", "OLD.SCR"},
+    {"pavbuild --extract",
+     "$P/pavbuild $S/S.SPT $S/S.SCX >/dev/null && $P/pavbuild --extract $S/S.SCX $M/OUT", "OUT"},
+    {"pavply --dump over a file", "$P/pavply --display=headless --no-title --dump=$M/OLD.SCR $S/S.SPT",
+     "OLD.SCR"},
     {"pavply --dump", "$P/pavply --display=headless --no-title --dump=$M/NEW.SCR $S/S.SPT", "NEW.SCR"},
     {"pavply --trace", "$P/pavply --display=headless --no-title --trace=$M/T.TXT $S/S.SPT", "T.TXT"},
     {"pavconv over a file", "$P/pavconv $S/A.SCR $M/OLD.SCR", "OLD.SCR"},
@@ -57,7 +58,8 @@ TEST(ReadOnlyFileSystem, EveryRefusedWriteSaysSo) {
   std::vector<uint8_t> screen = EncodeScreenFile(cells, 0xB800);
   Put(sources / "A.SCR", std::string(screen.begin(), screen.end()));
   Put(sources / "S.SPT", "LOAD A.SCR 1\r\nSTOP\r\n");
-  const std::string P = Quote(BuiltProgram("").string()), S = Quote(sources.string()), M = Quote(mount.string());
+  const std::string P = Quote(BuiltProgram("").string()), S = Quote(sources.string()),
+                    M = Quote(mount.string());
   ASSERT_EQ(RunShell(P + "/pavstor create " + S + "/DEMO.LBR A=" + S + "/A.SCR").status, 0);
   for (const Refused& c : kCases) {
     std::string command = c.command;
@@ -68,7 +70,8 @@ TEST(ReadOnlyFileSystem, EveryRefusedWriteSaysSo) {
                              " && cp " + S + "/A.SCR " + M + "/OLD.SCR && mount -o remount,ro " + M;
     Output out = RunShell("unshare -rm sh -c " + Quote(fill + " && { " + command + "; } 2>&1"));
     EXPECT_NE(out.text.find(std::string(c.what) + ": Read-only file system"), std::string::npos)
-        << c.title << ":\n" << out.text;
+        << c.title << ":\n"
+        << out.text;
     EXPECT_EQ(out.text.find("Permission denied"), std::string::npos) << c.title << ":\n" << out.text;
   }
 }

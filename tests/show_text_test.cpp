@@ -29,11 +29,12 @@ struct Printed {
 
 const Printed kCases[] = {
     {"pavbuild --list: run: and a member", "$P/pavbuild --list EVIL.SCX", "program  X\\x1b]0;pwned\\x07"},
-    {"pavbuild --list: a C1 byte in a name", "$P/pavbuild --list EVIL.SCX", "A\\x9b2J.SCR"},
-    {"pavbuild --extract", "$P/pavbuild --extract EVIL.SCX OUT", "extracted  A\\x9b2J.SCR"},
+    {"pavbuild --list: a C1 byte in a name", "$P/pavbuild --list EVIL.SCX", "A\\x9bJ.SCR"},
+    {"pavbuild --extract", "$P/pavbuild --extract EVIL.SCX OUT", "extracted  A\\x9bJ.SCR"},
     {"pavbuild: a refused member", "$P/pavbuild --list BAD.SCX", "the member \"A\\x1b[2J.SCR\""},
     {"pavbuild: a program of the script", "$P/pavbuild PACK.SPT P.SCX", kTitleShown + "  (RUN on line 2"},
-    {"pavbuild: a name it cannot pack", "$P/pavbuild PACK.SPT P.SCX", "missing            \\x1b[2JX.SCR  (line 1:"},
+    {"pavbuild: a name it cannot pack", "$P/pavbuild PACK.SPT P.SCX",
+     "missing            \\x1b[2JX.SCR  (line 1:"},
     {"pavply: the RUN lines it skips", "$P/pavply --display=headless EVIL.SCX", "  RUN " + kTitleShown},
     {"pavply: a refused package", "$P/pavply --display=headless BAD.SCX", "the member \"A\\x1b[2J.SCR\""},
     {"pavply --check", "$P/pavply --check CHECK.SPT", "\"" + kTitleShown + "X.SCR\" is not found"},
@@ -72,8 +73,8 @@ TEST(ShowText, IsPrintedWithItsControlCharactersEscaped) {
   ScratchDir dir;
   const fs::path& d = dir.path;
   PutZip(d / "EVIL.SCX", {{"PAVOLIN.MF", ziptest::ManifestText("SHOW.SPT") + "run: " + kTitle + "\n"},
-                          {"SHOW.SPT", "RUN " + kTitle + "\r\nLOAD A\x9b" "2J.SCR 1\r\n"},
-                          {"A\x9b" "2J.SCR", "a"}});
+                          {"SHOW.SPT", "RUN " + kTitle + "\r\nLOAD A\x9bJ.SCR 1\r\n"},
+                          {"A\x9bJ.SCR", "a"}});
   PutZip(d / "BAD.SCX", ziptest::ShowEntries({{"A\x1b[2J.SCR", "x"}}));
   Put(d / "PACK.SPT", "LOAD \x1b[2JX.SCR 1\r\nRUN " + kTitle + "\r\n");
   Put(d / "CHECK.SPT", "LOAD " + kTitle + "X.SCR 1\r\n");

@@ -56,7 +56,9 @@ void ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
 
 void WriteReplacing(const std::string& name, const std::vector<uint8_t>& bytes) {
   std::string why;
-  if (!WriteFileReplacing(DiskPath(name), bytes, why)) throw LibraryError{"cannot write " + name + ": " + why};
+  if (!WriteFileReplacing(DiskPath(name), bytes, why)) {
+    throw LibraryError{"cannot write " + name + ": " + why};
+  }
 }
 
 // A file is there under the name, in these letters or in others (the

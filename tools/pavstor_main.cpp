@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     bool replace = false;
     app.add_option("command", args, "create, add, delete, list or extract, and its arguments; or a library");
-    app.add_flag("--replace", replace, "extract: write over an OUT.SCR that is there (in letters of either case)");
+    app.add_flag("--replace", replace,
+                 "extract: write over an OUT.SCR that is there (in letters of either case)");
     if (int status = pav::ParseCommandLine(app, argc, argv); status >= 0) return status;
     if (!args.empty() && pav::IsLibraryCommand(args[0])) {
       return pav::RunLibraryCommand(args, std::cout, std::cerr, replace);
