@@ -2,6 +2,7 @@
 // Checked writes through a temporary file beside the target.
 #include "frontends/output_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/file_place.h"
 #include "machine/new_files.h"
 
 namespace pav {
@@ -23,30 +25,47 @@ bool OutputFile::Open(const std::string& path) {
   Abandon();
   path_ = path;
   error_.clear();
-  struct stat st;
-  bool exists = stat(path.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) {
-    Fail("it is a directory");
+  FilePlace place;
+  std::string reason;
+  if (!FindFilePlace(path, place, reason)) {
+    Fail(reason);
     return false;
   }
-  if (exists && !S_ISREG(st.st_mode)) {  // a terminal, a pipe, a device: in place
-    f_ = std::fopen(path.c_str(), "wb");
-    if (!f_) Fail(std::strerror(errno));
-    return f_ != nullptr;
+  switch (KindAt(place)) {
+    case FileKind::Directory:
+      Fail("it is a directory");
+      return false;
+    case FileKind::Other:
+      return OpenInPlace(place);
+    case FileKind::File:
+      if (faccessat(place.dir(), place.name().c_str(), W_OK, 0) != 0) {
+        Fail(std::strerror(errno));  // a read-only file system says so
+        return false;
+      }
+      break;
+    case FileKind::Missing:
+      break;
   }
-  if (exists && access(path.c_str(), W_OK) != 0) {
-    Fail(std::strerror(errno));  // a read-only file system says so
+  if (!beside_.Make(std::move(place), reason)) {
+    Fail(reason);
     return false;
   }
-  target_ = LinkTarget(path);
-  int fd = MakeFileBeside(target_, temp_);
+  if (!(f_ = fdopen(beside_.fd(), "wb"))) {
+    Fail(std::strerror(errno));
+    beside_.Drop();
+    return false;
+  }
+  beside_.Release();  // the stream's now: its fclose closes it
+  return true;
+}
+
+// A terminal, a pipe, a device: written as it is.
+bool OutputFile::OpenInPlace(const FilePlace& place) {
+  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (place.systemLink() ? 0 : O_NOFOLLOW);
+  int fd = openat(place.dir(), place.name().c_str(), flags);
   if (fd < 0 || !(f_ = fdopen(fd, "wb"))) {
     Fail(std::strerror(errno));
-    if (fd >= 0) {
-      close(fd);
-      unlink(temp_.c_str());
-    }
-    temp_.clear();
+    if (fd >= 0) close(fd);
     return false;
   }
   return true;
@@ -72,17 +91,16 @@ bool OutputFile::Commit() {
   if (std::fflush(f_) != 0 || std::ferror(f_)) Fail(std::strerror(errno ? errno : EIO));
   if (std::fclose(f_) != 0) Fail(std::strerror(errno));
   f_ = nullptr;
-  if (ok() && !temp_.empty() && std::rename(temp_.c_str(), target_.c_str()) != 0) Fail(std::strerror(errno));
-  if (!ok() && !temp_.empty()) unlink(temp_.c_str());
-  temp_.clear();
+  std::string reason;
+  if (ok() && beside_.made() && !beside_.Commit(reason)) Fail(reason);
+  beside_.Drop();
   return ok();
 }
 
 void OutputFile::Abandon() {
   if (f_) std::fclose(f_);
   f_ = nullptr;
-  if (!temp_.empty()) unlink(temp_.c_str());
-  temp_.clear();
+  beside_.Drop();
 }
 
 std::string ReadProblem(const std::string& path, bool* missing) {

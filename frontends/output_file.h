@@ -6,8 +6,11 @@
 // A regular file, or a new one, is written to a temporary file beside it
 // that takes its place only when everything has been written and closed;
 // until then, and for good when anything failed, an old file stays as it
-// was and no truncated file is left.  Through a symbolic link it is the
-// file the link names that is replaced.  Anything else (a terminal, a pipe,
+// was and no truncated file is left (nor one at an ending by a signal:
+// machine/new_files.h).  Through a symbolic link it is the file the link
+// names that is replaced, but a link another user planted in a directory
+// that all may write to (/tmp) is refused, as the kernel refuses protected
+// links (machine/file_place.h).  Anything else (a terminal, a pipe,
 // /dev/full) is written in place.  The first failure is kept with its
 // reason: "cannot write PATH: No space left on device".
 #pragma once
@@ -16,6 +19,8 @@
 #include <cstdio>
 #include <span>
 #include <string>
+
+#include "machine/new_files.h"
 
 namespace pav {
 
@@ -45,8 +50,10 @@ class OutputFile {
 
  private:
   void Fail(const std::string& reason);
+  bool OpenInPlace(const FilePlace& place);
   std::FILE* f_ = nullptr;
-  std::string path_, target_, temp_;  // temp_ empty: written in place
+  NewFile beside_;  // not made: written in place
+  std::string path_;
   std::string error_;
 };
 

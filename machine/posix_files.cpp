@@ -3,6 +3,7 @@
 #include "machine/posix_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "machine/file_place.h"
 #include "machine/new_files.h"
 
 namespace pav {
@@ -21,6 +23,12 @@ using Failure = std::shared_ptr<std::string>;
 // Keeps the system's reason for what just failed; false, for returning.
 bool Note(const Failure& failure, int error) {
   *failure = std::strerror(error);
+  return false;
+}
+
+// The same for a reason already in words.
+bool Keep(const Failure& failure, const std::string& reason) {
+  *failure = reason;
   return false;
 }
 
@@ -73,14 +81,13 @@ class PosixFile : public OpenFile {
 // is all on the disk.
 class ReplacingFile : public PosixFile {
  public:
-  ReplacingFile(std::FILE* f, Failure failure, std::string temp, std::string target)
-      : PosixFile(f, std::move(failure)), temp_(std::move(temp)), target_(std::move(target)) {}
+  ReplacingFile(std::FILE* f, Failure failure, std::unique_ptr<NewFile> beside)
+      : PosixFile(f, std::move(failure)), beside_(std::move(beside)) {}
   ~ReplacingFile() override {
     if (!f_) return;
     std::fclose(f_);
     f_ = nullptr;
-    unlink(temp_.c_str());
-  }
+  }  // and beside_ goes with what was written
 
   // A write that failed on the way leaves the old file (and its reason
   // was kept when it failed).
@@ -89,34 +96,37 @@ class ReplacingFile : public PosixFile {
     bool ok = !std::ferror(f_) && ((std::fflush(f_) == 0 && fsync(fileno(f_)) == 0) || Note(failure_, errno));
     ok = (std::fclose(f_) == 0 || Note(failure_, errno)) && ok;
     f_ = nullptr;
-    ok = ok && (std::rename(temp_.c_str(), target_.c_str()) == 0 || Note(failure_, errno));
-    if (!ok) unlink(temp_.c_str());
+    std::string reason;
+    ok = ok && (beside_->Commit(reason) || Keep(failure_, reason));
+    beside_->Drop();
     return ok;
   }
 
  private:
-  std::string temp_, target_;
+  std::unique_ptr<NewFile> beside_;
 };
 
 constexpr const char* kNotAFile = "it is not a file (a pipe or a device)";
 
 std::unique_ptr<OpenFile> OpenReplacing(const std::string& host, const Failure& failure) {
-  std::string target = LinkTarget(host);
-  struct stat st;
-  bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return Refused(failure, kNotAFile);
-  if (exists && access(target.c_str(), W_OK) != 0) return Refused(failure, std::strerror(errno));
-  std::string temp;
-  int fd = MakeFileBeside(target, temp);
-  if (fd < 0) return Refused(failure, std::strerror(errno));
-  std::FILE* f = fdopen(fd, "wb");
+  FilePlace place;
+  std::string reason;
+  if (!FindFilePlace(host, place, reason)) return Refused(failure, reason);
+  FileKind kind = KindAt(place);
+  if (kind == FileKind::Directory) return Refused(failure, std::strerror(EISDIR));
+  if (kind == FileKind::Other) return Refused(failure, kNotAFile);
+  if (kind == FileKind::File && faccessat(place.dir(), place.name().c_str(), W_OK, 0) != 0) {
+    return Refused(failure, std::strerror(errno));
+  }
+  auto beside = std::make_unique<NewFile>();
+  if (!beside->Make(std::move(place), reason)) return Refused(failure, reason);
+  std::FILE* f = fdopen(beside->fd(), "wb");
   if (!f) {
     Note(failure, errno);
-    close(fd);
-    unlink(temp.c_str());
     return nullptr;
   }
-  return std::make_unique<ReplacingFile>(f, failure, temp, target);
+  beside->Release();  // the stream's now
+  return std::make_unique<ReplacingFile>(f, failure, std::move(beside));
 }
 
 }  // namespace
