@@ -5,30 +5,80 @@
 // at the show's own pace:
 //
 //   ffmpeg -f concat -i frames.ffconcat -vsync vfr -pix_fmt yuv420p show.mp4
+//
+// A folder holds one recording: when the first frame of a new one is
+// written, the frames and the list of one made before are removed, so no
+// frame of the old one is taken for the new one's.  Other files stay.
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <span>
 
 #include "frontends/output_file.h"
 #include "frontends/record_png.h"
 #include "frontends/record_writers.h"
+#include "machine/file_place.h"
 
 namespace pav {
 
 namespace {
 
+constexpr const char* kList = "frames.ffconcat";
+
+// frame00001.png and on: "frame", five digits or more, ".png".
+bool IsFrameName(const char* name) {
+  size_t n = std::strlen(name);
+  if (n < 14 || std::strncmp(name, "frame", 5) != 0 || std::strcmp(name + n - 4, ".png") != 0) return false;
+  for (size_t i = 5; i < n - 4; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
+}
+
+// Removes the frames and the list of an earlier recording in the folder;
+// false with the reason when one cannot be removed.
+bool RemoveEarlierRecording(int folder, std::string& error) {
+  int copy = dup(folder);
+  DIR* d = copy >= 0 ? fdopendir(copy) : nullptr;
+  if (!d) {
+    if (copy >= 0) close(copy);
+    error = std::strerror(errno);
+    return false;
+  }
+  std::vector<std::string> old;
+  while (dirent* e = readdir(d)) {
+    if (IsFrameName(e->d_name) || std::strcmp(e->d_name, kList) == 0) old.push_back(e->d_name);
+  }
+  closedir(d);
+  for (const std::string& name : old) {
+    if (unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) {
+      error = name + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
 class FrameFolderWriter : public RecordWriter {
  public:
-  explicit FrameFolderWriter(std::filesystem::path folder)
-      : folder_(std::move(folder)), list_("ffconcat version 1.0\n") {}
+  FrameFolderWriter(std::filesystem::path folder, int fd)
+      : folder_(std::move(folder)), fd_(fd), list_("ffconcat version 1.0\n") {}
+  ~FrameFolderWriter() override { close(fd_); }
   bool DrawsBlink() const override { return true; }
   double MinGap() const override { return 0.02; }
 
   void Write(const ScreenLook& look, bool blinkOn, double, double duration) override {
     if (frames == 0) {
+      std::string why;
+      if (!RemoveEarlierRecording(fd_, why)) {
+        error_ = "cannot remove the earlier recording in " + folder_.string() + ": " + why;
+      }
       picture_ = DrawScreenLook(look, blinkOn);
     } else {
       RedrawChanged(picture_, shown_, shownBlink_, look, blinkOn);
@@ -56,12 +106,13 @@ class FrameFolderWriter : public RecordWriter {
     // The concat reader takes the last file's duration only when it is
     // listed once more.
     if (frames > 0) list_ += "file '" + last_ + "'\n";
-    std::string path = (folder_ / "frames.ffconcat").string();
+    std::string path = (folder_ / kList).string();
     return WriteWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(list_.data()), list_.size()), error);
   }
 
  private:
   std::filesystem::path folder_;
+  int fd_;  // the folder, as it was found at the start
   std::string list_;
   Picture picture_;
   ScreenLook shown_;
@@ -72,15 +123,18 @@ class FrameFolderWriter : public RecordWriter {
 }  // namespace
 
 std::unique_ptr<RecordWriter> MakeFrameFolderWriter(const std::string& folder, std::string& error) {
-  std::error_code code;
-  std::filesystem::create_directories(folder, code);
-  if (!code && !std::filesystem::is_directory(folder, code)) code = std::make_error_code(std::errc::not_a_directory);
-  if (!code && access(folder.c_str(), W_OK) != 0) code = std::error_code(errno, std::generic_category());
-  if (code) {
-    error = "cannot write frames into " + folder + ": " + code.message();
+  std::string why;
+  int fd = MakeDirectories(folder, why);
+  if (fd >= 0 && faccessat(fd, ".", W_OK, 0) != 0) {
+    why = std::strerror(errno);
+    close(fd);
+    fd = -1;
+  }
+  if (fd < 0) {
+    error = "cannot write frames into " + folder + ": " + why;
     return nullptr;
   }
-  return std::make_unique<FrameFolderWriter>(folder);
+  return std::make_unique<FrameFolderWriter>(folder, fd);
 }
 
 }  // namespace pav

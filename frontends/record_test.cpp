@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,22 @@ TEST_F(Recording, PngFramesAndTheirListGoIntoAFolder) {
   for (const char* name : {"frame00001.png", "frame00002.png", "frame00003.png"}) {
     EXPECT_GT(fs::file_size(dir / "frames" / name), 100u) << name;
   }
+}
+
+TEST_F(Recording, ANewRecordingInAFolderReplacesTheFramesOfTheOldOne) {
+  fs::create_directories(dir / "frames");
+  for (const char* name : {"frame00001.png", "frame00004.png", "frame00118.png", "frame123456.png",
+                           "frames.ffconcat", "notes.txt", "frame1.png", "frame00002.png.txt"}) {
+    std::ofstream(dir / "frames" / name) << "old";
+  }
+  ASSERT_EQ(Run(Path("frames/"), ThreeScreens), 0);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir / "frames")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"frame00001.png", "frame00002.png", "frame00002.png.txt",
+                                             "frame00003.png", "frame1.png", "frames.ffconcat", "notes.txt"}))
+      << "the old recording's frames go; files that are no frames stay";
+  EXPECT_GT(fs::file_size(dir / "frames/frame00001.png"), 100u);
 }
 
 // A python3 on PATH that has pyte, or "" when there is none.

@@ -73,7 +73,8 @@ bool OnlyTheSystemFollows(int dir, const std::string& text) {
   struct stat st;
   if (text[0] != '/') return fstatat(dir, text.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0;
   const std::string deleted = " (deleted)";
-  return text.size() > deleted.size() && text.compare(text.size() - deleted.size(), deleted.size(), deleted) == 0;
+  return text.size() > deleted.size() &&
+         text.compare(text.size() - deleted.size(), deleted.size(), deleted) == 0;
 }
 
 bool Fail(std::string& reason, const std::string& text) {
@@ -140,7 +141,9 @@ bool FindFilePlace(const std::string& path, FilePlace& place, std::string& reaso
   const bool mustBeDirectory = path.back() == '/';
   const bool absolute = path[0] == '/';
   Walk w;
-  if (!w.Enter(OpenDirectory(AT_FDCWD, absolute ? "/" : "."), absolute ? "/" : "")) return FailWith(reason, errno);
+  if (!w.Enter(OpenDirectory(AT_FDCWD, absolute ? "/" : "."), absolute ? "/" : "")) {
+    return FailWith(reason, errno);
+  }
   if (parts.empty()) parts.push_back(".");  // "/" itself
   for (int links = 0; !parts.empty();) {
     std::string name = std::move(parts.front());
@@ -184,6 +187,33 @@ bool FindFilePlace(const std::string& path, FilePlace& place, std::string& reaso
     return true;
   }
   return FailWith(reason, ENOENT);
+}
+
+int OpenFoundDirectory(const std::string& path, std::string& reason) {
+  FilePlace place;
+  if (!FindFilePlace(path, place, reason)) return -1;
+  int fd = openat(place.dir(), place.name().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) FailWith(reason, errno);
+  return fd;
+}
+
+int MakeDirectories(const std::string& path, std::string& reason) {
+  // Each directory from the first: a walk to its place, where it is made
+  // when it is missing.
+  for (size_t end = path.find_first_not_of('/'); end != std::string::npos && end < path.size();) {
+    end = path.find('/', end);
+    std::string prefix = path.substr(0, end);
+    FilePlace place;
+    if (!FindFilePlace(prefix, place, reason)) return -1;
+    struct stat st;
+    if (fstatat(place.dir(), place.name().c_str(), &st, 0) != 0 &&
+        mkdirat(place.dir(), place.name().c_str(), 0777) != 0 && errno != EEXIST) {
+      FailWith(reason, errno);
+      return -1;
+    }
+    if (end != std::string::npos) end = path.find_first_not_of('/', end);
+  }
+  return OpenFoundDirectory(path, reason);
 }
 
 }  // namespace pav

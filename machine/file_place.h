@@ -61,6 +61,13 @@ class FilePlace {
 bool FindFilePlace(const std::string& path, FilePlace& place, std::string& reason,
                    LastLink last = LastLink::Followed);
 
+// The directory path names, found as above and opened for reading its
+// names and for the *at calls: its descriptor, or -1 with the reason.
+int OpenFoundDirectory(const std::string& path, std::string& reason);
+// The same, made first when it is missing, with every directory missing
+// on the way to it (as mkdir -p makes them).
+int MakeDirectories(const std::string& path, std::string& reason);
+
 // The most links one walk follows: the system's own limit.
 int LinkLimit();
 

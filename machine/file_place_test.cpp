@@ -111,7 +111,8 @@ TEST_F(Places, SharedDirectoriesFollowOnlyTheUsersAndTheOwnersLinks) {
       EXPECT_EQ(place.name(), "rc");
       EXPECT_EQ(KindAt(place), FileKind::File);
     } else {
-      EXPECT_NE(reason.find("another user's link in a directory that all may write to (sticky)"), std::string::npos)
+      EXPECT_NE(reason.find("another user's link in a directory that all may write to (sticky)"),
+                std::string::npos)
           << reason;
       EXPECT_NE(reason.find("/shared/planted"), std::string::npos) << "the link is named: " << reason;
     }
@@ -244,7 +245,8 @@ TEST_F(Places, NoScratchFileOutlivesAnEndingBySignalOrExit) {
       FilePlace place;
       std::string reason;
       NewFile* file = new NewFile;  // never destroyed: the ending comes first
-      if (!FindFilePlace((root / "home/out.scr").string(), place, reason) || !file->Make(std::move(place), reason)) {
+      if (!FindFilePlace((root / "home/out.scr").string(), place, reason) ||
+          !file->Make(std::move(place), reason)) {
         _exit(99);
       }
       if (write(file->fd(), "half", 4) != 4) _exit(98);

@@ -49,7 +49,8 @@ void OnEndingSignal(int sig) {
 void CatchEndingSignals() {
   for (int sig : kEndingSignals) {
     struct sigaction now {};
-    if (sigaction(sig, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_DFL) continue;
+    if (sigaction(sig, nullptr, &now) != 0) continue;
+    if ((now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_DFL) continue;
     struct sigaction sa {};
     sa.sa_handler = OnEndingSignal;
     sa.sa_flags = SA_RESETHAND;
@@ -151,7 +152,8 @@ int ScratchFileCount() {
 
 FileKind KindAt(const FilePlace& place) {
   struct stat st;
-  if (place.dir() < 0 || fstatat(place.dir(), place.name().c_str(), &st, place.systemLink() ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+  int follow = place.systemLink() ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (place.dir() < 0 || fstatat(place.dir(), place.name().c_str(), &st, follow) != 0) {
     return FileKind::Missing;
   }
   if (place.systemLink()) return S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other;

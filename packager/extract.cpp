@@ -3,6 +3,8 @@
 // the target directory with openat, never following a link, so no member
 // can write outside it even where the directory holds links of its own;
 // files are created exclusively, so nothing that exists is overwritten.
+// The directory given is found by the rule for protected links
+// (machine/file_place.h).
 // Names are matched as the file rules match them: a directory of the same
 // name in other letters is used, a file of the same name in other letters
 // counts as existing.  All members are checked before the first is written.
@@ -15,6 +17,7 @@
 #include <cstring>
 
 #include "machine/dos.h"
+#include "machine/file_place.h"
 #include "packager/packager.h"
 
 namespace pav {
@@ -143,9 +146,12 @@ bool ExtractPackage(const Package& package, const std::string& dir, std::vector<
     return false;
   }
   Extraction x;
-  x.root = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // The directory itself is reached as every output is: not through a
+  // link another user planted in /tmp.
+  std::string why;
+  x.root = OpenFoundDirectory(dir, why);
   if (x.root < 0) {
-    error = dir + " is not a directory";
+    error = "cannot extract into " + dir + ": " + why;
     if (madeDir) rmdir(dir.c_str());
     return false;
   }
