@@ -11,12 +11,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "authoring/commands.h"
 #include "console/authoring.h"
+#include "machine/file_place.h"
 
 namespace pav {
 
@@ -89,11 +89,19 @@ bool SendToSpooler(const std::string& text) {
   return pid >= 0 && WaitFor(pid) == 0 && written;
 }
 
+// Appended as every output is written: not through a link another user
+// planted in /tmp (machine/file_place.h).
 bool AppendToFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out << text;
-  out.close();
-  return bool(out);
+  std::string reason;
+  int fd = OpenForAppending(path, reason);
+  bool written = fd >= 0;
+  for (size_t done = 0; written && done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += size_t(n);
+  }
+  return fd >= 0 && close(fd) == 0 && written;
 }
 
 void Message(Desk& d, int left, int right, int blanks, const char* text) {
@@ -109,8 +117,10 @@ int16_t PrinterReady(Desk& d) {
     bool named = OutputOf({"lpstat", "-d"}).find("system default destination:") != std::string::npos;
     return named ? -1 : 0;
   }
-  std::ofstream out(d.options.printer, std::ios::binary | std::ios::app);
-  return out ? -1 : 0;
+  std::string reason;
+  int fd = OpenForAppending(d.options.printer, reason);
+  if (fd >= 0) close(fd);
+  return fd >= 0 ? -1 : 0;
 }
 
 void PrintScript(Desk& d) {

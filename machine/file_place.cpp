@@ -197,6 +197,15 @@ int OpenFoundDirectory(const std::string& path, std::string& reason) {
   return fd;
 }
 
+int OpenForAppending(const std::string& path, std::string& reason) {
+  FilePlace place;
+  if (!FindFilePlace(path, place, reason)) return -1;
+  int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | (place.systemLink() ? 0 : O_NOFOLLOW);
+  int fd = openat(place.dir(), place.name().c_str(), flags, 0666);
+  if (fd < 0) FailWith(reason, errno);
+  return fd;
+}
+
 int MakeDirectories(const std::string& path, std::string& reason) {
   // Each directory from the first: a walk to its place, where it is made
   // when it is missing.

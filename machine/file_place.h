@@ -68,6 +68,11 @@ int OpenFoundDirectory(const std::string& path, std::string& reason);
 // on the way to it (as mkdir -p makes them).
 int MakeDirectories(const std::string& path, std::string& reason);
 
+// The file path names, opened for appending (made when it is missing):
+// its descriptor, or -1 with the reason.  A link only the system follows
+// (/dev/stdout) is opened through it.
+int OpenForAppending(const std::string& path, std::string& reason);
+
 // The most links one walk follows: the system's own limit.
 int LinkLimit();
 
