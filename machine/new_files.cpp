@@ -21,7 +21,7 @@ namespace {
 
 // --- the scratch files' record ----------------------------------------------
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kScratchSlots = 64;
 
 // Static because a signal handler can reach nothing else.  A slot is

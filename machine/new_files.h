@@ -8,8 +8,8 @@
 // stays a link when the file it names is replaced, and a link another user
 // planted in /tmp is refused.  The new file is made in the target's
 // directory, as that was found, with O_EXCL and O_NOFOLLOW, and renamed
-// there.  Until it is renamed or dropped, an ending by SIGINT, SIGTERM or
-// SIGHUP, or by exit(), removes it (ScratchFiles below), so no hidden
+// there.  Until it is renamed or dropped, an ending by SIGINT, SIGTERM,
+// SIGHUP or SIGQUIT, or by exit(), removes it (below), so no hidden
 // ".NAME.new-XXXXXX" is left behind by an interrupted save.
 #pragma once
 
@@ -85,9 +85,9 @@ std::string NewTemporaryFile(const std::string& prefix);
 // --- scratch files removed at a signal ending -----------------------------
 
 // Every NewFile not yet committed or dropped is a scratch file.  While one
-// is, SIGINT, SIGTERM and SIGHUP that would end the program as the system
-// does (their action is the default) remove the scratch files first and
-// then end it as the system does; exit() removes them too.  A program that
+// is, SIGINT, SIGTERM, SIGHUP and SIGQUIT that would end the program as the
+// system does (their action is the default) remove the scratch files first
+// and then end it as the system does; exit() removes them too.  A program that
 // handles those signals itself (the terminal's display notes them and ends
 // the run in order) can call RemoveScratchFiles from its last-moment
 // handler before it _exits: it is safe in a signal handler.

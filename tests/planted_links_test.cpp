@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,16 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using shelltest::Quote;
+using tmuxtest::ReadFile;
 
 constexpr uid_t kAnother = 65534, kOwner = 65533;  // users who are not the test's
 constexpr const char* kOriginal = "the user's own file\n";
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Program(const std::string& name) { return Quote(tmuxtest::BinaryDir() + name); }
 
@@ -95,7 +88,7 @@ class PlantedLinks : public ::testing::Test {
     }
   }
   std::string Contents(Victim v) const {
-    if (v != Victim::Folder) return Slurp(VictimPath(v));
+    if (v != Victim::Folder) return ReadFile(VictimPath(v));
     std::string names;
     for (const auto& e : fs::directory_iterator(VictimPath(v))) names += e.path().filename().string() + " ";
     return names;
@@ -183,9 +176,9 @@ TEST_F(PlantedLinks, ACaptureRefusesAnotherUsersLinkAndFollowsTheUsersOwn) {
     tmux.Keys("Enter");
     ASSERT_TRUE(tmuxtest::WaitUntil([&] { return tmux.Capture().find("Save screen as") == std::string::npos; }));
     if (foreign) {
-      EXPECT_EQ(Slurp(VictimPath(Victim::File)), kOriginal);
+      EXPECT_EQ(ReadFile(VictimPath(Victim::File)), kOriginal);
     } else {
-      EXPECT_TRUE(tmuxtest::WaitUntil([&] { return Slurp(VictimPath(Victim::File)).size() == 4007; }));
+      EXPECT_TRUE(tmuxtest::WaitUntil([&] { return ReadFile(VictimPath(Victim::File)).size() == 4007; }));
     }
     EXPECT_TRUE(fs::is_symlink(dir.path / "shared/GRAB.SCR"));
     EXPECT_EQ(ScratchFiles(dir.path), std::vector<std::string>{});
@@ -202,7 +195,7 @@ TEST_F(PlantedLinks, AChainLongerThanTheSystemFollowsIsAnError) {
   shelltest::Output ran = Run(Program("pavconv") + " --to=scr A.utf8 home/l0");
   EXPECT_EQ(ran.status, 1);
   EXPECT_NE(ran.text.find("Too many levels of symbolic links"), std::string::npos) << ran.text;
-  EXPECT_EQ(Slurp(dir.path / "home/victim"), kOriginal);
+  EXPECT_EQ(ReadFile(dir.path / "home/victim"), kOriginal);
   EXPECT_TRUE(fs::is_symlink(dir.path / "home/l0")) << "not replaced by a file";
 }
 
