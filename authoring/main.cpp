@@ -10,6 +10,8 @@
 #include "authoring/desk.h"
 #include "authoring/recovery.h"
 #include "frontends/launch.h"
+#include "machine/dos.h"
+#include "machine/posix_files.h"
 
 static int Desk(int argc, char** argv) {
   CLI::App app{"PAVDESK: the Pavolin authoring program, a script editor with menus "
@@ -28,9 +30,10 @@ static int Desk(int argc, char** argv) {
   if (parsed >= 0) return parsed;
 
   std::string commandLine = pav::CommandTail(words);
-  return pav::RunProgram(common, argv[0], [&](pav::Machine& m) {
-    return pav::RunDesk(m, commandLine, options);
-  });
+  std::string script = pav::DeskScriptName(commandLine);
+  std::string path = pav::ResolveDosName(pav::PosixFileSystem(), script.empty() ? "WORKING.SPT" : script);
+  return pav::RunProgram(
+      common, argv[0], [&](pav::Machine& m) { return pav::RunDesk(m, commandLine, options); }, {path});
 }
 
 int main(int argc, char** argv) {

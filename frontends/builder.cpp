@@ -20,6 +20,7 @@
 #include "frontends/output_file.h"
 #include "frontends/programs.h"
 #include "frontends/record.h"
+#include "frontends/run_inputs.h"
 #include "frontends/sinks.h"
 #include "frontends/wav.h"
 #include "machine/escaped_text.h"
@@ -117,18 +118,38 @@ std::string ProgramName(const std::string& path) {
   return name.empty() ? "pavolin" : name;
 }
 
+// The program itself, the files it starts on, the feed, and whatever the
+// DOS services open.
+std::shared_ptr<RunInputs> InputsOf(const CommonOptions& o, const MachineSetup& setup, const Machine& m) {
+  auto inputs = std::make_shared<RunInputs>();
+  inputs->named.push_back({"the program itself", "/proc/self/exe"});
+  for (const std::string& path : setup.inputs) inputs->named.push_back({"a file the run started on", path});
+  if (!o.keysFile.empty()) inputs->named.push_back({"the input feed", HostPath(m.dos.files, o.keysFile)});
+  inputs->dos = &m.dos;
+  return inputs;
+}
+
 bool OpenSinks(const CommonOptions& o, BuiltMachine& b, std::string& error) {
   Machine& m = *b.machine;
   const FileSystem* files = m.dos.files;
-  if (!o.trace.empty() && !(b.trace = FileLineSink::Create(HostPath(files, o.trace), error))) return false;
-  if (!o.soundLog.empty() && !(b.soundLog = FileLineSink::Create(HostPath(files, o.soundLog), error))) {
+  const InputCheck inputs = CheckAgainst(b.inputs);
+  if (!o.trace.empty() && !(b.trace = FileLineSink::Create(HostPath(files, o.trace), error, inputs))) {
+    return false;
+  }
+  if (!o.soundLog.empty() &&
+      !(b.soundLog = FileLineSink::Create(HostPath(files, o.soundLog), error, inputs))) {
     return false;
   }
   m.trace = b.trace.get();
   if (b.soundLog) LogSoundTo(m, *b.soundLog);
   b.wavPath = HostPath(files, o.wav);
-  if (!o.wav.empty() && !(b.wav = StartWavRecorder(m, b.wavPath, error))) return false;
+  if (!o.wav.empty() && !(b.wav = StartWavRecorder(m, b.wavPath, error, inputs))) return false;
   b.dumpPath = HostPath(files, o.dump);
+  // Written at the end, but refused now when it names a file known now.
+  if (std::string input = InputAt(*b.inputs, b.dumpPath); !b.dumpPath.empty() && !input.empty()) {
+    error = "cannot write " + b.dumpPath + ": " + InputReason(input);
+    return false;
+  }
   return true;
 }
 
@@ -149,6 +170,7 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
     b.parentSound = SoundForParent::Take(m);
   }
 
+  b.inputs = InputsOf(o, setup, m);
   if (!ParsePace(o.pace, m, error)) return 2;
   std::string feedText;
   if (int status = ReadFeed(o, m.dos.files, feedText, error); status != 0) return status;
@@ -171,6 +193,7 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   auto feed = [&] {
     auto player = std::make_unique<FeedPlayer>(feedText);
     player->failed = failed;
+    player->inputs = CheckAgainst(b.inputs);
     return player;
   };
   std::string display = ChooseDisplay(o, setup.fromParent);
@@ -201,6 +224,7 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
     recordTo.ice = o.ice;
     recordTo.progress = !realClock;  // headless on the virtual clock
     recordTo.failed = failed;
+    recordTo.inputs = CheckAgainst(b.inputs);
     if (!(b.host = MakeRecordingHost(recordTo, std::move(b.host), m, error))) return 2;
   }
   m.host = b.host.get();
@@ -222,7 +246,9 @@ void FinishRecords(BuiltMachine& b) {
   if (b.trace && !b.trace->Close(error)) failures.push_back(error);
   if (b.soundLog && !b.soundLog->Close(error)) failures.push_back(error);
   DosCloseAll(m.dos);
-  if (!b.dumpPath.empty() && !WriteScreenDump(m, b.dumpPath, error)) failures.push_back(error);
+  if (!b.dumpPath.empty() && !WriteScreenDump(m, b.dumpPath, error, CheckAgainst(b.inputs))) {
+    failures.push_back(error);
+  }
 }
 
 }  // namespace

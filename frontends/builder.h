@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/options.h"
 #include "machine/files.h"
@@ -29,6 +30,7 @@ namespace pav {
 
 class FileLineSink;
 class WakeSource;
+struct RunInputs;
 class HeadlessHost;
 class SoundForParent;
 struct WavRecorder;
@@ -51,6 +53,10 @@ struct MachineSetup {
   // file watch of pavply --watch); only a terminal or a window has that
   // loop.  Outlives the machine's run.
   WakeSource* wake = nullptr;
+  // Host paths of the files the program starts on (its script, its
+  // library, a package): no file the run writes replaces one, nor the
+  // program itself, the feed or a file the run opens (frontends/run_inputs.h).
+  std::vector<std::string> inputs;
 };
 
 // A machine built from the options and what its run writes to.  Only the
@@ -64,6 +70,7 @@ struct BuiltMachine {
   std::shared_ptr<WavRecorder> wav;
   std::unique_ptr<SoundForParent> parentSound;  // a parent's RUN line started this program
   std::string dumpPath, wavPath;
+  std::shared_ptr<RunInputs> inputs;  // which the records never replace
   std::string program;  // the name messages start with
   // Files the run could not write, each with its reason.
   std::shared_ptr<std::vector<std::string>> failures;

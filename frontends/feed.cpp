@@ -209,7 +209,7 @@ void FeedPlayer::Act(Machine& m, const FeedToken& t) {
       break;
     case FeedToken::Snap: {
       std::string error;
-      if (!WriteScreenDump(m, HostPath(m.dos.files, t.file), error) && failed) failed(error);
+      if (!WriteScreenDump(m, HostPath(m.dos.files, t.file), error, inputs) && failed) failed(error);
       break;
     }
   }

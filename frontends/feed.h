@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/output_file.h"
 #include "machine/keys.h"
 #include "machine/machine.h"
 
@@ -55,6 +56,8 @@ class FeedPlayer {
   bool started = false;
   // Told why when a snap: file cannot be written (the feed goes on).
   std::function<void(const std::string& error)> failed;
+  // The run's inputs, which a snap: file never replaces.
+  InputCheck inputs;
 
  private:
   void Act(Machine& m, const FeedToken& t);

@@ -90,10 +90,12 @@ int RunProgram(const CommonOptions& o, const MachineSetup& setup, const ProgramB
   return RunBuiltMachine(built, body);
 }
 
-int RunProgram(const CommonOptions& o, const std::string& argv0, const ProgramBody& body) {
+int RunProgram(const CommonOptions& o, const std::string& argv0, const ProgramBody& body,
+               const std::vector<std::string>& inputs) {
   MachineSetup setup;
   setup.programPath = argv0;
   setup.fromParent = true;
+  setup.inputs = inputs;
   return RunProgram(o, setup, body);
 }
 

@@ -21,9 +21,10 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options);
 // of this system is started (the parent's screen and display taken over,
 // the system's programs found beside argv0), runs the body, writes --dump
 // in every case and returns the exit status (0 normal end, 1 error stop,
-// 2 bad command line, 3 feed exhausted, 4 time limit).
+// 2 bad command line, 3 feed exhausted, 4 time limit).  inputs: the host
+// paths of the files the program starts on (MachineSetup::inputs).
 int RunProgram(const CommonOptions& options, const std::string& argv0,
-               const ProgramBody& body);
+               const ProgramBody& body, const std::vector<std::string>& inputs = {});
 // The same with the set-up given whole (a test's file system, say).
 int RunProgram(const CommonOptions& options, const MachineSetup& setup,
                const ProgramBody& body);

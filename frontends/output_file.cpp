@@ -21,10 +21,11 @@ void OutputFile::Fail(const std::string& reason) {
   if (error_.empty()) error_ = "cannot write " + path_ + ": " + reason;
 }
 
-bool OutputFile::Open(const std::string& path) {
+bool OutputFile::Open(const std::string& path, const InputCheck& inputs) {
   Abandon();
   path_ = path;
   error_.clear();
+  inputs_ = inputs;
   FilePlace place;
   std::string reason;
   if (!FindFilePlace(path, place, reason)) {
@@ -38,6 +39,7 @@ bool OutputFile::Open(const std::string& path) {
     case FileKind::Other:
       return OpenInPlace(place);
     case FileKind::File:
+      if (!NoInputAt(place)) return false;
       if (faccessat(place.dir(), place.name().c_str(), W_OK, 0) != 0) {
         Fail(std::strerror(errno));  // a read-only file system says so
         return false;
@@ -57,6 +59,19 @@ bool OutputFile::Open(const std::string& path) {
   }
   beside_.Release();  // the stream's now: its fclose closes it
   return true;
+}
+
+bool OutputFile::NoInputAt(const FilePlace& place) {
+  struct stat st;
+  if (!inputs_ || fstatat(place.dir(), place.name().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return true;
+  std::string input = inputs_(FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)});
+  if (input.empty()) return true;
+  Fail(InputReason(input));
+  return false;
+}
+
+std::string InputReason(const std::string& input) {
+  return "it is " + input + ", and no output replaces an input of its run";
 }
 
 // A terminal, a pipe, a device: written as it is.
@@ -92,7 +107,7 @@ bool OutputFile::Commit() {
   if (std::fclose(f_) != 0) Fail(std::strerror(errno));
   f_ = nullptr;
   std::string reason;
-  if (ok() && beside_.made() && !beside_.Commit(reason)) Fail(reason);
+  if (ok() && beside_.made() && NoInputAt(beside_.place()) && !beside_.Commit(reason)) Fail(reason);
   beside_.Drop();
   return ok();
 }
@@ -114,9 +129,10 @@ std::string ReadProblem(const std::string& path, bool* missing) {
   return "";
 }
 
-bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error,
+                    const InputCheck& inputs) {
   OutputFile f;
-  bool ok = f.Open(path) && f.Write(bytes.data(), bytes.size()) && f.Commit();
+  bool ok = f.Open(path, inputs) && f.Write(bytes.data(), bytes.size()) && f.Commit();
   if (!ok) error = f.error();
   return ok;
 }

@@ -17,12 +17,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 
 #include "machine/new_files.h"
 
 namespace pav {
+
+// What a file is among the inputs of the run that writes an output ("a
+// file the run has read"), or "" when it is none of them: an output never
+// replaces one (frontends/run_inputs.h gives a run's).
+using InputCheck = std::function<std::string(const FileIdentity& file)>;
+// Why an output is not written over an input, for what the check said.
+std::string InputReason(const std::string& input);
 
 class OutputFile {
  public:
@@ -31,8 +39,10 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // False with error() set when the file cannot be made.
-  bool Open(const std::string& path);
+  // False with error() set when the file cannot be made.  With a check,
+  // a file that is one of the run's inputs is refused here and again at
+  // Commit (the run may have read it meanwhile), before it is replaced.
+  bool Open(const std::string& path, const InputCheck& inputs = {});
   // False once anything has failed (the first failure is kept).
   bool Write(const void* data, size_t n);
   bool Write(std::string_view text) { return Write(text.data(), text.size()); }
@@ -51,14 +61,18 @@ class OutputFile {
  private:
   void Fail(const std::string& reason);
   bool OpenInPlace(const FilePlace& place);
+  // False (and failed) when the place's file is one of the run's inputs.
+  bool NoInputAt(const FilePlace& place);
   std::FILE* f_ = nullptr;
+  InputCheck inputs_;
   NewFile beside_;  // not made: written in place
   std::string path_;
   std::string error_;
 };
 
 // Writes the bytes as the whole file; false with the reason in error.
-bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
+bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error,
+                    const InputCheck& inputs = {});
 
 // Why the file at path cannot be read as a file ("it is a directory",
 // "it is not a file (a pipe or a device)", the system's reason), or "" when

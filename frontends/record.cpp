@@ -175,9 +175,9 @@ bool ParseRecordTarget(const std::string& path, RecordSettings& out, std::string
 std::unique_ptr<Host> MakeRecordingHost(const RecordSettings& s, std::unique_ptr<Host> inner,
                                         Machine& m, std::string& error) {
   std::unique_ptr<RecordWriter> writer;
-  if (s.kind == RecordKind::Gif) writer = MakeGifWriter(s.path, error);
-  if (s.kind == RecordKind::Cast) writer = MakeCastWriter(s.path, error);
-  if (s.kind == RecordKind::Frames) writer = MakeFrameFolderWriter(s.path, error);
+  if (s.kind == RecordKind::Gif) writer = MakeGifWriter(s.path, error, s.inputs);
+  if (s.kind == RecordKind::Cast) writer = MakeCastWriter(s.path, error, s.inputs);
+  if (s.kind == RecordKind::Frames) writer = MakeFrameFolderWriter(s.path, error, s.inputs);
   if (!writer) return nullptr;
   return MakeRecordingHostWith(s, std::move(inner), std::move(writer), m);
 }

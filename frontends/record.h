@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "frontends/output_file.h"
 #include "machine/machine.h"
 
 namespace pav {
@@ -29,6 +30,8 @@ struct RecordSettings {
   // Told why, when the recording could not be completed (then no file, or
   // no frame list, is left and nothing says it was recorded).
   std::function<void(const std::string& error)> failed;
+  // The run's inputs, which the recording never replaces.
+  InputCheck inputs;
 };
 
 // Tells the kind from the name; false with a message when it names none.

@@ -64,7 +64,7 @@ void AppendJsonString(std::string& out, const std::string& text) {
 
 class CastWriter : public RecordWriter {
  public:
-  bool Open(const std::string& path) { return out_.Open(path); }
+  bool Open(const std::string& path, const InputCheck& inputs) { return out_.Open(path, inputs); }
   const std::string& error() const { return out_.error(); }
   bool DrawsBlink() const override { return false; }
   double MinGap() const override { return 0.01; }
@@ -124,9 +124,10 @@ class CastWriter : public RecordWriter {
 
 }  // namespace
 
-std::unique_ptr<RecordWriter> MakeCastWriter(const std::string& path, std::string& error) {
+std::unique_ptr<RecordWriter> MakeCastWriter(const std::string& path, std::string& error,
+                                             const InputCheck& inputs) {
   auto writer = std::make_unique<CastWriter>();
-  if (!writer->Open(path)) {
+  if (!writer->Open(path, inputs)) {
     error = writer->error();
     return nullptr;
   }

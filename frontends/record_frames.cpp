@@ -67,8 +67,8 @@ bool RemoveEarlierRecording(int folder, std::string& error) {
 
 class FrameFolderWriter : public RecordWriter {
  public:
-  FrameFolderWriter(std::filesystem::path folder, int fd)
-      : folder_(std::move(folder)), fd_(fd), list_("ffconcat version 1.0\n") {}
+  FrameFolderWriter(std::filesystem::path folder, int fd, InputCheck inputs)
+      : folder_(std::move(folder)), fd_(fd), inputs_(std::move(inputs)), list_("ffconcat version 1.0\n") {}
   ~FrameFolderWriter() override { close(fd_); }
   bool DrawsBlink() const override { return true; }
   double MinGap() const override { return 0.02; }
@@ -89,7 +89,7 @@ class FrameFolderWriter : public RecordWriter {
     std::snprintf(name, sizeof name, "frame%05d.png", frames + 1);
     // Once a frame could not be written, none is: the folder keeps the
     // frames before it, and no list names frames that are not there.
-    if (error_.empty()) WritePng((folder_ / name).string(), picture_, PngSettings{1, true}, error_);
+    if (error_.empty()) WritePng((folder_ / name).string(), picture_, PngSettings{1, true}, error_, inputs_);
     char entry[96];
     std::snprintf(entry, sizeof entry, "file '%s'\nduration %.3f\n", name, duration);
     list_ += entry;
@@ -107,12 +107,14 @@ class FrameFolderWriter : public RecordWriter {
     // listed once more.
     if (frames > 0) list_ += "file '" + last_ + "'\n";
     std::string path = (folder_ / kList).string();
-    return WriteWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(list_.data()), list_.size()), error);
+    auto bytes = std::span(reinterpret_cast<const uint8_t*>(list_.data()), list_.size());
+    return WriteWholeFile(path, bytes, error, inputs_);
   }
 
  private:
   std::filesystem::path folder_;
   int fd_;  // the folder, as it was found at the start
+  InputCheck inputs_;
   std::string list_;
   Picture picture_;
   ScreenLook shown_;
@@ -122,7 +124,8 @@ class FrameFolderWriter : public RecordWriter {
 
 }  // namespace
 
-std::unique_ptr<RecordWriter> MakeFrameFolderWriter(const std::string& folder, std::string& error) {
+std::unique_ptr<RecordWriter> MakeFrameFolderWriter(const std::string& folder, std::string& error,
+                                                    const InputCheck& inputs) {
   std::string why;
   int fd = MakeDirectories(folder, why);
   if (fd >= 0 && faccessat(fd, ".", W_OK, 0) != 0) {
@@ -134,7 +137,7 @@ std::unique_ptr<RecordWriter> MakeFrameFolderWriter(const std::string& folder, s
     error = "cannot write frames into " + folder + ": " + why;
     return nullptr;
   }
-  return std::make_unique<FrameFolderWriter>(folder, fd);
+  return std::make_unique<FrameFolderWriter>(folder, fd, inputs);
 }
 
 }  // namespace pav

@@ -22,8 +22,8 @@ constexpr size_t kWriteChunk = 1 << 16;
 class GifWriter : public RecordWriter {
  public:
   GifWriter() { BeginGif(gif_, kPictureWidth, kPictureHeight, kVgaPalette); }
-  bool Open(const std::string& path, std::string& error) {
-    if (out_.Open(path)) return true;
+  bool Open(const std::string& path, std::string& error, const InputCheck& inputs) {
+    if (out_.Open(path, inputs)) return true;
     error = out_.error();
     return false;
   }
@@ -76,9 +76,10 @@ class GifWriter : public RecordWriter {
 
 }  // namespace
 
-std::unique_ptr<RecordWriter> MakeGifWriter(const std::string& path, std::string& error) {
+std::unique_ptr<RecordWriter> MakeGifWriter(const std::string& path, std::string& error,
+                                            const InputCheck& inputs) {
   auto writer = std::make_unique<GifWriter>();
-  if (!writer->Open(path, error)) return nullptr;
+  if (!writer->Open(path, error, inputs)) return nullptr;
   return writer;
 }
 

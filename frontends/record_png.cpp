@@ -71,9 +71,9 @@ bool WriteRows(PngFile& file, const Picture& p, const PngSettings& s, int scale,
 }  // namespace
 
 bool WritePng(const std::string& path, const Picture& picture, const PngSettings& s,
-              std::string& error) {
+              std::string& error, const InputCheck& inputs) {
   PngFile file;
-  if (!file.out.Open(path)) {
+  if (!file.out.Open(path, inputs)) {
     error = file.out.error();
     return false;
   }

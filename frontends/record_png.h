@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frontends/output_file.h"
 #include "frontends/record_render.h"
 
 namespace pav {
@@ -17,6 +18,6 @@ struct PngSettings {
 // Writes the picture; false with a message in error when the file cannot
 // be written.
 bool WritePng(const std::string& path, const Picture& picture, const PngSettings& s,
-              std::string& error);
+              std::string& error, const InputCheck& inputs = {});
 
 }  // namespace pav

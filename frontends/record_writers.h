@@ -28,9 +28,12 @@ class RecordWriter {
 };
 
 // Each is null, with a message in error, when the file cannot be made.
-std::unique_ptr<RecordWriter> MakeGifWriter(const std::string& path, std::string& error);
-std::unique_ptr<RecordWriter> MakeCastWriter(const std::string& path, std::string& error);
-std::unique_ptr<RecordWriter> MakeFrameFolderWriter(const std::string& folder, std::string& error);
+std::unique_ptr<RecordWriter> MakeGifWriter(const std::string& path, std::string& error,
+                                            const InputCheck& inputs = {});
+std::unique_ptr<RecordWriter> MakeCastWriter(const std::string& path, std::string& error,
+                                             const InputCheck& inputs = {});
+std::unique_ptr<RecordWriter> MakeFrameFolderWriter(const std::string& folder, std::string& error,
+                                                    const InputCheck& inputs = {});
 
 // The recording host over a writer of the caller's (MakeRecordingHost
 // picks one by the settings' kind).

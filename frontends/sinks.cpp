@@ -8,9 +8,10 @@
 
 namespace pav {
 
-std::unique_ptr<FileLineSink> FileLineSink::Create(const std::string& path, std::string& error) {
+std::unique_ptr<FileLineSink> FileLineSink::Create(const std::string& path, std::string& error,
+                                                   const InputCheck& inputs) {
   std::unique_ptr<FileLineSink> sink(new FileLineSink());
-  if (!sink->file_.Open(path)) {
+  if (!sink->file_.Open(path, inputs)) {
     error = sink->file_.error();
     return nullptr;
   }
@@ -28,9 +29,10 @@ bool FileLineSink::Close(std::string& error) {
   return false;
 }
 
-bool WriteScreenDump(const Machine& m, const std::string& path, std::string& error) {
+bool WriteScreenDump(const Machine& m, const std::string& path, std::string& error,
+                     const InputCheck& inputs) {
   std::vector<uint8_t> bytes = EncodeScreenFile(DisplayedCells(m), TextSegment(m));
-  return WriteWholeFile(path, bytes, error);
+  return WriteWholeFile(path, bytes, error, inputs);
 }
 
 std::string SoundLogLine(const Machine& m) {

@@ -19,7 +19,8 @@ namespace pav {
 class FileLineSink : public LineSink {
  public:
   // Null with the reason in error when the file cannot be made.
-  static std::unique_ptr<FileLineSink> Create(const std::string& path, std::string& error);
+  static std::unique_ptr<FileLineSink> Create(const std::string& path, std::string& error,
+                                              const InputCheck& inputs = {});
   void WriteLine(std::string_view line) override;
   // Completes the file; false with the reason when a write or the close
   // failed (then no file is left).
@@ -33,7 +34,8 @@ class FileLineSink : public LineSink {
 
 // Writes the displayed page as a screen file (--dump, snap:), whole or not
 // at all; false with the reason in error.
-bool WriteScreenDump(const Machine& m, const std::string& path, std::string& error);
+bool WriteScreenDump(const Machine& m, const std::string& path, std::string& error,
+                     const InputCheck& inputs = {});
 
 // The sound log's line for the speaker as it is now: "TICKS on DIVISOR"
 // or "TICKS off", TICKS since the run began with three decimals.

@@ -49,11 +49,11 @@ void RenderUpTo(WavRecorder& r, int64_t until) {
 
 }  // namespace
 
-bool OpenWav(WavFile& w, const std::string& path, int rate) {
+bool OpenWav(WavFile& w, const std::string& path, int rate, const InputCheck& inputs) {
   w.file = std::make_unique<OutputFile>();
   w.rate = rate;
   w.samples = 0;
-  return w.file->Open(path) && WriteHeader(w);
+  return w.file->Open(path, inputs) && WriteHeader(w);
 }
 
 void WriteWav(WavFile& w, std::span<const int16_t> samples) {
@@ -85,9 +85,9 @@ int64_t SampleAtMachineTime(const Machine& m, int rate) {
 }
 
 std::shared_ptr<WavRecorder> StartWavRecorder(Machine& m, const std::string& path,
-                                              std::string& error) {
+                                              std::string& error, const InputCheck& inputs) {
   auto r = std::make_shared<WavRecorder>();
-  if (!OpenWav(r->wav, path, kAudioRate)) {
+  if (!OpenWav(r->wav, path, kAudioRate, inputs)) {
     error = r->wav.file->error();
     return nullptr;
   }

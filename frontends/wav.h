@@ -29,7 +29,7 @@ struct WavFile {
 };
 
 // Opens the file and writes a header; false when it cannot be written.
-bool OpenWav(WavFile& w, const std::string& path, int rate);
+bool OpenWav(WavFile& w, const std::string& path, int rate, const InputCheck& inputs = {});
 void WriteWav(WavFile& w, std::span<const int16_t> samples);
 // Completes the header and puts the file in its place; false with the
 // reason in w.error when any write or the close failed (then no file is
@@ -46,7 +46,7 @@ struct WavRecorder {
 // listeners; null (with the reason in error) when the file cannot be made.
 // The machine keeps the recorder alive through its listener.
 std::shared_ptr<WavRecorder> StartWavRecorder(Machine& m, const std::string& path,
-                                              std::string& error);
+                                              std::string& error, const InputCheck& inputs = {});
 // Writes what was played up to the machine's present time and closes the
 // file (false with the reason in r.wav.error); later speaker changes are
 // ignored.

@@ -149,6 +149,7 @@ int OpenWith(Dos& dos, const std::string& name, FileAccess access) {
   std::unique_ptr<OpenFile> f = dos.files->Open(path, access);
   if (!f) return -1;
   dos.handles[h] = std::move(f);
+  dos.opened.insert(path);
   return h;
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct Dos {
   // is looked for next, for finding and opening (not for making files):
   // the running show's own directory, so that a show plays from anywhere.
   std::string appendDir;
+  // Every file the services opened (read, written or made), by its path in
+  // the file system, once: the run's own files, which none of the records
+  // it writes may replace.
+  std::set<std::string> opened;
 };
 
 // Turns a DOS-style name into a path of the file system, resolving each

@@ -2,6 +2,8 @@
 // Finding the file a path names: links are followed as the kernel follows
 // protected links, a chain past the system's limit is an error, and the
 // new file made beside the target goes at every ending it can see.
+#include "machine/file_place.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -19,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "machine/file_place.h"
 #include "machine/new_files.h"
 
 namespace pav {

@@ -25,6 +25,14 @@ namespace pav {
 // neither finds nor opens one (an open of a pipe could block for ever).
 enum class FileKind { Missing, File, Directory, Other };
 
+// Which file of the host a file is: two names with the same identity are
+// one file.  Zero where the store has no host files (memory, a package).
+struct FileIdentity {
+  uint64_t device = 0, inode = 0;
+  bool known() const { return inode != 0; }
+  bool operator==(const FileIdentity&) const = default;
+};
+
 struct FileFacts {
   FileKind kind = FileKind::Missing;
   uint64_t size = 0;
@@ -34,6 +42,7 @@ struct FileFacts {
   // Changes whenever the file's bytes change: the modification time in
   // nanoseconds on a disk, a count of changes in memory; 0 when unknown.
   int64_t modified = 0;
+  FileIdentity identity;
 };
 
 // Read and ReadWrite open an existing file at its start; Create makes a new

@@ -149,6 +149,7 @@ FileFacts PosixFileSystem::Facts(const std::string& path) const {
   facts.kind = S_ISREG(st.st_mode) ? FileKind::File : S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other;
   facts.size = st.st_size > 0 ? uint64_t(st.st_size) : 0;
   facts.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  facts.identity = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
   facts.writable = access(host.c_str(), W_OK) == 0;
   facts.readable = access(host.c_str(), R_OK) == 0;
   facts.executable = facts.kind == FileKind::File && access(host.c_str(), X_OK) == 0;

@@ -93,6 +93,7 @@ int Pack(const PackagerRequest& request, std::ostream& out, std::ostream& err) {
   for (const PackFile& f : show.files) {
     if (SameFile(path, f.path)) return Complain(err, output + " is " + f.member + " of the show itself");
   }
+  if (SameFile(path, "/proc/self/exe")) return Complain(err, output + " is the program itself");
   std::vector<uint8_t> bytes;
   Package check;
   if (!EncodePackage(show.manifest, show.files, bytes, error) || !ReadPackage(bytes, check, error)) {

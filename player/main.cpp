@@ -16,6 +16,7 @@
 #include "frontends/builder.h"
 #include "frontends/launch.h"
 #include "frontends/watch.h"
+#include "machine/dos.h"
 #include "machine/escaped_text.h"
 #include "machine/posix_files.h"
 #include "package/package_files.h"
@@ -80,6 +81,7 @@ int WatchShow(const pav::CommonOptions& common, const char* program, const std::
   setup.fromParent = true;
   setup.files = &files;
   setup.wake = &reload;
+  setup.inputs = {pav::ResolveDosName(disk, pav::ScriptNameFromCommandLine(commandLine))};
   options.watch = true;
   return pav::RunProgram(common, setup, [&](pav::Machine& m) {
     return pav::PlayShow(m, commandLine, options);
@@ -147,6 +149,7 @@ static int Play(int argc, char** argv) {
   setup.programPath = argv[0];
   setup.files = packageFiles.get();
   setup.fromParent = true;
+  setup.inputs = {pav::ResolveDosName(disk, pav::ScriptNameFromCommandLine(given))};  // a script or a package
   return pav::RunProgram(common, setup, [&](pav::Machine& m) { return pav::PlayShow(m, commandLine, options); });
 }
 

@@ -62,7 +62,8 @@ TEST(InterruptedSaves, ASignalBeforeTheRenameLeavesNoScratchFile) {
       {"pavstor add", Program("pavstor") + " add OLD.LBR A=A.SCR", "OLD.LBR"},
       {"pavstor, F2", Program("pavstor") + " --display=headless --keys='IC Enter Enter F2 Escape' LIB.LBR",
        "LIB.LBR"},
-      {"pavdesk, Save", Program("pavdesk") + " --display=headless --keys='\"x\" M-f Enter' DESK.SPT", "DESK.SPT"},
+      {"pavdesk, Save", Program("pavdesk") + " --display=headless --keys='\"x\" M-f Enter' DESK.SPT",
+       "DESK.SPT"},
   };
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -70,7 +71,8 @@ TEST(InterruptedSaves, ASignalBeforeTheRenameLeavesNoScratchFile) {
     shelltest::ScratchDir whole("pavsave");
     MakeShowIn(whole.path);
     std::string old = ReadFile(whole.path / c.saved);
-    shelltest::RunShell("cd " + Quote(whole.path.string()) + " && " + c.command + " >/dev/null 2>&1 </dev/null");
+    shelltest::RunShell("cd " + Quote(whole.path.string()) + " && " + c.command +
+                        " >/dev/null 2>&1 </dev/null");
     std::string saved = ReadFile(whole.path / c.saved);
     ASSERT_NE(saved, old) << "the save changes the file";
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
@@ -78,11 +80,12 @@ TEST(InterruptedSaves, ASignalBeforeTheRenameLeavesNoScratchFile) {
       shelltest::ScratchDir dir("pavsave");
       MakeShowIn(dir.path);
       std::set<std::string> before = Names(dir.path);
-      std::string env = "PAV_SIGNAL_AT_RENAME=" + std::to_string(sig) + " LD_PRELOAD=" + Quote(PAV_SIGNAL_AT_RENAME) +
+      std::string env = "PAV_SIGNAL_AT_RENAME=" + std::to_string(sig) +
+                        " LD_PRELOAD=" + Quote(PAV_SIGNAL_AT_RENAME) +
                         " ASAN_OPTIONS=verify_asan_link_order=0 ";
       // The shell's status: 128 + the signal for a program it ended.
-      shelltest::Output ran = shelltest::RunShell("cd " + Quote(dir.path.string()) + " && " + env + c.command +
-                                                  " >/dev/null 2>&1 </dev/null; echo $?");
+      shelltest::Output ran = shelltest::RunShell("cd " + Quote(dir.path.string()) + " && " + env +
+                                                  c.command + " >/dev/null 2>&1 </dev/null; echo $?");
       EXPECT_NE(ran.text, "0\n") << "the signal came";
       EXPECT_EQ(Names(dir.path), before) << "no scratch file, nothing else";
       std::string now = ReadFile(dir.path / c.saved);

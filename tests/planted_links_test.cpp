@@ -43,7 +43,7 @@ enum class Victim { File, Folder, Library };
 
 struct OutputCase {
   const char* what;
-  const char* link;     // the link's name in the shared directory
+  const char* link;  // the link's name in the shared directory
   Victim victim;
   std::string command;  // run in the fixture's directory; OUT stands for shared/LINK
   bool says = true;     // stderr gives the reason (the programs with their own screens do not)
@@ -75,13 +75,16 @@ class PlantedLinks : public ::testing::Test {
     return shelltest::RunShell("cd " + Quote(dir.path.string()) + " && " + command + " 2>&1 </dev/null");
   }
   fs::path VictimPath(Victim v) const {
-    return dir.path / (v == Victim::Folder ? "home/folder" : v == Victim::Library ? "home/victim.lbr" : "home/victim");
+    return dir.path / (v == Victim::Folder    ? "home/folder"
+                       : v == Victim::Library ? "home/victim.lbr"
+                                              : "home/victim");
   }
   // A fresh victim, and the link to it planted in the shared directory.
   void Plant(const OutputCase& c, uid_t owner) {
     fs::remove(dir.path / "shared" / c.link);
     if (c.victim == Victim::File) Write("home/victim", kOriginal);
-    if (c.victim == Victim::Library) fs::copy_file(dir.path / "LIB.LBR", VictimPath(c.victim), fs::copy_options::overwrite_existing);
+    if (c.victim == Victim::Library)
+      fs::copy_file(dir.path / "LIB.LBR", VictimPath(c.victim), fs::copy_options::overwrite_existing);
     fs::create_symlink(VictimPath(c.victim), dir.path / "shared" / c.link);
     if (owner != geteuid()) {
       ASSERT_EQ(lchown((dir.path / "shared" / c.link).c_str(), owner, owner), 0);
@@ -120,7 +123,8 @@ std::vector<OutputCase> Cases() {
       {"pavbuild", "show.scx", Victim::File, Program("pavbuild") + " S.SPT OUT", false},
       {"pavbuild --extract", "unpacked", Victim::Folder, Program("pavbuild") + " --extract SHOW.SCX OUT"},
       {"pavdesk, a save", "DESK.SPT", Victim::File, desk + "--keys='M-f Enter' OUT", false},
-      {"pavdesk, the printer", "print.txt", Victim::File, desk + "--printer=OUT --keys='F3 p Enter' S.SPT", false},
+      {"pavdesk, the printer", "print.txt", Victim::File, desk + "--printer=OUT --keys='F3 p Enter' S.SPT",
+       false},
       {"pavstor, a save", "LIB.LBR", Victim::Library,
        Program("pavstor") + " --display=headless --keys='IC Enter Enter F2 Escape' OUT", false},
   };
@@ -159,7 +163,8 @@ TEST_F(PlantedLinks, TheUsersOwnLinkIsFollowedByEveryOutput) {
 // The capture utility saves what the pseudo-terminal shows under the name
 // typed in its box, from the directory of the program in the foreground.
 TEST_F(PlantedLinks, ACaptureRefusesAnotherUsersLinkAndFollowsTheUsersOwn) {
-  if (!tmuxtest::HaveTmux() || tmuxtest::BuiltProgram("pavgrab").empty()) GTEST_SKIP() << "no tmux or no pavgrab";
+  if (!tmuxtest::HaveTmux() || tmuxtest::BuiltProgram("pavgrab").empty())
+    GTEST_SKIP() << "no tmux or no pavgrab";
   for (bool foreign : {true, false}) {
     SCOPED_TRACE(foreign ? "another user's link" : "the user's own link");
     if (foreign && !AsRoot()) continue;
@@ -174,7 +179,8 @@ TEST_F(PlantedLinks, ACaptureRefusesAnotherUsersLinkAndFollowsTheUsersOwn) {
     ASSERT_TRUE(tmux.Shows("Save screen as filename:"));
     tmux.Keys("-l shared/GRAB.SCR");
     tmux.Keys("Enter");
-    ASSERT_TRUE(tmuxtest::WaitUntil([&] { return tmux.Capture().find("Save screen as") == std::string::npos; }));
+    ASSERT_TRUE(
+        tmuxtest::WaitUntil([&] { return tmux.Capture().find("Save screen as") == std::string::npos; }));
     if (foreign) {
       EXPECT_EQ(ReadFile(VictimPath(Victim::File)), kOriginal);
     } else {

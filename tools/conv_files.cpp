@@ -12,6 +12,7 @@
 #include "frontends/output_file.h"
 #include "frontends/record_png.h"
 #include "frontends/record_render.h"
+#include "frontends/run_inputs.h"
 #include "machine/escaped_text.h"
 #include "machine/read_files.h"
 #include "tools/conv_ansi.h"
@@ -48,6 +49,9 @@ struct Job {
   std::ostream& err;
   Canvas canvas;
   bool failed = false;
+  // The output never replaces the file converted, nor the program.
+  InputCheck inputs = CheckAgainst(std::make_shared<RunInputs>(
+      RunInputs{{{"the program itself", "/proc/self/exe"}, {"the file converted", o.input}}, nullptr}));
 
   void Fail(const std::string& file, const std::string& what) {
     err << "pavconv: " << EscapeControls(file + ": " + what) << "\n";
@@ -154,7 +158,7 @@ bool WriteBytes(Job& job, const std::string& path, const void* data, size_t n, s
     return bool(out);
   }
   std::string error;
-  if (WriteWholeFile(path, std::span(static_cast<const uint8_t*>(data), n), error)) return true;
+  if (WriteWholeFile(path, std::span(static_cast<const uint8_t*>(data), n), error, job.inputs)) return true;
   job.err << "pavconv: " << EscapeControls(error) << "\n";
   job.failed = true;
   return false;
@@ -191,7 +195,7 @@ bool WriteScreen(Job& job, ScreenFormat to, const std::vector<uint16_t>& cells, 
       look.ice = ice;
       Picture picture = DrawScreenLook(LookOfCells(cells, look), true);
       std::string error;
-      if (WritePng(path, picture, PngSettings{job.o.scale, false}, error)) return true;
+      if (WritePng(path, picture, PngSettings{job.o.scale, false}, error, job.inputs)) return true;
       job.err << "pavconv: " << EscapeControls(error) << "\n";
       job.failed = true;
       return false;

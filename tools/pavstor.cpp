@@ -16,6 +16,7 @@
 #include "machine/escaped_text.h"
 #include "machine/posix_files.h"
 #include "frontends/output_file.h"
+#include "frontends/run_inputs.h"
 #include "tools/library_file.h"
 #include "tools/whole_file.h"
 
@@ -175,11 +176,28 @@ std::vector<std::string> Rest(const std::vector<std::string>& args) {
   return {args.begin() + 2, args.end()};
 }
 
+// A file a command writes is never one it reads, nor the program: create
+// over one of its screens, extract over its library.
+void RefuseInputs(const std::string& outName, const std::vector<std::string>& read) {
+  RunInputs inputs{{{"the program itself", "/proc/self/exe"}}, nullptr};
+  for (const std::string& name : read) inputs.named.push_back({"a file the command reads", DiskPath(name)});
+  if (std::string what = InputAt(inputs, DiskPath(outName)); !what.empty()) {
+    throw LibraryError{"cannot write " + outName + ": " + InputReason(what)};
+  }
+}
+
+std::vector<std::string> ScreensOf(const std::vector<std::string>& specs) {
+  std::vector<std::string> files;
+  for (const std::string& arg : specs) files.push_back(ParseSpec(arg).file);
+  return files;
+}
+
 int Perform(const std::vector<std::string>& args, bool replace, std::ostream& out) {
   const std::string& command = args[0];
   const std::string& lname = args[1];
   if (replace && command != "extract") return 2;
   if (command == "create" && args.size() >= 3) {
+    RefuseInputs(lname, ScreensOf(Rest(args)));
     Library lib;
     AddEntries(lib, Rest(args));
     WriteLibrary(lname, lib);
@@ -196,6 +214,7 @@ int Perform(const std::vector<std::string>& args, bool replace, std::ostream& ou
   } else if (command == "list" && args.size() == 2) {
     List(lname, out);
   } else if (command == "extract" && args.size() == 4) {
+    RefuseInputs(args[3], {lname});
     Extract(lname, args[2], args[3], replace);
   } else {
     return 2;

@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "frontends/launch.h"
+#include "machine/dos.h"
+#include "machine/posix_files.h"
 #include "tools/pavstor.h"
 #include "tools/pavstor_session.h"
 
@@ -33,7 +35,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::string library = args.empty() ? "" : args[0];
-    return pav::RunProgram(options, argv[0],
-                           [library](pav::Machine& m) { return pav::RunLibraryProgram(m, library); });
+    std::string name = pav::WithLibraryExtension(library);
+    std::vector<std::string> inputs;
+    if (!name.empty()) inputs.push_back(pav::ResolveDosName(pav::PosixFileSystem(), name));
+    return pav::RunProgram(
+        options, argv[0], [library](pav::Machine& m) { return pav::RunLibraryProgram(m, library); }, inputs);
   });
 }
