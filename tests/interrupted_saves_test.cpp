@@ -35,7 +35,7 @@ std::string Program(const std::string& name) { return Quote(tmuxtest::BinaryDir(
 struct SaveCase {
   const char* what;
   std::string command;  // run in a directory that holds the show's files
-  const char* saved;    // the file the command saves, there before it runs
+  const char* saved;    // the file the command saves (there before it runs, or new)
 };
 
 // A directory with a show, its screen, a library and the old versions of
@@ -60,6 +60,7 @@ TEST(InterruptedSaves, ASignalBeforeTheRenameLeavesNoScratchFile) {
   const SaveCase cases[] = {
       {"pavbuild", Program("pavbuild") + " S.SPT SHOW.SCX", "SHOW.SCX"},
       {"pavstor add", Program("pavstor") + " add OLD.LBR A=A.SCR", "OLD.LBR"},
+      {"pavstor extract, a new file", Program("pavstor") + " extract LIB.LBR B NEW.SCR", "NEW.SCR"},
       {"pavstor, F2", Program("pavstor") + " --display=headless --keys='IC Enter Enter F2 Escape' LIB.LBR",
        "LIB.LBR"},
       {"pavdesk, Save", Program("pavdesk") + " --display=headless --keys='\"x\" M-f Enter' DESK.SPT",

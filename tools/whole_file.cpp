@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include "machine/file_place.h"
 #include "machine/new_files.h"
 #include "machine/posix_files.h"
 
@@ -41,31 +41,22 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   return true;
 }
 
-// Gives the temporary file the name when nothing has it.  A file system
-// without the no-replace rename takes a hard link, which fails the same way.
-bool TakeFreeName(const std::string& temp, const std::string& path) {
-  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  if (link(temp.c_str(), path.c_str()) != 0) return false;
-  unlink(temp.c_str());
-  return true;
-}
-
 }  // namespace
 
+// The directories on the way are found as every output finds them; a link
+// at path itself is something there, so it is not followed.  The new file
+// is a scratch file until it has the name, so a signal leaves none.
 bool WriteNewFile(const std::string& path, std::span<const uint8_t> bytes, std::string& why) {
-  std::string temp;
-  int fd = MakeFileBeside(path, temp);
-  if (fd < 0) {
+  FilePlace place;
+  NewFile file;
+  if (!FindFilePlace(path, place, why, LastLink::Kept) || !file.Make(std::move(place), why)) return false;
+  if (!WriteAll(file.fd(), bytes) || fsync(file.fd()) != 0) {
     why = std::strerror(errno);
     return false;
   }
-  int error = WriteAll(fd, bytes) && fsync(fd) == 0 ? 0 : errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && !TakeFreeName(temp, path)) error = errno;
-  why = error == 0 ? "" : std::strerror(error);
-  if (error != 0) unlink(temp.c_str());
-  return error == 0;
+  if (!file.Commit(why, true)) return false;
+  why.clear();
+  return true;
 }
 
 bool WriteDosFileReplacing(Dos& dos, const std::string& name, std::span<const uint8_t> bytes,
