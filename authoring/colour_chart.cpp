@@ -5,9 +5,9 @@
 
 #include "authoring/commands.h"
 #include "authoring/cursor.h"
-#include "authoring/keys.h"
 #include "authoring/vertical_menu.h"
 #include "console/authoring.h"
+#include "console/keys.h"
 
 namespace pav {
 

@@ -12,7 +12,7 @@
 
 #include "authoring/editor/editor.h"
 #include "authoring/file_list.h"
-#include "authoring/keys.h"
+#include "console/keys.h"
 
 namespace pav {
 

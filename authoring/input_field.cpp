@@ -5,7 +5,7 @@
 #include "authoring/input_field.h"
 
 #include "authoring/cursor.h"
-#include "authoring/keys.h"
+#include "console/keys.h"
 
 namespace pav {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "authoring/commands.h"
-#include "authoring/keys.h"
 #include "authoring/main_screen.h"
 #include "authoring/prompt.h"
 #include "authoring/recovery.h"
 #include "authoring/script_reading.h"
 #include "console/authoring.h"
+#include "console/keys.h"
 #include "machine/dos.h"
 
 namespace pav {

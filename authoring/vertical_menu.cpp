@@ -5,8 +5,8 @@
 #include "authoring/vertical_menu.h"
 
 #include "authoring/cursor.h"
-#include "authoring/keys.h"
 #include "console/authoring.h"
+#include "console/keys.h"
 
 namespace pav {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "authoring/cursor.h"
-#include "authoring/keys.h"
 #include "authoring/program_header.h"
+#include "console/keys.h"
 #include "console/screenfile.h"
 #include "tools/pavstor_session.h"
 #include "tools/whole_file.h"

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "authoring/cursor.h"
-#include "authoring/keys.h"
 #include "authoring/program_header.h"
 #include "console/authoring.h"
+#include "console/keys.h"
 #include "tools/pavstor_session.h"
 
 namespace pav {

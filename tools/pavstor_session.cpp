@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "authoring/cursor.h"
-#include "authoring/keys.h"
+#include "console/keys.h"
 
 namespace pav {
 

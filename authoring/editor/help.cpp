@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "authoring/editor/internal.h"
-#include "authoring/keys.h"
+#include "console/keys.h"
 
 namespace pav::editor {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "authoring/editor/internal.h"
-#include "authoring/keys.h"
+#include "console/keys.h"
 
 namespace pav::editor {
 

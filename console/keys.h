@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Keys as the authoring program sees them: the key texts of ReadKey (one
-// character, or character 0 and the scan code of an extended key), the
-// scan codes it acts on, and waiting for a key.
+// Keys as the programs see them: the key texts of ReadKey (one character,
+// or character 0 and the scan code of an extended key), the scan codes of
+// the keys the authoring program, its editor and the library program act
+// on, and waiting for a key.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "authoring/keys.h"
+#include "console/keys.h"
 
 namespace pav {
 
