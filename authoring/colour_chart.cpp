@@ -4,8 +4,8 @@
 #include <string>
 
 #include "authoring/commands.h"
-#include "authoring/cursor.h"
-#include "authoring/vertical_menu.h"
+#include "authoring/dialogs/cursor.h"
+#include "authoring/dialogs/vertical_menu.h"
 #include "console/authoring.h"
 #include "console/keys.h"
 

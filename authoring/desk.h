@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
+#include "authoring/dialogs/file_list.h"
 #include "authoring/editor/editor.h"
-#include "authoring/file_list.h"
 #include "console/keys.h"
 
 namespace pav {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "authoring/commands.h"
-#include "authoring/cursor.h"
+#include "authoring/dialogs/cursor.h"
 #include "machine/dos.h"
 #include "player/effects/effects.h"
 

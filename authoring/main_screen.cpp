@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/main_screen.h"
 
-#include "authoring/program_header.h"
+#include "authoring/dialogs/program_header.h"
 #include "console/authoring.h"
 
 namespace pav {

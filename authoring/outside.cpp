@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "authoring/commands.h"
+#include "authoring/dialogs/prompt.h"
 #include "authoring/main_screen.h"
-#include "authoring/prompt.h"
 #include "authoring/recovery.h"
 #include "console/authoring.h"
 #include "machine/new_files.h"

@@ -3,7 +3,7 @@
 #include "authoring/pulldown.h"
 
 #include "authoring/commands.h"
-#include "authoring/cursor.h"
+#include "authoring/dialogs/cursor.h"
 #include "console/authoring.h"
 
 namespace pav {

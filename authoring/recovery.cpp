@@ -10,9 +10,9 @@
 #include <cstdlib>
 
 #include "authoring/commands.h"
-#include "authoring/input_field.h"
+#include "authoring/dialogs/input_field.h"
+#include "authoring/dialogs/program_header.h"
 #include "authoring/main_screen.h"
-#include "authoring/program_header.h"
 #include "machine/dos.h"
 #include "machine/posix_files.h"
 

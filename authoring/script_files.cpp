@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "authoring/commands.h"
+#include "authoring/dialogs/prompt.h"
 #include "authoring/main_screen.h"
-#include "authoring/prompt.h"
 #include "authoring/recovery.h"
 #include "authoring/script_reading.h"
 #include "console/authoring.h"

@@ -6,8 +6,8 @@
 // it is complete, so no error loses an entry in memory or on the disk.
 #include <algorithm>
 
-#include "authoring/cursor.h"
-#include "authoring/program_header.h"
+#include "authoring/dialogs/cursor.h"
+#include "authoring/dialogs/program_header.h"
 #include "console/keys.h"
 #include "console/screenfile.h"
 #include "tools/pavstor_session.h"

@@ -5,8 +5,8 @@
 // questions in their place until the next key).
 #include <cstdio>
 
-#include "authoring/cursor.h"
-#include "authoring/program_header.h"
+#include "authoring/dialogs/cursor.h"
+#include "authoring/dialogs/program_header.h"
 #include "console/authoring.h"
 #include "console/keys.h"
 #include "tools/pavstor_session.h"

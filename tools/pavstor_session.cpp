@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "authoring/cursor.h"
+#include "authoring/dialogs/cursor.h"
 #include "console/keys.h"
 
 namespace pav {

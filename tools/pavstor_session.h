@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/file_list.h"
+#include "authoring/dialogs/file_list.h"
 #include "tools/library_file.h"
 
 namespace pav {

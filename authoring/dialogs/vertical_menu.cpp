@@ -2,9 +2,9 @@
 // The pick list: opening (save, draw box, entries, scroll bar and shadow),
 // the highlight bar and thumb, the redraw of scrolled entries, one key's
 // handling, and the close.
-#include "authoring/vertical_menu.h"
+#include "authoring/dialogs/vertical_menu.h"
 
-#include "authoring/cursor.h"
+#include "authoring/dialogs/cursor.h"
 #include "console/authoring.h"
 #include "console/keys.h"
 

@@ -2,13 +2,13 @@
 // The text field: every key of its table, the insert mode taken from the
 // cursor's shape, the filters, the ending codes, and a long text scrolling
 // inside its cells.
-#include "authoring/input_field.h"
+#include "authoring/dialogs/input_field.h"
 
 #include <gtest/gtest.h>
 
-#include "authoring/cursor.h"
-#include "authoring/desk_testing.h"
-#include "authoring/prompt.h"
+#include "authoring/dialogs/cursor.h"
+#include "authoring/dialogs/dialogs_testing.h"
+#include "authoring/dialogs/prompt.h"
 
 namespace pav {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "authoring/prompt.h"
+#include "authoring/dialogs/prompt.h"
 
 #include <climits>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/prompt.h"
-#include "authoring/vertical_menu.h"
+#include "authoring/dialogs/prompt.h"
+#include "authoring/dialogs/vertical_menu.h"
 
 namespace pav {
 

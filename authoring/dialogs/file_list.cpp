@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Counting, listing and sorting the files of a pattern, and the dialog
 // that puts a prompt and a pick list together.
-#include "authoring/file_list.h"
+#include "authoring/dialogs/file_list.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "authoring/cursor.h"
+#include "authoring/dialogs/cursor.h"
 #include "machine/dos.h"
 
 namespace pav {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "authoring/cursor.h"
+#include "authoring/dialogs/cursor.h"
 
 namespace pav {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "authoring/program_header.h"
+#include "authoring/dialogs/program_header.h"
 
 #include "console/authoring.h"
 

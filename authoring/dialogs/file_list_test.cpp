@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Counting, listing and sorting files, and the dialog: typed names, picks
 // that move the working directory, no match, long names and deep paths.
-#include "authoring/file_list.h"
+#include "authoring/dialogs/file_list.h"
 
 #include <gtest/gtest.h>
 
-#include "authoring/desk_testing.h"
+#include "authoring/dialogs/dialogs_testing.h"
 
 namespace pav {
 namespace {

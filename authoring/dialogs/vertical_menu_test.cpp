@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The pick list: drawing, scrolling with its bar and thumb, the highlight,
 // keys in the modal and the polling modes, and the close.
-#include "authoring/vertical_menu.h"
+#include "authoring/dialogs/vertical_menu.h"
 
 #include <gtest/gtest.h>
 
-#include "authoring/desk_testing.h"
+#include "authoring/dialogs/dialogs_testing.h"
 
 namespace pav {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "authoring/input_field.h"
+#include "authoring/dialogs/input_field.h"
 
 namespace pav {
 

@@ -2,9 +2,9 @@
 // The field's editing loop.  The text is the field's contents; the cells
 // on the screen show width characters of it from the view index, moved so
 // that the cursor always stands on a shown cell.
-#include "authoring/input_field.h"
+#include "authoring/dialogs/input_field.h"
 
-#include "authoring/cursor.h"
+#include "authoring/dialogs/cursor.h"
 #include "console/keys.h"
 
 namespace pav {
