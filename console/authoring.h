@@ -3,8 +3,8 @@
 // of text arrays straight into the text buffer, scrolling rectangles,
 // looking at the keyboard without reading it, the Shift state, mouse button
 // presses, moving texts inside an array without copying them, the buffers
-// of fixed-width rows and of CR LF lines that the editor's blocks use, the
-// editor's help text and the DOS queries of the current drive and directory.
+// of fixed-width rows and of CR LF lines that the editor's blocks use, and
+// the DOS queries of the current drive and directory.
 //
 // A text array is a span of texts; "first text" arguments are the span's
 // first entry, and an operation never reaches past the span's end, whatever
@@ -86,11 +86,6 @@ int32_t LinesBufferSize(std::span<const std::string> texts, int n);
 int BufferLineLength(std::span<const uint8_t> buffer, int size, int k);
 // Overwrites the text's characters with the first ones of line k.
 void GetBufferLine(std::string& text, std::span<const uint8_t> buffer, int k);
-
-// The editor's help text: 34 rows of 57 characters.
-inline constexpr int kHelpTextRows = 34, kHelpTextWidth = 57;
-inline constexpr int kHelpTextBytes = kHelpTextRows * kHelpTextWidth;  // 1938
-void CopyHelpText(std::span<uint8_t> buffer);
 
 // --- system ----------------------------------------------------------------------
 int16_t DosVersion(Console& con);  // major x 100 + minor

@@ -5,6 +5,7 @@
 // other key or a left click closes it and the key stays to be read next.
 #include <vector>
 
+#include "authoring/editor/help_text.h"
 #include "authoring/editor/internal.h"
 #include "console/keys.h"
 

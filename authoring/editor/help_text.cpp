@@ -5,8 +5,10 @@
 // so they are blank.
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 
-#include "console/authoring.h"
+#include "authoring/editor/help_text.h"
 
 namespace pav {
 
