@@ -6,8 +6,9 @@
 #include "authoring/commands.h"
 #include "authoring/dialogs/cursor.h"
 #include "authoring/dialogs/vertical_menu.h"
-#include "console/authoring.h"
 #include "console/keys.h"
+#include "console/queries.h"
+#include "console/slices.h"
 
 namespace pav {
 

@@ -9,7 +9,7 @@
 #include "authoring/commands.h"
 #include "authoring/main_screen.h"
 #include "authoring/recovery.h"
-#include "console/authoring.h"
+#include "console/slices.h"
 #include "machine/dos.h"
 
 namespace pav {

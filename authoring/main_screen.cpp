@@ -2,7 +2,7 @@
 #include "authoring/main_screen.h"
 
 #include "authoring/dialogs/program_header.h"
-#include "console/authoring.h"
+#include "console/slices.h"
 
 namespace pav {
 

@@ -20,7 +20,7 @@
 #include "authoring/dialogs/prompt.h"
 #include "authoring/main_screen.h"
 #include "authoring/recovery.h"
-#include "console/authoring.h"
+#include "console/slices.h"
 #include "machine/new_files.h"
 
 namespace pav {

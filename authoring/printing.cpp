@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "authoring/commands.h"
-#include "console/authoring.h"
+#include "console/slices.h"
 #include "machine/file_place.h"
 
 namespace pav {

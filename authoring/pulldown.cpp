@@ -4,7 +4,7 @@
 
 #include "authoring/commands.h"
 #include "authoring/dialogs/cursor.h"
-#include "console/authoring.h"
+#include "console/slices.h"
 
 namespace pav {
 

@@ -13,8 +13,8 @@
 #include "authoring/main_screen.h"
 #include "authoring/recovery.h"
 #include "authoring/script_reading.h"
-#include "console/authoring.h"
 #include "console/keys.h"
+#include "console/texts.h"
 #include "machine/dos.h"
 
 namespace pav {

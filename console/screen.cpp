@@ -5,8 +5,8 @@
 // the array ends.
 #include <algorithm>
 
-#include "console/authoring.h"
 #include "console/console.h"
+#include "console/slices.h"
 
 namespace pav {
 

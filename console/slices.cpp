@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Direct text output of the authoring program: texts and slices of text
+// Direct text output of the editor and the dialogs: texts and slices of text
 // arrays written straight into the text buffer, the cursor shape, and the
 // small attribute and rectangle arithmetic of the editor.
-#include "console/authoring.h"
+#include "console/slices.h"
 
 namespace pav {
 

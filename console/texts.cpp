@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "console/authoring.h"
+#include "console/texts.h"
 
 namespace pav {
 

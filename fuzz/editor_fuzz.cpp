@@ -20,8 +20,8 @@
 #include <string>
 
 #include "authoring/editor/editor.h"
-#include "console/authoring.h"
 #include "console/screenfile.h"
+#include "console/texts.h"
 
 using namespace pav;
 

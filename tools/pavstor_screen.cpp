@@ -7,8 +7,8 @@
 
 #include "authoring/dialogs/cursor.h"
 #include "authoring/dialogs/program_header.h"
-#include "console/authoring.h"
 #include "console/keys.h"
+#include "console/slices.h"
 #include "tools/pavstor_session.h"
 
 namespace pav {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/dialogs/program_header.h"
 
-#include "console/authoring.h"
+#include "console/slices.h"
 
 namespace pav {
 

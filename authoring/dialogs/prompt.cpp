@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "console/authoring.h"
+#include "console/slices.h"
 
 namespace pav {
 

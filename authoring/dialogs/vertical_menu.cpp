@@ -5,8 +5,9 @@
 #include "authoring/dialogs/vertical_menu.h"
 
 #include "authoring/dialogs/cursor.h"
-#include "console/authoring.h"
 #include "console/keys.h"
+#include "console/queries.h"
+#include "console/slices.h"
 
 namespace pav {
 

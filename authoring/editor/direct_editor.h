@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "authoring/editor/editor.h"
-#include "console/authoring.h"
 #include "machine/keys.h"
 
 namespace pav::editortest {

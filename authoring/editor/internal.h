@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "authoring/editor/editor.h"
-#include "console/authoring.h"
+#include "console/queries.h"
+#include "console/slices.h"
+#include "console/texts.h"
 
 namespace pav::editor {
 

@@ -3,6 +3,7 @@
 // with its ruler, numbers and markers, the modes, the cursor shapes, the
 // redraw policy and scrolling in video memory.
 #include "authoring/editor/editor_testing.h"
+#include "console/slices.h"
 
 namespace pav::editortest {
 namespace {

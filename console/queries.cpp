@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The keyboard, mouse and DOS queries of the authoring program: a look at
-// the keyboard buffer that takes nothing from it, the Shift flags of the
-// BIOS data area, the mouse driver's press counter and the current drive
-// and directory as the file rules map DOS onto this system.
+// The looks that take nothing: the keyboard buffer's next key (left in
+// it), the Shift flags of the BIOS data area, the mouse driver's press
+// counter, and the current drive and directory as the file rules map DOS
+// onto this system.
 #include <cctype>
 
-#include "console/authoring.h"
+#include "console/queries.h"
 
 namespace pav {
 
