@@ -150,21 +150,19 @@ bool PickColour(Desk& d, bool mouse, int16_t& attr) {
 }  // namespace
 
 // F2: the editor's text colour.
-void TextColourChart(Desk& d) {
+DeskAction TextColourChart(Desk& d) {
   int16_t attr = 0;
   if (PickColour(d, false, attr)) d.editorWindow.TextAttr = attr;
   d.editorMode = kEditorRedraw;
+  return {};
 }
 
 // The Screen menu's COLOR: a chart with the mouse; the line is written
 // only when a colour was chosen, and the editor goes on with Enter.
-void ColorEntry(Desk& d) {
+DeskAction ColorEntry(Desk& d) {
   int16_t attr = 0;
-  if (PickColour(d, true, attr)) {
-    WriteCommandLine(d, "COLOR " + std::to_string(attr), 0);
-  } else {
-    d.keyText = "\r";
-  }
+  if (PickColour(d, true, attr)) return WriteCommandLine(d, "COLOR " + std::to_string(attr), 0);
+  return {DeskAction::Enter};
 }
 
 }  // namespace pav

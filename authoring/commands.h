@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The authoring program's commands, one function each: what the command
-// keys, the menus' entries and the dialogs do.  The command loop's table of
-// keys and the menus' tables of entries name them.
+// keys, the menus' entries and the dialogs do, each returning what the
+// command loop does next (DeskAction).  The command loop's table of keys
+// and the menus' tables of entries name them.
 #pragma once
 
 #include <string>
@@ -12,11 +13,11 @@
 namespace pav {
 
 // --- the pull-down menus ---------------------------------------------------------
-void FileMenu(Desk& d);
-void ShowLoadMenu(Desk& d);
-void EffectsMenu(Desk& d);
-void ScreenMenu(Desk& d);
-void BigFontMenu(Desk& d);
+DeskAction FileMenu(Desk& d);
+DeskAction ShowLoadMenu(Desk& d);
+DeskAction EffectsMenu(Desk& d);
+DeskAction ScreenMenu(Desk& d);
+DeskAction BigFontMenu(Desk& d);
 
 // --- script files (script_files.cpp) ---------------------------------------------
 // What a load did, and what the status line says of it.
@@ -25,22 +26,23 @@ struct ScriptLoad {
   bool refused = false;  // the file is no script the editor holds
   std::string notice;    // why nothing was read, or that not all was; "" for nothing
 };
-// Reads ScriptName into the script ("NOPE" in KeyText: at start-up, where
-// the notice is left to the caller, and a file the editor cannot hold
-// leaves the script unnamed).  A file that cannot be read, or cannot be
-// held, leaves the script as it was.
-ScriptLoad LoadScriptFile(Desk& d);
+// Reads ScriptName into the script.  At start-up the notice is left to the
+// caller, no file list is closed and nothing is drawn, and a file the editor
+// cannot hold leaves the script unnamed.  A file that cannot be read, or
+// cannot be held, leaves the script as it was.
+enum class LoadCall { AtStartUp, ByCommand };
+ScriptLoad LoadScriptFile(Desk& d, LoadCall call);
 // Writes the script to ScriptName; false when it could not be written, or
 // when it would drop lines of the long file it came from and the user did
 // not say Y (the message is on the status line and the file on disk is as
 // it was).
 bool SaveScriptFile(Desk& d);
-void NewScript(Desk& d);         // the File menu's entry
-void NewScriptKey(Desk& d);      // Alt+N: also the main screen
-void LoadScript(Desk& d);
-void MergeScript(Desk& d);
-void SaveUnderName(Desk& d);
-void SearchScript(Desk& d);
+DeskAction NewScript(Desk& d);         // the File menu's entry
+DeskAction NewScriptKey(Desk& d);      // Alt+N: also the main screen
+DeskAction LoadScript(Desk& d);
+DeskAction MergeScript(Desk& d);
+DeskAction SaveUnderName(Desk& d);
+DeskAction SearchScript(Desk& d);
 // The number of lines a save, a print, a search and a merge take as used:
 // the editor's count, or the last line holding any text when that is
 // further down (a line the program wrote since the editor's last call).
@@ -55,13 +57,13 @@ void ReportFailure(Desk& d, const std::string& message);
 // --- printing (printing.cpp) -------------------------------------------------------
 // -1 when the printer (the spooler, or the file of --printer) is ready.
 int16_t PrinterReady(Desk& d);
-void PrintScript(Desk& d);
+DeskAction PrintScript(Desk& d);
 
 // --- other programs (outside.cpp) --------------------------------------------------
-void SaveAndRun(Desk& d);
-void LibraryProgram(Desk& d);
-void Packager(Desk& d);
-void CommandShell(Desk& d);
+DeskAction SaveAndRun(Desk& d);
+DeskAction LibraryProgram(Desk& d);
+DeskAction Packager(Desk& d);
+DeskAction CommandShell(Desk& d);
 // A name as one word of a command line for the command interpreter.
 std::string QuoteForInterpreter(const std::string& name);
 // The program's argument vector with the names after it ("--" before
@@ -79,17 +81,17 @@ std::vector<std::string> PackagerWords(const std::string& scriptName, const std:
 std::string PackagerDefault(const std::string& scriptName);
 
 // --- colours (colour_chart.cpp) ------------------------------------------------------
-void TextColourChart(Desk& d);  // F2
+DeskAction TextColourChart(Desk& d);  // F2
 
 // --- inserting commands (insertion.cpp) ----------------------------------------------
 // The current line becomes the text; with a cursor column the cursor goes
-// there and the editor redraws, without one the editor goes on with Enter.
-void WriteCommandLine(Desk& d, const std::string& text, int cursorColumn);
-void ColorEntry(Desk& d);
-void InputEntry(Desk& d);
-void ShowDialog(Desk& d);
-void LoadDialog(Desk& d);
-void ClrDialog(Desk& d);
+// there and the editor redraws, without one the editor is handed Enter.
+DeskAction WriteCommandLine(Desk& d, const std::string& text, int cursorColumn);
+DeskAction ColorEntry(Desk& d);
+DeskAction InputEntry(Desk& d);
+DeskAction ShowDialog(Desk& d);
+DeskAction LoadDialog(Desk& d);
+DeskAction ClrDialog(Desk& d);
 // The prefix a SHOW or LOAD line puts before a picked name.
 std::string ScreenFilePrefix(const std::string& workDir, const std::string& currentDirectory);
 

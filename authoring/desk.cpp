@@ -79,10 +79,7 @@ void StartUp(Desk& d, const std::string& commandLine) {
   d.scriptName = DeskScriptName(commandLine);
   if (d.scriptName.empty()) d.scriptName = d.workDir + "WORKING.SPT";
   ScriptLoad load;
-  if (ScriptFileExists(con, d.scriptName)) {
-    d.keyText = "NOPE";
-    load = LoadScriptFile(d);
-  }
+  if (ScriptFileExists(con, d.scriptName)) load = LoadScriptFile(d, LoadCall::AtStartUp);
   DrawMainScreen(d);
   if (!load.notice.empty()) {
     ReportFailure(d, load.notice);
@@ -93,13 +90,12 @@ void StartUp(Desk& d, const std::string& commandLine) {
   d.editorMode = kEditorSetUp;
 }
 
-void FileMenuAndStatus(Desk& d) {
-  FileMenu(d);
+DeskAction FileMenuAndStatus(Desk& d) {
+  DeskAction action = FileMenu(d);
   ShowStatusName(d);
+  return action;
 }
 
-// Tested from top to bottom, each row against KeyText as it is then: an
-// action that changes KeyText can set off a later row in the same pass.
 constexpr DispatchRow kDispatch[] = {
     {kScanF2, TextColourChart}, {kScanF10, SaveAndRun},   {kScanF3, FileMenuAndStatus},
     {kScanF4, ShowLoadMenu},    {kScanF5, EffectsMenu},   {kScanF6, ScreenMenu},
@@ -109,10 +105,27 @@ constexpr DispatchRow kDispatch[] = {
     {kScanAltN, NewScriptKey},
 };
 
-void DispatchPass(Desk& d) {
+const DispatchRow* RowOf(const KeyText& key) {
   for (const DispatchRow& row : kDispatch) {
-    if (d.keyText == ExtendedKey(row.scan) && row.perform) row.perform(d);
+    if (key == ExtendedKey(row.scan)) return &row;
   }
+  return nullptr;
+}
+
+// The command of the key, and those it hands on to; then the key the
+// action names goes to the editor.  False when the program is to end.
+bool Dispatch(Desk& d) {
+  for (const DispatchRow* row = RowOf(d.keyText); row;) {
+    DeskAction action = row->perform(d);
+    switch (action.kind) {
+      case DeskAction::Done: d.keyText = ExtendedKey(row->scan); return true;
+      case DeskAction::NoKey: d.keyText.clear(); return true;
+      case DeskAction::Enter: d.keyText.assign(1, '\r'); return true;
+      case DeskAction::Quit: return false;
+      case DeskAction::Dispatch: row = RowOf(ExtendedKey(action.scan)); break;
+    }
+  }
+  return true;
 }
 
 void Quit(Desk& d) {
@@ -126,13 +139,9 @@ void Quit(Desk& d) {
 void CommandLoop(Desk& d) {
   for (;;) {
     EditLines(d.con, d.editor, d.scriptLines, d.keyText, d.editorMode, d.editorWindow);
-    if (!d.keyText.empty()) DispatchPass(d);
-    while (d.redispatch == 1) {
-      d.redispatch = 0;
-      DispatchPass(d);
-    }
+    bool goOn = Dispatch(d);
     ShowPendingNotice(d);
-    if (d.keyText == ExtendedKey(kScanAltF1)) return;
+    if (!goOn || d.keyText == ExtendedKey(kScanAltF1)) return;
   }
 }
 

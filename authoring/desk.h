@@ -36,10 +36,9 @@ struct Desk {
   ScriptLines scriptLines;
   std::string scriptName;
   std::string workDir;  // ends in '/' (or is empty after a pick from a bare pattern)
-  KeyText keyText;
+  KeyText keyText;  // the key handed between the command loop and the editor
   EditorMode editorMode = kEditorSetUp;
   EditorMode finalMode = kEditorCleanUp;
-  int16_t redispatch = 0;  // a menu was left sideways: dispatch KeyText again
   EditorWindow editorWindow;
   int16_t pickedAttr = 7;  // the last colour chosen on a colour chart
   int16_t adapterCode = 0;
@@ -60,10 +59,24 @@ int RunDesk(Machine& m, const std::string& commandLine, const DeskOptions& optio
 // ends, unsaved changes are written to a recovery copy first.
 void RunDeskSession(Desk& d, const std::string& commandLine);
 
+// What a command leaves the command loop to do.  Only the loop writes
+// KeyText: after a command it hands the editor the key the action names.
+struct DeskAction {
+  enum Kind : uint8_t {
+    Done,      // the command's own key goes back to the editor, which ignores it
+    NoKey,     // the editor is handed no key (a menu took the keyboard)
+    Enter,     // the editor is handed Enter, which ends the line the command wrote
+    Dispatch,  // the command of scan follows (a menu left sideways, Save/Run)
+    Quit,      // the program ends
+  };
+  Kind kind = Done;
+  uint8_t scan = 0;  // Dispatch: the command key whose command follows
+};
+
 // The command loop's keys in the order they are tested.
 struct DispatchRow {
   uint8_t scan;
-  void (*perform)(Desk&);
+  DeskAction (*perform)(Desk&);
 };
 std::span<const DispatchRow> DispatchTable();
 

@@ -38,20 +38,20 @@ int PickEffect(Desk& d, int row, int col, int width) {
   return key == "\r" ? selected : 0;
 }
 
-void EndWithLine(Desk& d) {
+// A line written ends with Enter for the editor; an empty one with no key.
+DeskAction EndWithLine(Desk& d) {
   d.editorMode = kEditorRedraw;
-  d.keyText = CurrentLine(d).empty() ? "" : "\r";
+  return {CurrentLine(d).empty() ? DeskAction::NoKey : DeskAction::Enter};
 }
 
 // SHOW and LOAD: a screen file picked from a list, then an effect.
-void ScreenFileDialog(Desk& d, const char* keyword, bool keepExtension, int effectWidth) {
+DeskAction ScreenFileDialog(Desk& d, const char* keyword, bool keepExtension, int effectWidth) {
   FileListResult r =
       FileListDialog(d.con, d.dialogs, d.workDir, kScreenFilePrompt, d.workDir + "*.SCR", false);
   if (r.outcome == FileListResult::Cancelled) {
     CurrentLine(d).clear();
-    d.keyText.clear();
     d.editorMode = kEditorRedraw;
-    return;
+    return {DeskAction::NoKey};
   }
   std::string name = r.name;
   if (!keepExtension) name = name.substr(0, name.find('.'));
@@ -59,7 +59,7 @@ void ScreenFileDialog(Desk& d, const char* keyword, bool keepExtension, int effe
   CurrentLine(d) = TrimTrailingBlanks(keyword + prefix + name);
   int effect = PickEffect(d, 6, 38, effectWidth);
   CurrentLine(d) = effect ? Capitals(CurrentLine(d) + " " + std::to_string(effect)) : "";
-  EndWithLine(d);
+  return EndWithLine(d);
 }
 
 }  // namespace
@@ -69,40 +69,39 @@ std::string ScreenFilePrefix(const std::string& workDir, const std::string& curr
   return workDir;
 }
 
-void ShowDialog(Desk& d) { ScreenFileDialog(d, "SHOW ", false, 24); }
+DeskAction ShowDialog(Desk& d) { return ScreenFileDialog(d, "SHOW ", false, 24); }
 
-void LoadDialog(Desk& d) { ScreenFileDialog(d, "LOAD ", true, 20); }
+DeskAction LoadDialog(Desk& d) { return ScreenFileDialog(d, "LOAD ", true, 20); }
 
-void ClrDialog(Desk& d) {
+DeskAction ClrDialog(Desk& d) {
   CurrentLine(d) = "CLR";
   int effect = PickEffect(d, 4, 20, 21);
   CurrentLine(d) = effect ? "CLR " + std::to_string(effect) : "";
-  EndWithLine(d);
+  return EndWithLine(d);
 }
 
-void WriteCommandLine(Desk& d, const std::string& text, int cursorColumn) {
+DeskAction WriteCommandLine(Desk& d, const std::string& text, int cursorColumn) {
   CurrentLine(d) = text;
-  if (cursorColumn > 0) {
-    d.editorWindow.CursorColumn = int16_t(cursorColumn);
-    d.editorMode = kEditorRedraw;
-  } else {
-    d.keyText = "\r";
-  }
+  if (cursorColumn <= 0) return {DeskAction::Enter};
+  d.editorWindow.CursorColumn = int16_t(cursorColumn);
+  d.editorMode = kEditorRedraw;
+  return {};
 }
 
 // INPUT and, on the line below, the IF line to go on with; on the last
 // line of the script there is no line below to write.
-void InputEntry(Desk& d) {
+DeskAction InputEntry(Desk& d) {
   EditorWindow& w = d.editorWindow;
   CurrentLine(d) = "INPUT";
   d.editorMode = kEditorRedraw;
   if (w.CurrentLine >= kScriptLineCount) {
     w.CursorColumn = 6;
-    return;
+    return {};
   }
   ++w.CurrentLine;
   CurrentLine(d) = "IF   GOTO :";
   w.CursorColumn = 4;
+  return {};
 }
 
 }  // namespace pav

@@ -32,7 +32,7 @@ const char* const kFunctionKeys[] = {"F3", "F4", "F5", "F6", "F7"};
 // entry (the one screen file is TITLE.SCR) and the chart at its colour.
 bool DialogWrites(const MenuEntry& e, std::string& more, std::vector<std::string>& lines) {
   struct Dialog {
-    void (*perform)(Desk&);
+    DeskAction (*perform)(Desk&);
     const char* more;
     std::vector<std::string> lines;
   };

@@ -139,25 +139,27 @@ std::vector<std::string> PackagerWords(const std::string& scriptName, const std:
 
 // F10: the script saved, then the player on it.  A save that failed
 // starts nothing.
-void SaveAndRun(Desk& d) {
-  if (!SaveScriptFile(d)) return;
+DeskAction SaveAndRun(Desk& d) {
+  if (!SaveScriptFile(d)) return {};
   bool started = RunChildProgram(d, ProgramWords(ProgramAndNames("pavply", {d.scriptName})));
   RedrawAll(d, started, "pavply");
+  return {};
 }
 
-void LibraryProgram(Desk& d) {
+DeskAction LibraryProgram(Desk& d) {
   bool started = RunChildProgram(d, ProgramWords({"pavstor"}));
   RedrawAll(d, started, "pavstor");
+  return {};
 }
 
 // The packager's report (or the interpreter's word that it could not be
 // started) is shown on the program's own screen, where the user reads it
 // before going back.
-void Packager(Desk& d) {
+DeskAction Packager(Desk& d) {
   std::string suggested = PackagerDefault(d.scriptName);
   PromptResult answer = RunPrompt(d.con, d.dialogs.field, kPackagerPrompt, suggested);
   d.editorMode = kEditorRedraw;
-  if (!answer.accepted) return;
+  if (!answer.accepted) return {};
   std::vector<std::string> words = PackagerWords(d.scriptName, TrimTrailingBlanks(answer.text));
   std::string report = NewTemporaryFile("pavdesk-report");
   SetTextColors(d.con, 7, 0);
@@ -174,9 +176,10 @@ void Packager(Desk& d) {
   Teletype(d.con, "Press a key to continue\n");
   AwaitKey(d.con);
   RedrawAll(d, true, "pavbuild");
+  return {};
 }
 
-void CommandShell(Desk& d) {
+DeskAction CommandShell(Desk& d) {
   SetTextColors(d.con, 10, 0);
   ClearScreen(d.con);
   WriteText(d.con, "Type EXIT to return to Pavodesk");
@@ -187,6 +190,7 @@ void CommandShell(Desk& d) {
   bool started = RunChildProgram(d, InterpreterLine("printf '%s\\n' 'Type EXIT to return to Pavodesk'; " +
                                                     QuoteForInterpreter(InteractiveInterpreter())));
   RedrawAll(d, started, "the interpreter");
+  return {};
 }
 
 }  // namespace pav

@@ -134,6 +134,20 @@ TEST(SaveAndRun, AFailedSaveStartsNothing) {
   EXPECT_EQ(run.Line(1), "x");
 }
 
+// The File menu's entry hands on to F10's command, and F10's key then goes
+// to the editor, which ignores it: one save, one start, the next key typed.
+TEST(SaveAndRun, TheFileMenusEntryRunsThePlayerOnce) {
+  ShowDir dir(ShowDir::OnDisk);
+  FakePrograms fake;
+  fake.Add("pavply", "echo \"$@\" >> " + dir.path() + "/STARTS\n");
+  DeskRun run = RunWithPrograms(dir, fake.bin.path(), "S.SPT", "\"x\" F3 s s s Enter y");
+  EXPECT_EQ(run.status(), 3);
+  EXPECT_EQ(ReadFile(dir.path() + "/STARTS"), "S.SPT\n");
+  EXPECT_EQ(ReadFile(dir.path() + "/S.SPT"), "x\r\n\r\n");
+  EXPECT_EQ(run.Line(1), "xy");
+  EXPECT_EQ(run.Attr(2, 2), 0x70) << "the redraw gave the File menu's title back";
+}
+
 TEST(Packager, TheDefaultIsTheScriptAndItsPackageQuotedAsTwoArguments) {
   EXPECT_EQ(PackagerDefault("C:\\SHOWS\\DEMO.SPT"), "C:\\SHOWS\\DEMO.SPT C:\\SHOWS\\DEMO.SCX");
   EXPECT_EQ(PackagerDefault("C:\\MY.DIR\\DEMO.SPT"), "C:\\MY.DIR\\DEMO.SPT C:\\MY.DIR\\DEMO.SCX")

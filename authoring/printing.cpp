@@ -123,7 +123,7 @@ int16_t PrinterReady(Desk& d) {
   return fd >= 0 ? -1 : 0;
 }
 
-void PrintScript(Desk& d) {
+DeskAction PrintScript(Desk& d) {
   for (;;) {
     SetTextColors(d.con, 15, 0);
     if (PrinterReady(d) == -1) {
@@ -132,13 +132,14 @@ void PrintScript(Desk& d) {
       bool printed = ToSpooler(d) ? SendToSpooler(text) : AppendToFile(d.options.printer, text);
       d.editorMode = kEditorRedraw;
       if (!printed) ReportFailure(d, " The printer did not take the script ");
-      return;
+      return {};
     }
     Message(d, 7, 73, 65, "Turn On Printer!  Press Space Bar to try again or Esc for menu.");
     PlaySound(d.con, 1);
     if (AwaitKey(d.con) != " ") break;
   }
   d.editorMode = kEditorRedraw;
+  return {};
 }
 
 }  // namespace pav

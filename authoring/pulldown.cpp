@@ -12,14 +12,11 @@ namespace {
 
 constexpr uint8_t kTitleOpenAttr = 0x7F, kTitleClosedAttr = 0x70;
 
-// Leaves the File menu's title highlighted: the full redraw after the run
-// gives it back.
-void SaveAndRunEntry(Desk& d) {
-  d.keyText = ExtendedKey(kScanF10);
-  d.redispatch = 1;
-}
+// F10's command follows; the File menu's title stays highlighted, as the
+// full redraw after the run gives it back.
+DeskAction SaveAndRunEntry(Desk&) { return {DeskAction::Dispatch, kScanF10}; }
 
-void QuitEntry(Desk& d) { d.keyText = ExtendedKey(kScanAltF1); }
+DeskAction QuitEntry(Desk&) { return {DeskAction::Quit}; }
 
 constexpr MenuEntry kFileEntries[] = {
     {"New Script        Alt+N", false, NewScript, false},
@@ -102,36 +99,41 @@ int IndexOf(const PullDownMenu& menu) {
   return 0;
 }
 
-void Perform(Desk& d, const PullDownMenu& menu, const MenuEntry& entry) {
+// The entry's command, or the line it writes; what the menu took of the
+// keyboard is no key for the editor.
+DeskAction Perform(Desk& d, const PullDownMenu& menu, const MenuEntry& entry) {
+  DeskAction action{DeskAction::NoKey};
   if (entry.perform) {
-    entry.perform(d);
+    action = entry.perform(d);
   } else if (!entry.writes.empty()) {
-    WriteCommandLine(d, std::string(entry.writes), entry.cursorColumn);
+    action = WriteCommandLine(d, std::string(entry.writes), entry.cursorColumn);
   }
   if (menu.redrawAfterEntry) d.editorMode = kEditorRedraw;
+  if (action.kind == DeskAction::Done) action.kind = DeskAction::NoKey;
+  return action;
 }
 
 }  // namespace
 
 std::span<const PullDownMenu> PullDownMenus() { return kMenus; }
 
-void RunPullDownMenu(Desk& d, const PullDownMenu& menu) {
+DeskAction RunPullDownMenu(Desk& d, const PullDownMenu& menu) {
   Console& con = d.con;
   PrintAt(con, menu.title, 2, menu.titleColumn, kTitleOpenAttr);
   int16_t selected = 0;
-  d.keyText.clear();
   std::vector<std::string> items = EntryTexts(menu);
   PlaceHiddenCursor(con, 3, menu.titleColumn);
   int16_t mode = kMenuOpen;
   std::string key;
+  DeskAction action{DeskAction::NoKey};
   while (mode != kMenuEnded) {
     VerticalMenu(con, d.dialogs.menu, items, selected, menu.width, menu.bottomLimit, key, mode,
                  d.dialogs.colours);
     int step = key == ExtendedKey(kScanRight) ? 1 : (key == ExtendedKey(kScanLeft) ? -1 : 0);
     if (step != 0) {
-      d.keyText = ExtendedKey(kMenus[(IndexOf(menu) + step + kMenuCount) % kMenuCount].scan);
+      // Sideways is an Escape here, and the neighbour's command follows.
+      action = {DeskAction::Dispatch, kMenus[(IndexOf(menu) + step + kMenuCount) % kMenuCount].scan};
       key.assign(1, char(27));
-      d.redispatch = 1;
       break;
     }
   }
@@ -140,20 +142,22 @@ void RunPullDownMenu(Desk& d, const PullDownMenu& menu) {
       menu.entries[size_t(selected - 1)].text != "-") {
     chosen = &menu.entries[size_t(selected - 1)];
   }
-  if (chosen && !chosen->afterClose) Perform(d, menu, *chosen);
+  if (chosen && !chosen->afterClose) action = Perform(d, menu, *chosen);
   mode = kMenuClose;
   VerticalMenu(con, d.dialogs.menu, items, selected, menu.width, menu.bottomLimit, key, mode,
                d.dialogs.colours);
-  if (chosen && chosen->afterClose) Perform(d, menu, *chosen);
-  if (!(chosen && chosen->perform == SaveAndRunEntry)) {
+  if (chosen && chosen->afterClose) action = Perform(d, menu, *chosen);
+  // An entry that hands on to a command key's command leaves the title lit.
+  if (!(chosen && action.kind == DeskAction::Dispatch)) {
     PrintAt(con, menu.title, 2, menu.titleColumn, kTitleClosedAttr);
   }
+  return action;
 }
 
-void FileMenu(Desk& d) { RunPullDownMenu(d, kMenus[0]); }
-void ShowLoadMenu(Desk& d) { RunPullDownMenu(d, kMenus[1]); }
-void EffectsMenu(Desk& d) { RunPullDownMenu(d, kMenus[2]); }
-void ScreenMenu(Desk& d) { RunPullDownMenu(d, kMenus[3]); }
-void BigFontMenu(Desk& d) { RunPullDownMenu(d, kMenus[4]); }
+DeskAction FileMenu(Desk& d) { return RunPullDownMenu(d, kMenus[0]); }
+DeskAction ShowLoadMenu(Desk& d) { return RunPullDownMenu(d, kMenus[1]); }
+DeskAction EffectsMenu(Desk& d) { return RunPullDownMenu(d, kMenus[2]); }
+DeskAction ScreenMenu(Desk& d) { return RunPullDownMenu(d, kMenus[3]); }
+DeskAction BigFontMenu(Desk& d) { return RunPullDownMenu(d, kMenus[4]); }
 
 }  // namespace pav

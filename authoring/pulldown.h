@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The five pull-down menus under the menu bar: their titles, boxes and
 // entries, opened by their function keys, left sideways to the neighbour
-// with Left and Right (through KeyText and Redispatch), and the chosen
+// with Left and Right (the neighbour's key dispatched next), and the chosen
 // entry performed.
 #pragma once
 
@@ -18,7 +18,7 @@ namespace pav {
 struct MenuEntry {
   std::string_view text;
   bool quote = false;                // a double quote is appended to the text
-  void (*perform)(Desk&) = nullptr;  // the command, if any
+  DeskAction (*perform)(Desk&) = nullptr;  // the command, if any
   bool afterClose = false;           // performed once the box is closed
   std::string_view writes = {};
   int cursorColumn = 0;
@@ -39,9 +39,10 @@ struct PullDownMenu {
 std::span<const PullDownMenu> PullDownMenus();
 
 // The steps every menu follows: the title highlighted, the box polled
-// until Enter or Escape (or Left and Right, which hand the neighbour's key
-// to the command loop), the entry performed, the box closed and the title
-// given back.
-void RunPullDownMenu(Desk& d, const PullDownMenu& menu);
+// until Enter or Escape (or Left and Right, which dispatch the neighbour's
+// key next), the entry performed, the box closed and the title given back.
+// The menu takes the keyboard: unless the entry says otherwise, the editor
+// is handed no key after it.
+DeskAction RunPullDownMenu(Desk& d, const PullDownMenu& menu);
 
 }  // namespace pav

@@ -104,11 +104,10 @@ void ReportFailure(Desk& d, const std::string& message) {
 namespace {
 
 // LoadScriptFile on another name, which the script takes when it is read.
-ScriptLoad LoadScriptNamed(Desk& d, const std::string& name) {
+ScriptLoad LoadScriptNamed(Desk& d, const std::string& name, LoadCall call) {
   ScriptLoad load = ReadWholeScript(d, name);
   if (load.read) ToTheTop(d.editorWindow);
-  if (d.keyText == "NOPE") {
-    d.keyText.clear();
+  if (call == LoadCall::AtStartUp) {
     // A file the editor cannot hold gives the script no name, so that no
     // save writes over it.
     if (load.refused) d.scriptName.clear();
@@ -123,7 +122,7 @@ ScriptLoad LoadScriptNamed(Desk& d, const std::string& name) {
 
 }  // namespace
 
-ScriptLoad LoadScriptFile(Desk& d) { return LoadScriptNamed(d, d.scriptName); }
+ScriptLoad LoadScriptFile(Desk& d, LoadCall call) { return LoadScriptNamed(d, d.scriptName, call); }
 
 bool SaveScriptFile(Desk& d) {
   d.editorMode = kEditorRedraw;
@@ -151,7 +150,7 @@ bool SaveScriptFile(Desk& d) {
   return true;
 }
 
-void NewScript(Desk& d) {
+DeskAction NewScript(Desk& d) {
   KeepBeforeDropping(d);
   for (std::string& line : d.scriptLines) line.clear();
   d.keptText.clear();
@@ -163,30 +162,33 @@ void NewScript(Desk& d) {
   w.FirstLine = 1;
   d.editorMode = kEditorRedraw;
   d.longFile = LongFile{};
+  return {};
 }
 
-void NewScriptKey(Desk& d) {
+DeskAction NewScriptKey(Desk& d) {
   NewScript(d);
   DrawMainScreen(d);
+  return {};
 }
 
-void LoadScript(Desk& d) {
+DeskAction LoadScript(Desk& d) {
   FileListResult r = FileListDialog(d.con, d.dialogs, d.workDir, kLoadPrompt, d.workDir + "*.SPT", true);
   d.editorMode = kEditorRedraw;
-  if (r.outcome == FileListResult::Cancelled) return;
+  if (r.outcome == FileListResult::Cancelled) return {};
   if (r.outcome == FileListResult::Typed) {
     ScriptLoad load = ReadWholeScript(d, r.name);
     if (load.read) DrawMainScreen(d);
     ShowNotice(d, load);
-    return;
+    return {};
   }
-  LoadScriptNamed(d, d.workDir + r.name);
+  LoadScriptNamed(d, d.workDir + r.name, LoadCall::ByCommand);
+  return {};
 }
 
-void MergeScript(Desk& d) {
+DeskAction MergeScript(Desk& d) {
   FileListResult r = FileListDialog(d.con, d.dialogs, d.workDir, kLoadPrompt, d.workDir + "*.SPT", true);
   d.editorMode = kEditorRedraw;
-  if (r.outcome == FileListResult::Cancelled) return;
+  if (r.outcome == FileListResult::Cancelled) return {};
   std::string name = r.outcome == FileListResult::Typed ? r.name : d.workDir + r.name;
   ShowStatusMessage(d, " Loading . . . ");
   int used = UsedLines(d);
@@ -194,7 +196,7 @@ void MergeScript(Desk& d) {
   if (r.outcome == FileListResult::Picked) CloseFileList(d);
   if (file.outcome != ScriptFileRead::Read) {
     ReportFailure(d, ReadFailureText(file));
-    return;
+    return {};
   }
   std::vector<std::string>& lines = file.lines;
   for (size_t i = 0; i < lines.size(); ++i) d.scriptLines[size_t(used) + 1 + i] = std::move(lines[i]);
@@ -203,29 +205,31 @@ void MergeScript(Desk& d) {
     ReportFailure(d, " Merged " + std::to_string(lines.size()) + " of " + std::to_string(file.fileLines) +
                          " lines: the script holds " + std::to_string(kScriptLineCount) + " at most ");
   }
+  return {};
 }
 
-void SaveUnderName(Desk& d) {
+DeskAction SaveUnderName(Desk& d) {
   PromptResult answer = RunPrompt(d.con, d.dialogs.field, kSavePrompt, d.scriptName);
   d.editorMode = kEditorRedraw;
-  if (!answer.accepted) return;
+  if (!answer.accepted) return {};
   std::string name = TrimTrailingBlanks(answer.text);
   if (name.empty()) {
     ReportFailure(d, " Not saved: no name given ");
-    return;
+    return {};
   }
   d.scriptName = name;
   SaveScriptFile(d);
+  return {};
 }
 
 // From the line after the cursor's to the one after the used lines; the
 // found line becomes the window's top line.
-void SearchScript(Desk& d) {
+DeskAction SearchScript(Desk& d) {
   PromptResult answer = RunPrompt(d.con, d.dialogs.field, kSearchPrompt, d.searchText);
   d.editorMode = kEditorRedraw;
   if (!answer.accepted) {
     d.searchText = answer.field;
-    return;
+    return {};
   }
   d.searchText = Capitals(answer.text);
   EditorWindow& w = d.editorWindow;
@@ -237,11 +241,12 @@ void SearchScript(Desk& d) {
       w.CurrentLine = int16_t(n);
       w.FirstLine = int16_t(n);
       w.CursorColumn = int16_t(at + 1);
-      return;
+      return {};
     }
   }
   PlaySound(d.con, 2);
   PlaySound(d.con, 1);
+  return {};
 }
 
 }  // namespace pav
