@@ -9,6 +9,7 @@
 #include "authoring/desk_testing.h"
 #include "authoring/main_screen.h"
 #include "authoring/pulldown.h"
+#include "frontends/screen_text_testing.h"
 
 namespace pav {
 namespace {
@@ -18,32 +19,40 @@ using desktest::DeskScenario;
 using desktest::RunDesk;
 using scenario::Lines;
 using scenario::ShowDir;
+using testing::ExpectScreen;
+using testing::kWithAttributes;
 
-const char kMenuBar[] =
-    " F3= File   F4= Show/Load   F5= Effects   F6= Screen   F7= Big Font    F1= Help ";
 const char kStatusKeys[] = "F2=Colors  F10=Run Script  Alt+F1=Quit";
 
 TEST(DeskStartUp, TitleBoxWhileItWaitsThenTheMainScreen) {
   ShowDir dir;
   DeskRun during = RunDesk(dir, "", "");
   EXPECT_EQ(during.status(), 3);
-  EXPECT_EQ(during.Row(1), std::string(21, ' ') + "\xFE\xFE\xFE    P A V O  -  D e s k    \xFE\xFE\xFE" +
-                               std::string(26, ' '));
-  EXPECT_EQ(during.Attr(1, 22), 9);
-  EXPECT_EQ(during.Attr(1, 28), 12);
-  EXPECT_EQ(during.Attr(1, 41), 14);
-  EXPECT_EQ(during.Attr(1, 42), 15);
-  EXPECT_EQ(during.Attr(1, 54), 9);
-  EXPECT_EQ(during.Row(2), kMenuBar);
-  EXPECT_EQ(during.Attr(2, 1), 0x70);
-  EXPECT_EQ(during.Row(25, 41, 78), kStatusKeys);
-  EXPECT_EQ(during.Attr(25, 41), 0x0F);
-  EXPECT_EQ(during.Row(25, 1, 17), "/SHOW/WORKING.SPT");
-  EXPECT_EQ(during.Attr(25, 1), 0x0E);
+  // The header, the menu bar and the editor's frame from row 3, column 1.
+  ExpectScreen(during.machine(), {1, 1, 3, 80, kWithAttributes}, R"screen(
+                     ■■■    P A V O  -  D e s k    ■■■
+ F3= File   F4= Show/Load   F5= Effects   F6= Screen   F7= Big Font    F1= Help
+♦┬┬┬┬┼┬┬┬┬1┬┬┬┬┼┬┬┬┬2┬┬┬┬┼┬┬┬┬3┬┬┬┬┼┬┬┬┬4┬┬┬┬┼┬┬┬┬5┬┬┬┬┼┬┬┬┬6┬┬┬┬┼┬┬┬┬7┬┬┬┬┼┬┬┬↕
+-- foreground
+777777777777777777777999999CCCCCCCCCCCCCEFFFFFFFFF999977777777777777777777777777
+00000000000000000000000000000000000000000000000000000000000000000000000000000000
+F000000000000000000000000000000000000000000000000000000000000000000000000000000F
+-- background
+00000000000000000000000000000000000000000000000000000000000000000000000000000000
+77777777777777777777777777777777777777777777777777777777777777777777777777777777
+17777777777777777777777777777777777777777777777777777777777777777777777777777771
+)screen");
+  // The status line: the script's name and the keys.
+  ExpectScreen(during.machine(), {25, 1, 25, 80, kWithAttributes}, R"screen(
+/SHOW/WORKING.SPT                       F2=Colors  F10=Run Script  Alt+F1=Quit
+-- foreground
+EEEEEEEEEEEEEEEEE77777777777777777777777FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF77
+-- background
+00000000000000000000000000000000000000000000000000000000000000000000000000000000
+)screen");
   EXPECT_GE(during.Ticks(), 39.0) << "the title stays for 40 tick changes";
   EXPECT_EQ(during.window().TextAttr, 31) << "white on blue on a colour adapter";
   EXPECT_EQ(during.desk->pickedAttr, 31);
-  EXPECT_EQ(during.Char(3, 1), 4) << "the editor's frame from row 3, column 1";
 }
 
 TEST(DeskStartUp, TheTitleWaitEndsAcrossMidnight) {
@@ -182,19 +191,75 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuMoves, ::testing::ValuesIn(kMenuMoves),
 
 TEST(PullDownMenus, TheirBoxesAndEntries) {
   ShowDir dir;
+  // The File box ends on row 17.
   DeskRun file = RunDesk(dir, "", "F3");
-  EXPECT_EQ(file.Row(4, 2, 28), "\xBA New Script        Alt+N \xBA");
-  EXPECT_EQ(file.Row(16, 4, 7), "Quit");
-  EXPECT_EQ(file.Row(11, 4, 26), std::string(23, char(196)));
-  EXPECT_EQ(file.Char(17, 2), 200) << "the File box ends on row 17";
+  ExpectScreen(file.machine(), {3, 2, 17, 28}, R"screen(
+╔═════════════════════════╗
+║ New Script        Alt+N ║
+║ Load Script       Alt+D ║
+║ Save Script       Alt+F ║
+║ Merge Script      Alt+M ║
+║ Print Script            ║
+║ Search Script     F8    ║
+║ Save/Run Script   F10   ║
+║ ─────────────────────── ║
+║ Library Program   Alt+V ║
+║ PavBuild                ║
+║ ─────────────────────── ║
+║ DOS Shell               ║
+║ Quit                    ║
+╚═════════════════════════╝
+)screen");
   DeskRun screen = RunDesk(dir, "", "F6");
-  EXPECT_EQ(screen.Row(12, 45, 51), "PRINT \"");
-  EXPECT_EQ(screen.Row(17, 45, 52), "RETURN :");
+  ExpectScreen(screen.machine(), {3, 43, 18, 56}, R"screen(
+╔════════════╗
+║ COLOR      ║
+║ CLS        ║
+║ PAINT      ║
+║ ────────── ║
+║ BORDER     ║
+║ BOX        ║
+║ ────────── ║
+║ AT         ║
+║ PRINT "    ║
+║ CRAWL "    ║
+║ TYPE "     ║
+║ :LABEL     ║
+║ INPUT      ║
+║ RETURN :   ║
+╚════════════╝
+)screen");
   DeskRun big = RunDesk(dir, "", "F7");
-  EXPECT_EQ(big.Row(9, 58, 64), "BPRNT \"");
+  ExpectScreen(big.machine(), {3, 56, 10, 71}, R"screen(
+╔══════════════╗
+║ BCOL         ║
+║ BCHR         ║
+║ BWID         ║
+║ ──────────── ║
+║ BAT          ║
+║ BPRNT "      ║
+╚══════════════╝
+)screen");
+  // Fourteen entries, no scrolling.
   DeskRun effects = RunDesk(dir, "", "F5");
-  EXPECT_EQ(effects.Row(17, 31, 37), "Sound 5");
-  EXPECT_EQ(effects.Char(18, 29), 200) << "fourteen entries, no scrolling";
+  ExpectScreen(effects.machine(), {3, 29, 18, 42}, R"screen(
+╔════════════╗
+║ Delay      ║
+║ Pause      ║
+║ Wait       ║
+║ Loop       ║
+║ Stop       ║
+║ Run        ║
+║ Mouse On   ║
+║ Mouse Off  ║
+║ Shake      ║
+║ Sound 1    ║
+║ Sound 2    ║
+║ Sound 3    ║
+║ Sound 4    ║
+║ Sound 5    ║
+╚════════════╝
+)screen");
 }
 
 TEST(PullDownMenus, LetterSearchCyclesTheFileMenusS) {

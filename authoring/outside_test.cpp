@@ -9,6 +9,7 @@
 
 #include "authoring/commands.h"
 #include "authoring/desk_testing.h"
+#include "frontends/screen_text_testing.h"
 #include "frontends/terminal/tmux_harness.h"
 
 namespace pav {
@@ -22,6 +23,7 @@ using desktest::ScratchDir;
 using desktest::TypeText;
 using scenario::Lines;
 using scenario::ShowDir;
+using testing::ExpectScreen;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -66,9 +68,11 @@ TEST(Printing, NotReadyGivesTheMessageAndSpaceTriesAgain) {
   std::string printer = host.path() + "OFF/printer.txt";
   DeskRun gaveUp = RunDeskScenario(Printing(dir, printer, "F3 p Enter"));
   EXPECT_EQ(gaveUp.status(), 3);
-  EXPECT_EQ(gaveUp.Row(12, 9, 71), "Turn On Printer!  Press Space Bar to try again or Esc for menu.");
-  EXPECT_EQ(gaveUp.Char(11, 7), 201);
-  EXPECT_EQ(gaveUp.Char(13, 73), 188);
+  ExpectScreen(gaveUp.machine(), {11, 7, 13, 73}, R"screen(
+╔═════════════════════════════════════════════════════════════════╗
+║ Turn On Printer!  Press Space Bar to try again or Esc for menu. ║
+╚═════════════════════════════════════════════════════════════════╝
+)screen");
   EXPECT_EQ(gaveUp.beeps, 1);
   DeskRun escape = RunDeskScenario(Printing(dir, printer, "F3 p Enter Escape"));
   EXPECT_FALSE(std::filesystem::exists(printer));

@@ -3,6 +3,7 @@
 // PRINT, PAINT, BOX as a cover, BORDER, and drawing off the screen.
 #include <gtest/gtest.h>
 
+#include "frontends/screen_text_testing.h"
 #include "player/scenario_harness.h"
 
 namespace pav {
@@ -13,6 +14,8 @@ using scenario::Play;
 using scenario::Screen;
 using scenario::Show;
 using scenario::ShowDir;
+using testing::ExpectScreen;
+using testing::kWithAttributes;
 
 scenario::Played PlayLines(std::initializer_list<std::string_view> lines) {
   ShowDir dir;
@@ -102,19 +105,35 @@ TEST(PlayerDrawing, DrawingOffTheScreenIsClipped) {
 
 TEST(PlayerDrawing, BoxCoversWhatIsUnderIt) {
   auto played = PlayLines({"LOAD T.SCR 0", "COLOR 15,1", "BOX 5,10,10,40,2"});
-  EXPECT_EQ(played.Cell(5, 10), 0x1FC9);
-  EXPECT_EQ(played.Cell(5, 11), 0x1FCD);
-  EXPECT_EQ(played.Cell(5, 40), 0x1FBB);
-  EXPECT_EQ(played.Cell(7, 10), 0x1FBA);
-  EXPECT_EQ(played.Cell(7, 40), 0x1FBA);
-  EXPECT_EQ(played.Cell(10, 10), 0x1FC8);
-  EXPECT_EQ(played.Cell(10, 40), 0x1FBC);
-  for (int r = 6; r <= 9; ++r) {
-    for (int c = 11; c <= 39; ++c) ASSERT_EQ(played.Cell(r, c), 0x1154) << r << "," << c;  // 'T' hidden
-  }
-  EXPECT_EQ(played.Cell(5, 9), 0x0754);
-  EXPECT_EQ(played.Cell(11, 40), 0x0754);
-  EXPECT_EQ(played.Cell(4, 10), 0x0754);
+  // The T screen's cells inside are hidden in blue on blue.
+  ExpectScreen(played.machine(), {4, 9, 11, 41, kWithAttributes}, R"screen(
+TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT
+T╔═════════════════════════════╗T
+T║TTTTTTTTTTTTTTTTTTTTTTTTTTTTT║T
+T║TTTTTTTTTTTTTTTTTTTTTTTTTTTTT║T
+T║TTTTTTTTTTTTTTTTTTTTTTTTTTTTT║T
+T║TTTTTTTTTTTTTTTTTTTTTTTTTTTTT║T
+T╚═════════════════════════════╝T
+TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT
+-- foreground
+777777777777777777777777777777777
+7FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF7
+7F11111111111111111111111111111F7
+7F11111111111111111111111111111F7
+7F11111111111111111111111111111F7
+7F11111111111111111111111111111F7
+7FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF7
+777777777777777777777777777777777
+-- background
+000000000000000000000000000000000
+011111111111111111111111111111110
+011111111111111111111111111111110
+011111111111111111111111111111110
+011111111111111111111111111111110
+011111111111111111111111111111110
+011111111111111111111111111111110
+000000000000000000000000000000000
+)screen");
 }
 
 struct BorderCase {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "authoring/dialogs/dialogs_testing.h"
+#include "frontends/screen_text_testing.h"
 
 namespace pav {
 namespace {
@@ -13,6 +14,8 @@ namespace {
 using desktest::RunOnConsole;
 using desktest::ScratchDir;
 using desktest::ScreenRun;
+using testing::ExpectScreen;
+using testing::kWithAttributes;
 
 TEST(SortNames, ByteOrderShorterFirstAndDescending) {
   std::vector<std::string> list{"pattern", "DEMO.SPT", "B2.SPT", "A.SPT", "B", "a.spt", "B2"};
@@ -88,11 +91,14 @@ TEST(FileListDialog, ListsInByteOrderAndAPickMovesTheWorkingDirectory) {
   for (const char* n : {"DEMO.SPT", "B2.SPT", "A.SPT"}) dir.Write(std::string("shows/") + n, "");
   Dialog d = RunDialog("/elsewhere/", "M-c" + desktest::TypeText(dir.path() + "shows/*.SPT") + "Enter Down Enter");
   ASSERT_EQ(d.screen.status(), 0);
-  EXPECT_EQ(d.screen.Row(6, 30, 41), "A.SPT       ");
-  EXPECT_EQ(d.screen.Row(7, 30, 41), "B2.SPT      ");
-  EXPECT_EQ(d.screen.Row(8, 30, 41), "DEMO.SPT    ");
-  EXPECT_EQ(d.screen.Char(5, 28), 201) << "the list's box at row 5, column 28";
-  EXPECT_EQ(d.screen.Char(5, 43), 187) << "twelve columns wide";
+  // The list's box at row 5, column 28, twelve columns wide.
+  ExpectScreen(d.screen.machine(), {5, 28, 9, 43}, R"screen(
+╔══════════════╗
+║ A.SPT        ║
+║ B2.SPT       ║
+║ DEMO.SPT     ║
+╚══════════════╝
+)screen");
   EXPECT_EQ(d.result.outcome, FileListResult::Picked);
   EXPECT_EQ(d.result.name, "B2.SPT");
   EXPECT_EQ(d.workDir, dir.path() + "shows/");

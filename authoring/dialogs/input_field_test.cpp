@@ -9,12 +9,15 @@
 #include "authoring/dialogs/cursor.h"
 #include "authoring/dialogs/dialogs_testing.h"
 #include "authoring/dialogs/prompt.h"
+#include "frontends/screen_text_testing.h"
 
 namespace pav {
 namespace {
 
 using desktest::RunOnConsole;
 using desktest::ScreenRun;
+using testing::ExpectScreen;
+using testing::kWithAttributes;
 
 struct FieldCase {
   const char* name;
@@ -197,11 +200,19 @@ TEST(Prompt, BoxLabelAndTheAcceptedText) {
     result = RunPrompt(con, memory, kLoadPrompt, "  *.SPT");
   });
   ASSERT_EQ(s.status(), 0);
-  EXPECT_EQ(s.Char(4, 3), 218);
-  EXPECT_EQ(s.Char(6, 49), 217);
-  EXPECT_EQ(s.Row(4, 24, 46), "[Enter Load File Spec.]");
-  EXPECT_EQ(s.Attr(4, 24), 15);
-  EXPECT_EQ(s.Row(5, 4, 10), "  *.SPT");
+  ExpectScreen(s.machine(), {4, 3, 6, 49, kWithAttributes}, R"screen(
+┌────────────────────[Enter Load File Spec.]──┐
+│  *.SPT                                      │
+└─────────────────────────────────────────────┘
+-- foreground
+FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+-- background
+00000000000000000000000000000000000000000000000
+00000000000000000000000000000000000000000000000
+00000000000000000000000000000000000000000000000
+)screen");
   EXPECT_TRUE(result.accepted);
   EXPECT_EQ(result.text, "  *.SPT") << "blanks in front stay";
   EXPECT_EQ(result.field.size(), 45u);
@@ -212,8 +223,11 @@ TEST(Prompt, BoxLabelAndTheAcceptedText) {
   });
   EXPECT_FALSE(result.accepted);
   EXPECT_EQ(result.field, "xhow" + std::string(46, ' ')) << "the field as it was edited";
-  EXPECT_EQ(esc.Row(4, 5, 25), "[Enter Search String]");
-  EXPECT_EQ(esc.Char(4, 54), 191);
+  ExpectScreen(esc.machine(), {4, 3, 6, 54}, R"screen(
+┌─[Enter Search String]────────────────────────────┐
+│xhow                                              │
+└──────────────────────────────────────────────────┘
+)screen");
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "authoring/dialogs/dialogs_testing.h"
+#include "frontends/screen_text_testing.h"
 
 namespace pav {
 namespace {
 
 using desktest::RunOnConsole;
 using desktest::ScreenRun;
+using testing::ExpectScreen;
+using testing::kWithAttributes;
 
 std::vector<std::string> Entries(std::initializer_list<const char*> texts) {
   std::vector<std::string> items{""};
@@ -55,20 +58,31 @@ TEST(VerticalMenu, BoxEntriesAndShadowOfAListThatFits) {
   Outcome o = Poll(Entries({"Alpha", "-", "Beta"}), 3, 2, 10, 0, "Enter");
   ASSERT_EQ(o.screen.status(), 0);
   const ScreenRun& s = o.screen;
-  EXPECT_EQ(s.Char(3, 2), 201);
-  EXPECT_EQ(s.Char(3, 3), 205);
-  EXPECT_EQ(s.Char(3, 15), 187);  // right = left + width + 3
-  EXPECT_EQ(s.Row(4, 2, 15), "\xBA Alpha      \xBA");
-  EXPECT_EQ(s.Row(5, 4, 13), std::string(10, char(196))) << "a separator is drawn as a line";
-  EXPECT_EQ(s.Char(7, 2), 200);
-  EXPECT_EQ(s.Char(7, 15), 188);
-  for (int r = 4; r <= 7; ++r) EXPECT_EQ(s.Attr(r, 16), 8) << "shadow right of row " << r;
-  EXPECT_EQ(s.Attr(8, 4), 8) << "shadow below";
-  EXPECT_EQ(s.Attr(8, 3), 7) << "the shadow starts two columns in";
-  EXPECT_EQ(s.Attr(4, 3), 0x0F) << "entry 1 highlighted from column left + 1";
-  EXPECT_EQ(s.Attr(4, 14), 0x0F);
-  EXPECT_EQ(s.Attr(4, 2), 0x70);
-  EXPECT_EQ(s.Attr(6, 3), 0x70);
+  // right = left + width + 3; a separator is drawn as a line; the shadow
+  // (8) right of the box and below it from two columns in; entry 1
+  // highlighted from column left + 1.
+  ExpectScreen(s.machine(), {3, 1, 8, 17, kWithAttributes}, R"screen(
+ ╔════════════╗
+ ║ Alpha      ║
+ ║ ────────── ║
+ ║ Beta       ║
+ ╚════════════╝
+
+-- foreground
+70000000000000077
+70FFFFFFFFFFFF088
+70000000000000088
+70000000000000088
+70000000000000088
+77788888888888888
+-- background
+07777777777777700
+07000000000000700
+07777777777777700
+07777777777777700
+07777777777777700
+00000000000000000
+)screen");
   EXPECT_EQ(o.key, "\r");
   EXPECT_EQ(o.mode, kMenuEnded);
   EXPECT_TRUE(s.CursorVisible());
@@ -76,25 +90,117 @@ TEST(VerticalMenu, BoxEntriesAndShadowOfAListThatFits) {
 
 TEST(VerticalMenu, TwentyNineEntriesScrollWithArrowsAndThumb) {
   Outcome o = Poll(NumberedEntries(29), 6, 38, 24, 21, "", 0, 1);
-  const ScreenRun& s = o.screen;
-  EXPECT_EQ(s.Row(7, 40, 47), "Entry 1 ");
-  EXPECT_EQ(s.Row(20, 40, 48), "Entry 14 ");
-  EXPECT_EQ(s.Char(21, 38), 200) << "the bottom edge right under entry 14";
-  int right = 38 + 24 + 3;
-  EXPECT_EQ(s.Char(7, right), 24);
-  EXPECT_EQ(s.Char(20, right), 25);
-  EXPECT_EQ(s.Char(8, right), 8) << "thumb on row 8 for entry 1";
-  EXPECT_EQ(s.Attr(8, right), 0x70);
-  EXPECT_EQ(s.Char(9, right), 178);
-  EXPECT_EQ(s.Attr(9, right), 0x07) << "scroll attribute: frame colours exchanged";
+  // The bottom edge right under entry 14; the scroll bar in the right
+  // edge (column 38 + 24 + 3) with its arrows, the thumb on row 8 for
+  // entry 1 in the frame's colours and the bar in them exchanged.
+  ExpectScreen(o.screen.machine(), {6, 38, 21, 65, kWithAttributes}, R"screen(
+╔══════════════════════════╗
+║ Entry 1                  ↑
+║ Entry 2                  ◘
+║ Entry 3                  ▓
+║ Entry 4                  ▓
+║ Entry 5                  ▓
+║ Entry 6                  ▓
+║ Entry 7                  ▓
+║ Entry 8                  ▓
+║ Entry 9                  ▓
+║ Entry 10                 ▓
+║ Entry 11                 ▓
+║ Entry 12                 ▓
+║ Entry 13                 ▓
+║ Entry 14                 ↓
+╚══════════════════════════╝
+-- foreground
+0000000000000000000000000000
+0FFFFFFFFFFFFFFFFFFFFFFFFFF7
+0000000000000000000000000000
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000000
+-- background
+7777777777777777777777777777
+7000000000000000000000000000
+7777777777777777777777777777
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777777
+)screen");
 
+  // The thumb on row 19 for entry 29, the old one cleared.
   Outcome end = Poll(NumberedEntries(29), 6, 38, 24, 21, "End", 0, 2);
   EXPECT_EQ(end.selected, 29);
-  EXPECT_EQ(end.screen.Row(7, 40, 48), "Entry 16 ");
-  EXPECT_EQ(end.screen.Row(20, 40, 48), "Entry 29 ");
-  EXPECT_EQ(end.screen.Attr(20, 40), 0x0F);
-  EXPECT_EQ(end.screen.Char(19, right), 8) << "thumb on row 19 for entry 29";
-  EXPECT_EQ(end.screen.Char(8, right), 178) << "the old thumb is cleared";
+  ExpectScreen(end.screen.machine(), {6, 38, 21, 65, kWithAttributes}, R"screen(
+╔══════════════════════════╗
+║ Entry 16                 ↑
+║ Entry 17                 ▓
+║ Entry 18                 ▓
+║ Entry 19                 ▓
+║ Entry 20                 ▓
+║ Entry 21                 ▓
+║ Entry 22                 ▓
+║ Entry 23                 ▓
+║ Entry 24                 ▓
+║ Entry 25                 ▓
+║ Entry 26                 ▓
+║ Entry 27                 ▓
+║ Entry 28                 ◘
+║ Entry 29                 ↓
+╚══════════════════════════╝
+-- foreground
+0000000000000000000000000000
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000007
+0000000000000000000000000000
+0FFFFFFFFFFFFFFFFFFFFFFFFFF7
+0000000000000000000000000000
+-- background
+7777777777777777777777777777
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777770
+7777777777777777777777777777
+7000000000000000000000000000
+7777777777777777777777777777
+)screen");
 }
 
 struct KeyCase {
@@ -146,9 +252,35 @@ TEST(VerticalMenu, LetterBelowTheVisibleRowsScrollsIt) {
   items[18] = "Zebra";
   Outcome o = Poll(items, 3, 1, 12, 10, "z", 0, 2);
   EXPECT_EQ(o.selected, 18);
-  EXPECT_EQ(o.screen.Row(4, 3, 14), "Entry 13    ") << "offset = selected - visible (6 visible)";
-  EXPECT_EQ(o.screen.Row(9, 3, 14), "Zebra       ");
-  EXPECT_EQ(o.screen.Attr(9, 3), 0x0F);
+  // offset = selected - visible (6 visible).
+  ExpectScreen(o.screen.machine(), {3, 1, 10, 17, kWithAttributes}, R"screen(
+╔══════════════╗
+║ Entry 13     ↑
+║ Entry 14     ▓
+║ Entry 15     ▓
+║ Entry 16     ◘
+║ Entry 17     ▓
+║ Zebra        ↓
+╚══════════════╝
+-- foreground
+00000000000000007
+00000000000000078
+00000000000000078
+00000000000000078
+00000000000000008
+00000000000000078
+0FFFFFFFFFFFFFF78
+00000000000000008
+-- background
+77777777777777770
+77777777777777700
+77777777777777700
+77777777777777700
+77777777777777770
+77777777777777700
+70000000000000000
+77777777777777770
+)screen");
   EXPECT_EQ(o.key, "Z") << "the key comes back in capitals";
 }
 
@@ -168,9 +300,25 @@ TEST(VerticalMenu, ModalRunRestoresTheScreenAndClosingRestoresTheRegion) {
   ASSERT_EQ(s.status(), 0);
   EXPECT_EQ(selected, 2);
   EXPECT_EQ(key, "\x1b");
-  for (int r = 5; r <= 9; ++r) {
-    for (int c = 5; c <= 19; ++c) ASSERT_EQ(s.Cell(r, c), 0x1E20) << r << "," << c;
-  }
+  ExpectScreen(s.machine(), {5, 5, 9, 19, kWithAttributes}, R"screen(
+
+
+
+
+
+-- foreground
+EEEEEEEEEEEEEEE
+EEEEEEEEEEEEEEE
+EEEEEEEEEEEEEEE
+EEEEEEEEEEEEEEE
+EEEEEEEEEEEEEEE
+-- background
+111111111111111
+111111111111111
+111111111111111
+111111111111111
+111111111111111
+)screen");
 
   Outcome open = Poll(Entries({"One", "Two"}), 5, 5, 8, 0, "Enter");
   EXPECT_EQ(open.screen.Char(5, 5), 201) << "a polled list stays until it is closed";
