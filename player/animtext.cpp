@@ -8,6 +8,7 @@
 #include <string>
 
 #include "player/commands.h"
+#include "player/keyword_table.h"
 
 namespace pav {
 
@@ -59,7 +60,7 @@ void CrawlFrame(Player& p, const std::string& text, int attr) {
 
 void CommandCrawl(Player& p) {
   Console& con = p.con;
-  const std::string text = QuotedText(p.state.line, kCrawlTextColumn);
+  const std::string text = QuotedText(p.state.line, ColumnOf("CRAWL"));
   while (!ReadKey(con).empty()) {
   }
   const int attr = MakeAttr(p.state.scriptFg, p.state.scriptBg);
@@ -73,7 +74,7 @@ void CommandCrawl(Player& p) {
 
 void CommandType(Player& p) {
   Console& con = p.con;
-  const std::string text = QuotedText(p.state.line, kTypeTextColumn);
+  const std::string text = QuotedText(p.state.line, ColumnOf("TYPE"));
   for (size_t i = 1; i <= text.size(); ++i) {
     const long column = long(p.state.textColumn) + long(i);
     // Characters that would fall off the row are clicked but not written.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "player/commands.h"
+#include "player/keyword_table.h"
 
 namespace pav {
 
@@ -99,7 +100,7 @@ std::string QuotedText(const std::string& line, int k) {
 }
 
 NameAndEffect SplitNameAndEffect(const std::string& line) {
-  std::string_view rest = Columns(line, kNameColumn, std::string_view::npos);
+  std::string_view rest = Columns(line, ColumnOf("LOAD"), std::string_view::npos);
   size_t blank = rest.find(' ');
   NameAndEffect split;
   split.name = std::string(rest.substr(0, blank));

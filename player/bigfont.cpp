@@ -8,6 +8,7 @@
 #include <string>
 
 #include "player/commands.h"
+#include "player/keyword_table.h"
 
 namespace pav {
 
@@ -45,20 +46,20 @@ void MessageTooLong(Console& con) {
 }  // namespace
 
 void CommandBat(Player& p) {
-  int16_t v[kBatNumbers] = {0, 0};
-  CommaList(p.state.line, v, kBatNumbers);
+  int16_t v[NumbersOf("BAT")] = {0, 0};
+  CommaList(p.state.line, v, NumbersOf("BAT"));
   p.state.big.row = v[0];
   p.state.big.column = v[1];
 }
 
-void CommandBchr(Player& p) { p.state.big.character = ValueFromColumn(p.state.line, 5); }
-void CommandBwid(Player& p) { p.state.big.width = ValueFromColumn(p.state.line, 5); }
-void CommandBcol(Player& p) { p.state.big.colour = ValueFromColumn(p.state.line, 5); }
+void CommandBchr(Player& p) { p.state.big.character = ValueFromColumn(p.state.line, ColumnOf("BCHR")); }
+void CommandBwid(Player& p) { p.state.big.width = ValueFromColumn(p.state.line, ColumnOf("BWID")); }
+void CommandBcol(Player& p) { p.state.big.colour = ValueFromColumn(p.state.line, ColumnOf("BCOL")); }
 
 void CommandBprnt(Player& p) {
   Console& con = p.con;
   BigFontSettings& big = p.state.big;
-  const std::string text = QuotedText(p.state.line, kBprntTextColumn);
+  const std::string text = QuotedText(p.state.line, ColumnOf("BPRNT"));
   const bool rainbow = big.colour == -1;
   SetForeground(con, big.colour >= 0 && big.colour <= 15 ? big.colour : kRed);
   // A width below 1 draws nothing but still moves on by 8 x width.

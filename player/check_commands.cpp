@@ -8,6 +8,7 @@
 
 #include "player/check.h"
 #include "player/commands.h"
+#include "player/keyword_table.h"
 #include "player/effects/effects.h"
 #include "player/library.h"
 
@@ -186,7 +187,7 @@ void CheckReturn(ScriptCheck& c) {
 }
 
 void CheckDelay(ScriptCheck& c) {
-  const int n = ValueOfColumns(c.line, kDelayColumn);
+  const int n = ValueOfColumns(c.line, ColumnOf("DELAY"));
   CheckReadNumber(c, n, "DELAY reads columns 7-8 only",
                   n > 0 ? "waits " + Counted(size_t(n), "second") : "does not wait");
 }
@@ -218,7 +219,7 @@ void CheckLoad(ScriptCheck& c) {
 }
 
 void CheckClr(ScriptCheck& c) {
-  std::string text = c.line.substr(std::min(c.line.size(), size_t(kClrEffectColumn - 1)));
+  std::string text = c.line.substr(std::min(c.line.size(), size_t(ColumnOf("CLR") - 1)));
   CheckEffect(c, text, "blanks the screen", false);
 }
 
@@ -273,32 +274,32 @@ void CheckShow(ScriptCheck& c) {
 // --- text and drawing ------------------------------------------------------------
 
 void CheckColor(ScriptCheck& c) {
-  if (c.line.find(',') != std::string::npos) return CheckCommaList(c, kColorNumbers);
-  const int a = ValueFromColumn(c.line, kColorAttributeColumn);
+  if (c.line.find(',') != std::string::npos) return CheckCommaList(c, NumbersOf("COLOR"));
+  const int a = ValueFromColumn(c.line, ColumnOf("COLOR"));
   CheckReadNumber(c, a, "COLOR reads one number from column 7", "uses the attribute " + std::to_string(a));
 }
 
-void CheckAt(ScriptCheck& c) { CheckCommaList(c, kAtNumbers); }
-void CheckBat(ScriptCheck& c) { CheckCommaList(c, kBatNumbers); }
-void CheckPaint(ScriptCheck& c) { CheckCommaList(c, kPaintNumbers); }
-void CheckBox(ScriptCheck& c) { CheckCommaList(c, kBoxNumbers); }
+void CheckAt(ScriptCheck& c) { CheckCommaList(c, NumbersOf("AT")); }
+void CheckBat(ScriptCheck& c) { CheckCommaList(c, NumbersOf("BAT")); }
+void CheckPaint(ScriptCheck& c) { CheckCommaList(c, NumbersOf("PAINT")); }
+void CheckBox(ScriptCheck& c) { CheckCommaList(c, NumbersOf("BOX")); }
 
 void CheckBorder(ScriptCheck& c) {
-  const int n = ValueFromColumn(c.line, kBorderColumn);
+  const int n = ValueFromColumn(c.line, ColumnOf("BORDER"));
   CheckReadNumber(c, n, "BORDER reads from column 8", "draws frame style " + std::to_string(n == 0 ? 1 : n));
 }
 
 void CheckShake(ScriptCheck& c) {
-  const int n = ValueOfColumns(c.line, kShakeColumn);
+  const int n = ValueOfColumns(c.line, ColumnOf("SHAKE"));
   std::string does = n < 0 ? "does not shake the screen"
                      : n == 0 ? "shakes the screen once"
                               : "shakes the screen " + std::to_string(n + 1) + " times";
   CheckReadNumber(c, n, "SHAKE reads columns 7-8 only", does);
 }
 
-void CheckPrint(ScriptCheck& c) { CheckQuoted(c, kPrintTextColumn, "prints"); }
-void CheckBprnt(ScriptCheck& c) { CheckQuoted(c, kBprntTextColumn, "writes in big letters"); }
-void CheckCrawl(ScriptCheck& c) { CheckQuoted(c, kCrawlTextColumn, "crawls"); }
-void CheckType(ScriptCheck& c) { CheckQuoted(c, kTypeTextColumn, "types"); }
+void CheckPrint(ScriptCheck& c) { CheckQuoted(c, ColumnOf("PRINT"), "prints"); }
+void CheckBprnt(ScriptCheck& c) { CheckQuoted(c, ColumnOf("BPRNT"), "writes in big letters"); }
+void CheckCrawl(ScriptCheck& c) { CheckQuoted(c, ColumnOf("CRAWL"), "crawls"); }
+void CheckType(ScriptCheck& c) { CheckQuoted(c, ColumnOf("TYPE"), "types"); }
 
 }  // namespace pav

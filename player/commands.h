@@ -45,19 +45,10 @@ double NumericReal(std::string_view text);
 bool HasNumericValue(std::string_view text);
 
 // --- where the commands find their arguments -------------------------------------
-// Columns counted from 1; the player and the script checker both read them here.
-inline constexpr int kNameColumn = 6;            // LOAD, SHOW, OPEN
-inline constexpr int kClrEffectColumn = 4;       // CLR5 and CLR 5 alike
-inline constexpr int kColorAttributeColumn = 7;  // COLOR a
-inline constexpr int kBorderColumn = 8;
-inline constexpr int kDelayColumn = 7, kShakeColumn = 7;  // two columns each
-inline constexpr int kRunColumn = 4;                      // keeps the blank
-inline constexpr int kChoiceKeyColumn = 4;                // IF k :LABEL
-inline constexpr int kPrintTextColumn = 8, kBprntTextColumn = 8, kCrawlTextColumn = 8,
-                     kTypeTextColumn = 7;
-// Numbers of each comma list.
-inline constexpr int kColorNumbers = 2, kAtNumbers = 2, kBatNumbers = 2, kPaintNumbers = 4,
-                     kBoxNumbers = 5;
+// Each command's columns and numbers are its entry's in the keyword table
+// (ColumnOf, NumbersOf: player/keyword_table.h).  IF lines are no command
+// of the table: their key is in column 4 (IF k :LABEL).
+inline constexpr int kChoiceKeyColumn = 4;
 
 // LOAD and SHOW: the text from the name column split at its first blank;
 // separated is false when there is no blank (then effectText is empty).

@@ -7,6 +7,7 @@
 // the screen store.  Positions and rectangles are used as read: the console
 // clips whatever lies off the screen.
 #include "player/commands.h"
+#include "player/keyword_table.h"
 
 namespace pav {
 
@@ -27,18 +28,18 @@ void SetColours(Player& p, int fg, int bg) {
 void CommandColor(Player& p) {
   const std::string& line = p.state.line;
   if (line.find(',') != std::string::npos) {
-    int16_t v[kColorNumbers];
-    CommaList(line, v, kColorNumbers);
+    int16_t v[NumbersOf("COLOR")];
+    CommaList(line, v, NumbersOf("COLOR"));
     return SetColours(p, v[0], v[1]);
   }
-  uint16_t a = uint16_t(ValueFromColumn(line, kColorAttributeColumn));
+  uint16_t a = uint16_t(ValueFromColumn(line, ColumnOf("COLOR")));
   int fg = (a & 15) + ((a & 0x80) ? 16 : 0);
   SetColours(p, fg, (a & 0x70) / 16);
 }
 
 void CommandAt(Player& p) {
-  int16_t v[kAtNumbers];
-  CommaList(p.state.line, v, kAtNumbers);
+  int16_t v[NumbersOf("AT")];
+  CommaList(p.state.line, v, NumbersOf("AT"));
   p.state.textRow = v[0];
   p.state.textColumn = v[1];
 }
@@ -48,20 +49,20 @@ void CommandCls(Player& p) { ClearScreen(p.con); }
 void CommandPrint(Player& p) {
   SetTextColors(p.con, p.state.scriptFg, p.con.textBg);
   LocateCursor(p.con, p.state.textRow, p.state.textColumn);
-  WriteText(p.con, QuotedText(p.state.line, kPrintTextColumn));
+  WriteText(p.con, QuotedText(p.state.line, ColumnOf("PRINT")));
 }
 
 void CommandPaint(Player& p) {
-  int16_t v[kPaintNumbers];
-  CommaList(p.state.line, v, kPaintNumbers);
+  int16_t v[NumbersOf("PAINT")];
+  CommaList(p.state.line, v, NumbersOf("PAINT"));
   PaintRect(p.con, v[0], v[1], v[2], v[3], ScriptAttr(p.state));
 }
 
 // BOX covers: every cell gets the background as its foreground too, then
 // the frame goes round the outer ring.
 void CommandBox(Player& p) {
-  int16_t v[kBoxNumbers];
-  CommaList(p.state.line, v, kBoxNumbers);
+  int16_t v[NumbersOf("BOX")];
+  CommaList(p.state.line, v, NumbersOf("BOX"));
   InterpreterState& s = p.state;
   s.frameStyle = v[4];
   PaintRect(p.con, v[0], v[1], v[2], v[3], (16 * s.scriptBg + s.scriptBg) & 0xFF);
@@ -69,7 +70,7 @@ void CommandBox(Player& p) {
 }
 
 void CommandBorder(Player& p) {
-  int16_t n = ValueFromColumn(p.state.line, kBorderColumn);
+  int16_t n = ValueFromColumn(p.state.line, ColumnOf("BORDER"));
   p.state.frameStyle = n == 0 ? int16_t(1) : n;
   DrawFrame(p.con, 1, 1, 25, 80, p.state.frameStyle, ScriptAttr(p.state));
 }

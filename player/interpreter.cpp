@@ -6,48 +6,12 @@
 // prefix only, so anything may follow a keyword's letters.
 #include "player/interpreter.h"
 
-#include "player/check.h"
 #include "player/commands.h"
+#include "player/keyword_table.h"
 
 namespace pav {
 
 namespace {
-
-bool LibraryOpen(const Player& p) { return p.state.library.open != 0; }
-bool ReturnEnabled(const Player& p) { return p.state.returnEnabled == 1; }
-
-constexpr KeywordEntry kKeywords[] = {
-    {"INPUT", nullptr, CommandInput, true, CheckInput},
-    {"WAIT", nullptr, CommandWait, true, nullptr},
-    {"OPEN", nullptr, CommandOpen, true, CheckOpen, NamedKind::Library, LibraryFileName},
-    {"LOAD", nullptr, CommandLoad, false, CheckLoad, NamedKind::ScreenFile, LoadFileName},
-    {"SHOW", LibraryOpen, CommandShow, false, CheckShow},
-    {"BOX", nullptr, CommandBox, false, CheckBox},
-    {"MOUSE ON", nullptr, CommandMouseOn, false, nullptr},
-    {"MOUSE OFF", nullptr, CommandMouseOff, false, nullptr},
-    {"LOOP", nullptr, CommandLoop, false, nullptr},
-    {"COLOR", nullptr, CommandColor, false, CheckColor},
-    {"AT", nullptr, CommandAt, false, CheckAt},
-    {"CLS", nullptr, CommandCls, false, nullptr},
-    {"BAT", nullptr, CommandBat, false, CheckBat},
-    {"BCHR", nullptr, CommandBchr, false, nullptr},
-    {"SOUND", nullptr, CommandSound, false, nullptr},
-    {"BWID", nullptr, CommandBwid, false, nullptr},
-    {"BCOL", nullptr, CommandBcol, false, nullptr},
-    {"BPRNT", nullptr, CommandBprnt, false, CheckBprnt},
-    {"PRINT", nullptr, CommandPrint, false, CheckPrint},
-    {"PAUSE", nullptr, CommandPause, false, nullptr},
-    {"DELAY", nullptr, CommandDelay, false, CheckDelay},
-    {"SHAKE", nullptr, CommandShake, false, CheckShake},
-    {"CLR", nullptr, CommandClr, false, CheckClr},
-    {"RETURN", ReturnEnabled, CommandReturn, false, CheckReturn},
-    {"PAINT", nullptr, CommandPaint, false, CheckPaint},
-    {"STOP", nullptr, CommandStop, false, nullptr},
-    {"BORDER", nullptr, CommandBorder, false, CheckBorder},
-    {"RUN", nullptr, CommandRun, false, CheckRun, NamedKind::Command, RunCommandText},
-    {"CRAWL", nullptr, CommandCrawl, false, CheckCrawl},
-    {"TYPE", nullptr, CommandType, false, CheckType},
-};
 
 bool StartsWith(std::string_view line, std::string_view keyword) {
   return line.compare(0, keyword.size(), keyword) == 0;
@@ -55,10 +19,10 @@ bool StartsWith(std::string_view line, std::string_view keyword) {
 
 }  // namespace
 
-std::span<const KeywordEntry> KeywordTable() { return kKeywords; }
+std::span<const KeywordEntry> KeywordTable() { return kKeywordTable; }
 
 const KeywordEntry* FirstKeywordOf(std::string_view line) {
-  for (const KeywordEntry& entry : kKeywords) {
+  for (const KeywordEntry& entry : kKeywordTable) {
     if (StartsWith(line, entry.keyword)) return &entry;
   }
   return nullptr;
@@ -73,7 +37,7 @@ void UpperCaseOutsideQuotes(std::string& line) {
 }
 
 void PerformLine(Player& p) {
-  for (const KeywordEntry& entry : kKeywords) {
+  for (const KeywordEntry& entry : kKeywordTable) {
     if (!StartsWith(p.state.line, entry.keyword)) continue;
     if (entry.applies && !entry.applies(p)) continue;
     entry.perform(p);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "player/commands.h"
+#include "player/keyword_table.h"
 
 namespace pav {
 
@@ -102,7 +103,7 @@ bool EntryWindow(std::span<const uint16_t> index, int entry, std::vector<uint8_t
 }
 
 bool LibraryFileName(const std::string& line, std::string& name) {
-  name = line.size() >= kNameColumn ? line.substr(kNameColumn - 1) : "";
+  name = line.size() >= size_t(ColumnOf("OPEN")) ? line.substr(size_t(ColumnOf("OPEN") - 1)) : "";
   if (name.find('.') == std::string::npos) name += ".LBR";
   return true;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "player/commands.h"
+#include "player/keyword_table.h"
 
 namespace pav {
 
@@ -28,7 +29,8 @@ void SetDisplayStart(Console& con, int cells) {
 
 void CommandSound(Player& p) {
   const std::string& line = p.state.line;
-  double k = NumericReal(line.size() > 5 ? std::string_view(line).substr(5) : "") + 5;
+  constexpr size_t kFrom = size_t(ColumnOf("SOUND") - 1);
+  double k = NumericReal(line.size() > kFrom ? std::string_view(line).substr(kFrom) : "") + 5;
   // Halves go to the even neighbour (the default rounding mode); numbers
   // far outside the table are no sound at all.
   double n = std::isfinite(k) ? std::nearbyint(std::clamp(k, -1.0, 11.0)) : -1.0;
@@ -36,7 +38,7 @@ void CommandSound(Player& p) {
 }
 
 void CommandShake(Player& p) {
-  const int n = ValueOfColumns(p.state.line, kShakeColumn);
+  const int n = ValueOfColumns(p.state.line, ColumnOf("SHAKE"));
   for (int i = 0; i <= n; ++i) {
     SetDisplayStart(p.con, kOneRow);
     WaitTicks(p.con, 1);

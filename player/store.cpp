@@ -8,6 +8,7 @@
 
 #include "console/screenfile.h"
 #include "player/commands.h"
+#include "player/keyword_table.h"
 #include "player/effects/effects.h"
 
 namespace pav {
@@ -65,7 +66,7 @@ void CommandClr(Player& p) {
   store.cells.assign(kStoreCells, 0);
   store.previousSlot = store.currentSlot;
   store.currentSlot = 0;
-  store.effectNumber = ValueFromColumn(p.state.line, kClrEffectColumn);
+  store.effectNumber = ValueFromColumn(p.state.line, ColumnOf("CLR"));
   PerformEffect(p);
 }
 

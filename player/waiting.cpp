@@ -6,6 +6,7 @@
 // The mouse is read in every poll; the mouse-enabled flag only decides
 // whether the pointer is shown.
 #include "player/commands.h"
+#include "player/keyword_table.h"
 
 namespace pav {
 
@@ -93,7 +94,7 @@ void CommandPause(Player& p) {
 // Counts 18 ticks to the second; only columns 7-8 hold the number.
 void CommandDelay(Player& p) {
   EmptyKeyboard(p);
-  int32_t length = 18 * int32_t(ValueOfColumns(p.state.line, kDelayColumn));
+  int32_t length = 18 * int32_t(ValueOfColumns(p.state.line, ColumnOf("DELAY")));
   int32_t start = Ticks(p.con);
   for (;;) {
     int32_t elapsed = TicksSince(p, start);
@@ -128,7 +129,7 @@ void CommandMouseOn(Player& p) { p.state.mouseEnabled = -1; }
 void CommandMouseOff(Player& p) { p.state.mouseEnabled = 0; }
 
 bool RunCommandText(const std::string& line, std::string& text) {
-  text = line.size() >= kRunColumn ? line.substr(kRunColumn - 1) : "";
+  text = line.size() >= ColumnOf("RUN") ? line.substr(ColumnOf("RUN") - 1) : "";
   return true;
 }
 
