@@ -7,6 +7,7 @@
 #include "authoring/dialogs/cursor.h"
 #include "authoring/dialogs/vertical_menu.h"
 #include "console/keys.h"
+#include "player/keyword_table.h"
 #include "console/queries.h"
 #include "console/slices.h"
 
@@ -161,7 +162,7 @@ DeskAction TextColourChart(Desk& d) {
 // only when a colour was chosen, and the editor goes on with Enter.
 DeskAction ColorEntry(Desk& d) {
   int16_t attr = 0;
-  if (PickColour(d, true, attr)) return WriteCommandLine(d, "COLOR " + std::to_string(attr), 0);
+  if (PickColour(d, true, attr)) return WriteKeywordLine(d, KeywordNamed("COLOR"), std::to_string(attr));
   return {DeskAction::Enter};
 }
 

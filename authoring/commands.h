@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "authoring/desk.h"
+#include "player/interpreter.h"
 
 namespace pav {
 
@@ -84,11 +85,22 @@ std::string PackagerDefault(const std::string& scriptName);
 DeskAction TextColourChart(Desk& d);  // F2
 
 // --- inserting commands (insertion.cpp) ----------------------------------------------
+// Where the argument of a written text begins: right after the quote or
+// colon that opens it, else one blank after the word.
+int ArgumentStart(std::string_view written);
+// A script command's line as the program writes it (its keyword table
+// entry's text), with the argument where it begins.
+std::string CommandLineOf(const KeywordEntry& command, std::string_view argument);
 // The current line becomes the text; with a cursor column the cursor goes
 // there and the editor redraws, without one the editor is handed Enter.
 DeskAction WriteCommandLine(Desk& d, const std::string& text, int cursorColumn);
+// The current line becomes the command's with the argument: a command that
+// takes one and is given none leaves the cursor where it goes, else the
+// editor is handed Enter.
+DeskAction WriteKeywordLine(Desk& d, const KeywordEntry& command, std::string_view argument);
 DeskAction ColorEntry(Desk& d);
 DeskAction InputEntry(Desk& d);
+DeskAction LabelEntry(Desk& d);
 DeskAction ShowDialog(Desk& d);
 DeskAction LoadDialog(Desk& d);
 DeskAction ClrDialog(Desk& d);

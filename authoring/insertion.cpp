@@ -10,6 +10,7 @@
 #include "authoring/dialogs/cursor.h"
 #include "machine/dos.h"
 #include "player/effects/effects.h"
+#include "player/keyword_table.h"
 
 namespace pav {
 
@@ -45,7 +46,7 @@ DeskAction EndWithLine(Desk& d) {
 }
 
 // SHOW and LOAD: a screen file picked from a list, then an effect.
-DeskAction ScreenFileDialog(Desk& d, const char* keyword, bool keepExtension, int effectWidth) {
+DeskAction ScreenFileDialog(Desk& d, const KeywordEntry& command, bool keepExtension, int effectWidth) {
   FileListResult r =
       FileListDialog(d.con, d.dialogs, d.workDir, kScreenFilePrompt, d.workDir + "*.SCR", false);
   if (r.outcome == FileListResult::Cancelled) {
@@ -56,7 +57,7 @@ DeskAction ScreenFileDialog(Desk& d, const char* keyword, bool keepExtension, in
   std::string name = r.name;
   if (!keepExtension) name = name.substr(0, name.find('.'));
   std::string prefix = ScreenFilePrefix(d.workDir, DosWorkDir(d.con.m->dos));
-  CurrentLine(d) = TrimTrailingBlanks(keyword + prefix + name);
+  CurrentLine(d) = TrimTrailingBlanks(CommandLineOf(command, prefix + name));
   int effect = PickEffect(d, 6, 38, effectWidth);
   CurrentLine(d) = effect ? Capitals(CurrentLine(d) + " " + std::to_string(effect)) : "";
   return EndWithLine(d);
@@ -69,15 +70,28 @@ std::string ScreenFilePrefix(const std::string& workDir, const std::string& curr
   return workDir;
 }
 
-DeskAction ShowDialog(Desk& d) { return ScreenFileDialog(d, "SHOW ", false, 24); }
+DeskAction ShowDialog(Desk& d) { return ScreenFileDialog(d, KeywordNamed("SHOW"), false, 24); }
 
-DeskAction LoadDialog(Desk& d) { return ScreenFileDialog(d, "LOAD ", true, 20); }
+DeskAction LoadDialog(Desk& d) { return ScreenFileDialog(d, KeywordNamed("LOAD"), true, 20); }
 
 DeskAction ClrDialog(Desk& d) {
-  CurrentLine(d) = "CLR";
+  constexpr const KeywordEntry& kClr = KeywordNamed("CLR");
+  CurrentLine(d) = kClr.written;
   int effect = PickEffect(d, 4, 20, 21);
-  CurrentLine(d) = effect ? "CLR " + std::to_string(effect) : "";
+  CurrentLine(d) = effect ? CommandLineOf(kClr, std::to_string(effect)) : "";
   return EndWithLine(d);
+}
+
+int ArgumentStart(std::string_view written) {
+  bool opened = !written.empty() && (written.back() == '"' || written.back() == ':');
+  return int(written.size()) + (opened ? 1 : 2);
+}
+
+std::string CommandLineOf(const KeywordEntry& command, std::string_view argument) {
+  std::string line(command.written);
+  if (argument.empty()) return line;
+  line.resize(size_t(ArgumentStart(command.written) - 1), ' ');
+  return line += argument;
 }
 
 DeskAction WriteCommandLine(Desk& d, const std::string& text, int cursorColumn) {
@@ -88,20 +102,31 @@ DeskAction WriteCommandLine(Desk& d, const std::string& text, int cursorColumn) 
   return {};
 }
 
-// INPUT and, on the line below, the IF line to go on with; on the last
-// line of the script there is no line below to write.
+DeskAction WriteKeywordLine(Desk& d, const KeywordEntry& command, std::string_view argument) {
+  bool opened = ArgumentStart(command.written) == int(command.written.size()) + 1;
+  bool takesOne = command.column > 0 || command.numbers > 0 || opened;
+  int cursor = takesOne && argument.empty() ? ArgumentStart(command.written) : 0;
+  return WriteCommandLine(d, CommandLineOf(command, argument), cursor);
+}
+
+// INPUT and, on the line below, the IF line to go on with, the cursor on
+// its key; on the last line of the script there is no line below to
+// write, and the cursor goes after INPUT.
 DeskAction InputEntry(Desk& d) {
   EditorWindow& w = d.editorWindow;
-  CurrentLine(d) = "INPUT";
+  CurrentLine(d) = KeywordNamed("INPUT").written;
   d.editorMode = kEditorRedraw;
   if (w.CurrentLine >= kScriptLineCount) {
-    w.CursorColumn = 6;
+    w.CursorColumn = int16_t(CurrentLine(d).size() + 1);
     return {};
   }
   ++w.CurrentLine;
   CurrentLine(d) = "IF   GOTO :";
-  w.CursorColumn = 4;
+  w.CursorColumn = kChoiceKeyColumn;
   return {};
 }
+
+// A label line: a colon, the cursor after it for the label's name.
+DeskAction LabelEntry(Desk& d) { return WriteCommandLine(d, ":", ArgumentStart(":")); }
 
 }  // namespace pav

@@ -5,6 +5,7 @@
 
 #include "authoring/commands.h"
 #include "authoring/desk_testing.h"
+#include "player/commands.h"
 
 namespace pav {
 namespace {
@@ -77,6 +78,37 @@ const EntryCase kEntryCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Entries, MenuEntries, ::testing::ValuesIn(kEntryCases),
                          [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
+
+// The line written for every command of the keyword table, with an
+// argument typed where the cursor is left: the player finds the keyword
+// and reads the argument in the form the command reads it.
+TEST(KeywordLines, TheArgumentGoesWhereThePlayerReadsIt) {
+  using Read = std::string (*)(const std::string& line, int column);
+  Read number = [](const std::string& l, int k) { return std::to_string(ValueFromColumn(l, k)); };
+  Read twoColumns = [](const std::string& l, int k) { return std::to_string(ValueOfColumns(l, k)); };
+  Read quoted = [](const std::string& l, int k) { return QuotedText(l + "\"", k); };
+  Read text = [](const std::string& l, int k) { return l.substr(size_t(k - 1)); };
+  const std::pair<std::string_view, Read> forms[] = {
+      {"OPEN", text},    {"LOAD", text},   {"SHOW", text},         {"COLOR", number},  {"BCHR", number},
+      {"SOUND", number}, {"BWID", number}, {"BCOL", number},       {"BPRNT", quoted},  {"PRINT", quoted},
+      {"DELAY", twoColumns},               {"SHAKE", twoColumns},  {"CLR", number},    {"BORDER", number},
+      {"CRAWL", quoted}, {"TYPE", quoted},
+  };
+  for (const KeywordEntry& e : KeywordTable()) {
+    SCOPED_TRACE(std::string(e.keyword));
+    std::string line = CommandLineOf(e, "12");
+    EXPECT_EQ(Capitals(line).rfind(e.keyword, 0), 0u) << line;
+    EXPECT_EQ(ArgumentStart(e.written) + 2, int(line.size()) + 1) << "the argument at the cursor";
+    if (e.column == 0) continue;
+    if (e.keyword == "RUN") {
+      EXPECT_EQ(text(line, e.column), " 12") << "the command text keeps the blank before it";
+      continue;
+    }
+    auto form = std::find_if(std::begin(forms), std::end(forms), [&](const auto& f) { return f.first == e.keyword; });
+    ASSERT_NE(form, std::end(forms));
+    EXPECT_EQ(form->second(line, e.column), "12") << line;
+  }
+}
 
 TEST(InputEntry, OnTheLastLineWritesNothingBelow) {
   ShowDir dir;

@@ -42,6 +42,7 @@ bool DialogWrites(const MenuEntry& e, std::string& more, std::vector<std::string
       {ClrDialog, " Enter", {"CLR 1"}},
       {ColorEntry, " Enter", {"COLOR 31"}},
       {InputEntry, "", {"INPUT", "IF   GOTO :"}},
+      {LabelEntry, "", {":"}},
   };
   for (const Dialog& d : dialogs) {
     if (e.perform != d.perform) continue;
@@ -68,7 +69,7 @@ std::vector<Write> EveryWrite() {
       ++downs;
       std::string more;
       std::vector<std::string> lines;
-      if (!DialogWrites(e, more, lines)) lines = {std::string(e.writes)};
+      if (!DialogWrites(e, more, lines)) lines = {CommandLineOf(*e.writes, e.argument)};
       writes.push_back({std::string(e.text), feed + more, lines});
     }
   }

@@ -5,6 +5,7 @@
 #include "authoring/commands.h"
 #include "authoring/dialogs/cursor.h"
 #include "console/slices.h"
+#include "player/keyword_table.h"
 
 namespace pav {
 
@@ -34,9 +35,15 @@ constexpr MenuEntry kFileEntries[] = {
     {"Quit", false, QuitEntry, true},
 };
 
+// The script command an entry writes.
+constexpr MenuEntry Writes(std::string_view text, const KeywordEntry& command, std::string_view argument = {},
+                           bool quote = false) {
+  return {text, quote, nullptr, false, &command, argument};
+}
+
 constexpr MenuEntry kShowLoadEntries[] = {
     {"SHOW Command   Alt+S", false, ShowDialog},
-    {"OPEN ", false, nullptr, false, "OPEN", 6},
+    Writes("OPEN ", KeywordNamed("OPEN")),
     {"-"},
     {"LOAD Command   Alt+L", false, LoadDialog},
     {"-"},
@@ -45,36 +52,36 @@ constexpr MenuEntry kShowLoadEntries[] = {
 
 // Delay, Run and Shake wait for their argument; the others end the line.
 constexpr MenuEntry kEffectsEntries[] = {
-    {"Delay", false, nullptr, false, "Delay", 7},     {"Pause", false, nullptr, false, "Pause"},
-    {"Wait", false, nullptr, false, "Wait"},          {"Loop", false, nullptr, false, "Loop"},
-    {"Stop", false, nullptr, false, "Stop"},          {"Run", false, nullptr, false, "Run", 5},
-    {"Mouse On", false, nullptr, false, "Mouse On"},  {"Mouse Off", false, nullptr, false, "Mouse Off"},
-    {"Shake", false, nullptr, false, "Shake", 7},     {"Sound 1", false, nullptr, false, "Sound 1"},
-    {"Sound 2", false, nullptr, false, "Sound 2"},    {"Sound 3", false, nullptr, false, "Sound 3"},
-    {"Sound 4", false, nullptr, false, "Sound 4"},    {"Sound 5", false, nullptr, false, "Sound 5"},
+    Writes("Delay", KeywordNamed("DELAY")),         Writes("Pause", KeywordNamed("PAUSE")),
+    Writes("Wait", KeywordNamed("WAIT")),           Writes("Loop", KeywordNamed("LOOP")),
+    Writes("Stop", KeywordNamed("STOP")),           Writes("Run", KeywordNamed("RUN")),
+    Writes("Mouse On", KeywordNamed("MOUSE ON")),   Writes("Mouse Off", KeywordNamed("MOUSE OFF")),
+    Writes("Shake", KeywordNamed("SHAKE")),         Writes("Sound 1", KeywordNamed("SOUND"), "1"),
+    Writes("Sound 2", KeywordNamed("SOUND"), "2"),  Writes("Sound 3", KeywordNamed("SOUND"), "3"),
+    Writes("Sound 4", KeywordNamed("SOUND"), "4"),  Writes("Sound 5", KeywordNamed("SOUND"), "5"),
 };
 
 constexpr MenuEntry kScreenEntries[] = {
     {"COLOR", false, ColorEntry},
-    {"CLS", false, nullptr, false, "CLS"},
-    {"PAINT", false, nullptr, false, "PAINT", 7},
+    Writes("CLS", KeywordNamed("CLS")),
+    Writes("PAINT", KeywordNamed("PAINT")),
     {"-"},
-    {"BORDER", false, nullptr, false, "BORDER", 8},
-    {"BOX", false, nullptr, false, "BOX", 5},
+    Writes("BORDER", KeywordNamed("BORDER")),
+    Writes("BOX", KeywordNamed("BOX")),
     {"-"},
-    {"AT", false, nullptr, false, "AT", 4},
-    {"PRINT ", true, nullptr, false, "PRINT \"", 8},
-    {"CRAWL ", true, nullptr, false, "CRAWL \"", 8},
-    {"TYPE ", true, nullptr, false, "TYPE \"", 7},
-    {":LABEL", false, nullptr, false, ":", 2},
+    Writes("AT", KeywordNamed("AT")),
+    Writes("PRINT ", KeywordNamed("PRINT"), {}, true),
+    Writes("CRAWL ", KeywordNamed("CRAWL"), {}, true),
+    Writes("TYPE ", KeywordNamed("TYPE"), {}, true),
+    {":LABEL", false, LabelEntry},
     {"INPUT", false, InputEntry},
-    {"RETURN :", false, nullptr, false, "RETURN :", 9},
+    Writes("RETURN :", KeywordNamed("RETURN")),
 };
 
 constexpr MenuEntry kBigFontEntries[] = {
-    {"BCOL", false, nullptr, false, "BCOL", 6}, {"BCHR", false, nullptr, false, "BCHR", 6},
-    {"BWID", false, nullptr, false, "BWID", 6}, {"-"},
-    {"BAT", false, nullptr, false, "BAT", 5},   {"BPRNT ", true, nullptr, false, "BPRNT \"", 8},
+    Writes("BCOL", KeywordNamed("BCOL")), Writes("BCHR", KeywordNamed("BCHR")),
+    Writes("BWID", KeywordNamed("BWID")), {"-"},
+    Writes("BAT", KeywordNamed("BAT")),   Writes("BPRNT ", KeywordNamed("BPRNT"), {}, true),
 };
 
 constexpr PullDownMenu kMenus[] = {
@@ -105,8 +112,8 @@ DeskAction Perform(Desk& d, const PullDownMenu& menu, const MenuEntry& entry) {
   DeskAction action{DeskAction::NoKey};
   if (entry.perform) {
     action = entry.perform(d);
-  } else if (!entry.writes.empty()) {
-    action = WriteCommandLine(d, std::string(entry.writes), entry.cursorColumn);
+  } else if (entry.writes) {
+    action = WriteKeywordLine(d, *entry.writes, entry.argument);
   }
   if (menu.redrawAfterEntry) d.editorMode = kEditorRedraw;
   if (action.kind == DeskAction::Done) action.kind = DeskAction::NoKey;

@@ -9,19 +9,21 @@
 #include <string_view>
 
 #include "authoring/desk.h"
+#include "player/interpreter.h"
 
 namespace pav {
 
 // An entry either performs a command, or writes a script command into the
-// current line (writes), with the cursor at cursorColumn, or, when that is
-// 0, with Enter for the editor to go on with.
+// current line as its keyword table entry has it: with the cursor where
+// its argument goes, or, for a command without one or with the argument
+// the entry gives, with Enter for the editor to go on with.
 struct MenuEntry {
   std::string_view text;
-  bool quote = false;                // a double quote is appended to the text
+  bool quote = false;                      // a double quote is appended to the text
   DeskAction (*perform)(Desk&) = nullptr;  // the command, if any
-  bool afterClose = false;           // performed once the box is closed
-  std::string_view writes = {};
-  int cursorColumn = 0;
+  bool afterClose = false;                 // performed once the box is closed
+  const KeywordEntry* writes = nullptr;    // the script command it writes
+  std::string_view argument = {};          // written with it ("1" for Sound 1)
 };
 
 struct PullDownMenu {
