@@ -4,7 +4,8 @@
 // puts pavply --check's findings into the quickfix list; the TextMate
 // grammar parses, its expressions compile, and its first matching rule
 // gives each kind of line its scope.  Both name exactly the keywords of
-// the player's table.
+// the player's table: their keyword lists are made from it, and written
+// again with PAV_REGENERATE=1.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "player/interpreter.h"
+#include "tests/file_part_testing.h"
 #include "tests/shell_testing.h"
 
 namespace pav {
@@ -51,6 +53,25 @@ std::vector<std::string> VimAlternatives(const std::string& line, const std::str
     if (bar == std::string::npos) return words;
     at = bar + 2;
   }
+}
+
+std::string Alternatives(const std::vector<std::string>& words, const std::string& bar) {
+  std::string joined;
+  for (const std::string& w : words) joined += (joined.empty() ? "" : bar) + w;
+  return joined;
+}
+
+// The keyword lists of both files, in the table's order: every command,
+// and for the lines not in column 1 a label's colon and IF too.
+TEST(EditorFiles, KeywordListsAreMadeFromTheTable) {
+  using filepart::ExpectFilePart;
+  const std::string vim = (kEditors / "vim" / "syntax" / "pavolin.vim").string();
+  const std::string grammar = (kEditors / "vscode" / "syntaxes" / "pavolin.tmLanguage.json").string();
+  const std::vector<std::string> words = TableKeywords();
+  ExpectFilePart(vim, "syn match pavolinCommand /^\\%(", "\\)/", Alternatives(words, "\\|"));
+  ExpectFilePart(vim, "syn match pavolinIndented /^\\s\\+\\%(", "\\)", ":\\|IF\\|" + Alternatives(words, "\\|"));
+  ExpectFilePart(grammar, "\"begin\": \"^(?i:(", "))", Alternatives(words, "|"));
+  ExpectFilePart(grammar, "\"match\": \"^[ \\\\t]+(?i:(", "))", "?::|IF|" + Alternatives(words, "|"));
 }
 
 TEST(EditorFiles, VimSyntaxNamesTheKeywordTable) {

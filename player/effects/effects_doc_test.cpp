@@ -4,12 +4,10 @@
 // With PAV_REGENERATE=1 the test writes it into the file instead.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "player/effects/effects.h"
+#include "tests/file_part_testing.h"
 
 namespace pav {
 namespace {
@@ -32,23 +30,7 @@ std::string EffectTableMarkdown() {
 }
 
 TEST(EffectDocs, TableFollowsTheEffectTable) {
-  const std::string path = std::string(PAV_SOURCE_DIR) + "/docs/effects.md";
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string doc = text.str();
-  size_t begin = doc.find(kBegin), end = doc.find(kEnd);
-  ASSERT_NE(begin, std::string::npos) << path;
-  ASSERT_NE(end, std::string::npos) << path;
-  begin += std::string(kBegin).size();
-  std::string want = EffectTableMarkdown();
-  if (std::getenv("PAV_REGENERATE")) {
-    doc.replace(begin, end - begin, want);
-    std::ofstream(path, std::ios::binary) << doc;
-    return;
-  }
-  EXPECT_EQ(doc.substr(begin, end - begin), want)
-      << "docs/effects.md: run with PAV_REGENERATE=1 to write the table again";
+  filepart::ExpectFilePart(std::string(PAV_SOURCE_DIR) + "/docs/effects.md", kBegin, kEnd, EffectTableMarkdown());
 }
 
 }  // namespace
