@@ -65,8 +65,6 @@ DeskAction SaveAndRun(Desk& d);
 DeskAction LibraryProgram(Desk& d);
 DeskAction Packager(Desk& d);
 DeskAction CommandShell(Desk& d);
-// A name as one word of a command line for the command interpreter.
-std::string QuoteForInterpreter(const std::string& name);
 // The program's argument vector with the names after it ("--" before
 // them when one begins with '-', so that none is taken for an option).
 std::vector<std::string> ProgramAndNames(const std::string& program, const std::vector<std::string>& names);

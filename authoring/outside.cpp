@@ -22,6 +22,7 @@
 #include "authoring/recovery.h"
 #include "console/slices.h"
 #include "machine/new_files.h"
+#include "machine/shell_quote.h"
 
 namespace pav {
 
@@ -80,12 +81,6 @@ void Teletype(Console& con, const std::string& text) {
 }
 
 }  // namespace
-
-std::string QuoteForInterpreter(const std::string& name) {
-  std::string quoted = "'";
-  for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 std::string PackagerDefault(const std::string& scriptName) {
   std::string name = TrimTrailingBlanks(scriptName);
@@ -188,7 +183,7 @@ DeskAction CommandShell(Desk& d) {
   // The message is also the session's first line where the interpreter's
   // own terminal is the one the user sees.
   bool started = RunChildProgram(d, InterpreterLine("printf '%s\\n' 'Type EXIT to return to Pavodesk'; " +
-                                                    QuoteForInterpreter(InteractiveInterpreter())));
+                                                    ShellQuote(InteractiveInterpreter())));
   RedrawAll(d, started, "the interpreter");
   return {};
 }

@@ -11,6 +11,7 @@
 #include "authoring/desk_testing.h"
 #include "frontends/screen_text_testing.h"
 #include "frontends/terminal/tmux_harness.h"
+#include "machine/shell_quote.h"
 
 namespace pav {
 namespace {
@@ -297,10 +298,10 @@ TEST(OutsidePrograms, AnEditedCommandTailIsSplitIntoWords) {
 }
 
 TEST(OutsidePrograms, NamesAreQuotedForTheInterpreter) {
-  EXPECT_EQ(QuoteForInterpreter("A.SPT"), "'A.SPT'");
-  EXPECT_EQ(QuoteForInterpreter("my show.spt"), "'my show.spt'");
-  EXPECT_EQ(QuoteForInterpreter("it's;rm -rf x"), "'it'\\''s;rm -rf x'");
-  EXPECT_EQ(QuoteForInterpreter("$(x) `y`"), "'$(x) `y`'");
+  EXPECT_EQ(ShellQuote("A.SPT"), "'A.SPT'");
+  EXPECT_EQ(ShellQuote("my show.spt"), "'my show.spt'");
+  EXPECT_EQ(ShellQuote("it's;rm -rf x"), "'it'\\''s;rm -rf x'");
+  EXPECT_EQ(ShellQuote("$(x) `y`"), "'$(x) `y`'");
 }
 
 }  // namespace

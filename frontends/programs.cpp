@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "machine/posix_files.h"
+#include "machine/shell_quote.h"
 
 namespace pav {
 
@@ -33,18 +34,6 @@ std::string FindIn(const FileSystem& host, const std::string& dir, const std::st
     if (DosNamesEqual(entry, name) && IsExecutableFile(host, Join(dir, entry))) return Join(dir, entry);
   }
   return "";
-}
-
-std::string ShellQuote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'') {
-      q += "'\\''";
-    } else {
-      q += c;
-    }
-  }
-  return q + "'";
 }
 
 }  // namespace

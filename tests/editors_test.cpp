@@ -169,11 +169,7 @@ print(" ".join(matcher.match("dir/SHOW.SPT:12: warning: it waits 12 seconds").gr
   const char* samples[] = {"LOAD TITLE.SCR 12", "print \"Hi\"", ":MENU", "RETURN :MENU", "IF A :MENU",
                            "  CLS", "' a comment", "REM LOAD X.SCR 1"};
   std::string command = "python3 -c '" + std::string(program) + "' '" + (kEditors / "vscode").string() + "'";
-  for (const char* s : samples) {
-    std::string quoted;
-    for (const char* p = s; *p; ++p) quoted += *p == '\'' ? std::string("'\\''") : std::string(1, *p);
-    command += " '" + quoted + "'";
-  }
+  for (const char* s : samples) command += " " + Quote(s);
   Output python = RunShell(command + " 2>&1");
   ASSERT_EQ(python.status, 0) << python.text;
   std::string keywords;

@@ -13,7 +13,10 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "machine/shell_quote.h"
 
 namespace pav::shelltest {
 
@@ -34,12 +37,8 @@ inline Output RunShell(const std::string& command) {
   return out;
 }
 
-// TEXT as one word of a shell command.
-inline std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+// TEXT as one word of a shell command (the tests' name for ShellQuote).
+inline std::string Quote(std::string_view text) { return ShellQuote(text); }
 
 inline bool Have(const std::string& program) {
   return RunShell("command -v " + Quote(program) + " >/dev/null 2>&1").status == 0;

@@ -16,7 +16,10 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
+
+#include "machine/shell_quote.h"
 
 namespace pav::tmuxtest {
 
@@ -32,11 +35,8 @@ inline std::string Shell(const std::string& command) {
   return out;
 }
 
-inline std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+// A text as one word of a shell's line (the tests' name for ShellQuote).
+inline std::string Quote(std::string_view text) { return ShellQuote(text); }
 
 inline bool HaveTmux() { return Shell("command -v tmux 2>/dev/null").find("tmux") != std::string::npos; }
 
