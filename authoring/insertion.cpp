@@ -82,10 +82,16 @@ DeskAction ClrDialog(Desk& d) {
   return EndWithLine(d);
 }
 
-int ArgumentStart(std::string_view written) {
-  bool opened = !written.empty() && (written.back() == '"' || written.back() == ':');
-  return int(written.size()) + (opened ? 1 : 2);
+namespace {
+
+// The text ends with the quote or the colon that opens its argument.
+bool OpensArgument(std::string_view written) {
+  return !written.empty() && (written.back() == '"' || written.back() == ':');
 }
+
+}  // namespace
+
+int ArgumentStart(std::string_view written) { return int(written.size()) + (OpensArgument(written) ? 1 : 2); }
 
 std::string CommandLineOf(const KeywordEntry& command, std::string_view argument) {
   std::string line(command.written);
@@ -103,8 +109,7 @@ DeskAction WriteCommandLine(Desk& d, const std::string& text, int cursorColumn) 
 }
 
 DeskAction WriteKeywordLine(Desk& d, const KeywordEntry& command, std::string_view argument) {
-  bool opened = ArgumentStart(command.written) == int(command.written.size()) + 1;
-  bool takesOne = command.column > 0 || command.numbers > 0 || opened;
+  bool takesOne = command.column > 0 || command.numbers > 0 || OpensArgument(command.written);
   int cursor = takesOne && argument.empty() ? ArgumentStart(command.written) : 0;
   return WriteCommandLine(d, CommandLineOf(command, argument), cursor);
 }
