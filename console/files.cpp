@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// File queries through DOS find-first and the DOS handle calls.  Names of
-// 0 or more than 64 characters match nothing; errors give the negative
-// answer and are never shown.
+// File queries through DOS find-first and the DOS handle calls.  An empty
+// name, or one longer than the host's longest path, matches nothing; errors
+// give the negative answer and are never shown.
 #include "console/console.h"
 
 namespace pav {
@@ -10,27 +10,23 @@ namespace {
 
 constexpr uint8_t kFileMask = 0x27;  // read-only, hidden, system, archive
 
-bool UsableName(std::string_view name) {
-  return !name.empty() && name.size() <= 64 && name.find('\0') == std::string_view::npos;
-}
-
 }  // namespace
 
 int16_t FileExists(Console& con, std::string_view name) {
-  if (!UsableName(name)) return 0;
+  if (!UsableDosName(name)) return 0;
   DosFindRecord rec;
   return DosFindFirst(con.m->dos, std::string(name), kFileMask, rec) ? -1 : 0;
 }
 
 int32_t FileSize(Console& con, std::string_view name) {
-  if (!UsableName(name)) return -1;
+  if (!UsableDosName(name)) return -1;
   DosFindRecord rec;
   if (!DosFindFirst(con.m->dos, std::string(name), kFileMask, rec)) return -1;
   return int32_t(rec.size);
 }
 
 long LoadFileBody(Console& con, std::string_view name, std::span<uint8_t> dst) {
-  if (!UsableName(name)) return -1;
+  if (!UsableDosName(name)) return -1;
   Machine& m = *con.m;
   int h = DosOpen(m.dos, std::string(name), DosOpenMode::Read);
   if (h < 0) return -1;
@@ -49,7 +45,7 @@ long LoadFileBody(Console& con, std::string_view name, std::span<uint8_t> dst) {
 
 void NoteUnusableFile(Console& con, std::string_view name) {
   Machine& m = *con.m;
-  if (!UsableName(name) || !m.dos.files) return;
+  if (!UsableDosName(name) || !m.dos.files) return;
   FileFacts facts = m.dos.files->Facts(ResolveDosName(*m.dos.files, std::string(name)));
   std::string why;
   if (facts.kind == FileKind::Directory) why = "it is a directory";

@@ -28,7 +28,7 @@ void DecodeScreenFile(std::span<const uint8_t> bytes, std::span<uint16_t> slot) 
 }
 
 bool ReadScreenFile(Console& con, std::string_view name, std::span<uint16_t> slot) {
-  if (name.empty() || name.size() > 64) return false;
+  if (!UsableDosName(name)) return false;
   Machine& m = *con.m;
   int h = DosOpen(m.dos, std::string(name), DosOpenMode::Read);
   if (h < 0) return false;

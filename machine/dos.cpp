@@ -155,6 +155,10 @@ int OpenWith(Dos& dos, const std::string& name, FileAccess access) {
 
 }  // namespace
 
+bool UsableDosName(std::string_view name) {
+  return !name.empty() && name.size() <= kLongestPath && name.find('\0') == std::string_view::npos;
+}
+
 bool DosNamesEqual(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {

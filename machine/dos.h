@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/files.h"
@@ -57,6 +58,10 @@ struct Dos {
 // existing component case-insensitively.  A component that does not exist
 // keeps the spelling given (so a new file gets the name as given).
 std::string ResolveDosName(const FileSystem& files, const std::string& name);
+
+// A name a file query may match: not empty, no NUL inside, and no longer
+// than the host's longest path.
+bool UsableDosName(std::string_view name);
 
 // Two name components are the same DOS name (letters compared without
 // regard to case).

@@ -108,7 +108,7 @@ TEST_P(DosNames, FileQueriesGiveTheirNegativeAnswers) {
   Console con = MakeConsole(m);
   EXPECT_EQ(FileExists(con, "shows\\menu.spt"), -1);
   EXPECT_EQ(FileExists(con, ""), 0);
-  EXPECT_EQ(FileExists(con, std::string(65, 'A')), 0) << "over 64 characters";
+  EXPECT_EQ(FileExists(con, std::string(kLongestPath + 1, 'A')), 0) << "longer than the host takes";
   EXPECT_EQ(FileExists(con, "SHOWS\\*.XYZ"), 0);
   EXPECT_EQ(FileSize(con, "SHOWS\\TITLE.SCR"), 4007);
   EXPECT_EQ(FileSize(con, "MISSING"), -1);
@@ -238,6 +238,35 @@ TEST_P(DosNames, TheWorkDirIsTheFileSystems) {
   DosFindRecord rec;
   EXPECT_FALSE(DosFindFirst(none, "*.*", 0x37, rec)) << "no file system: nothing found";
   EXPECT_EQ(DosOpen(none, "SHOWS\\MENU.SPT", DosOpenMode::Read), -1);
+}
+
+// A show in a deep directory plays by its path: the file queries and the
+// screen files take names as long as the host's paths (here over 300
+// characters), where the PC took 64.
+TEST_P(DosNames, NamesAsLongAsTheHostsPathsAreFound) {
+  std::string deep = "Shows";
+  for (int i = 0; i < 6; ++i) {
+    deep += "/" + std::string(49, char('a' + i));
+    if (memory) {
+      memory->MakeDirectory(deep);
+    } else {
+      fs::create_directory(dir / deep);
+    }
+  }
+  Write(deep + "/Title.scr", std::string(4007, 'x'));
+  std::string name = (OnDisk() ? dir.string() + "/" : std::string("/home/show/")) + deep + "/TITLE.SCR";
+  ASSERT_GT(name.size(), 300u);
+  Machine m;
+  m.dos.files = files.get();
+  Console con = MakeConsole(m);
+  EXPECT_EQ(FileExists(con, name), -1);
+  EXPECT_EQ(FileSize(con, name), 4007);
+  std::vector<uint8_t> body(10);
+  EXPECT_EQ(LoadFileBody(con, name, body), 10);
+  std::vector<uint16_t> slot(2000, 0);
+  EXPECT_TRUE(ReadScreenFile(con, name, slot));
+  EXPECT_EQ(slot[0], 0x7878);
+  EXPECT_EQ(FileExists(con, ""), 0) << "an empty name matches nothing";
 }
 
 using ScreenFiles = DosFixture;

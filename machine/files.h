@@ -14,12 +14,21 @@
 // "." and ".." components mean what they mean on POSIX.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace pav {
+
+// The longest path the host takes, its terminating NUL not counted; the
+// PC's 64 characters would keep a show in a deep directory from playing.
+#ifdef PATH_MAX
+inline constexpr size_t kLongestPath = PATH_MAX - 1;
+#else
+inline constexpr size_t kLongestPath = 4095;
+#endif
 
 // Other: a pipe, a device or a socket.  No file of a disk: the DOS layer
 // neither finds nor opens one (an open of a pipe could block for ever).

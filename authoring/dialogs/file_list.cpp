@@ -20,10 +20,6 @@ constexpr int kListRow = 5, kListColumn = 28, kListBottom = 20;
 constexpr int kWidestList = 80 - kListColumn - 5;
 constexpr char kCutMark = char(175);
 
-bool UsablePattern(const std::string& pattern) {
-  return !pattern.empty() && pattern.find('\0') == std::string::npos;
-}
-
 // a before b: byte by byte over the shorter, then the shorter first.
 bool Before(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
@@ -61,7 +57,7 @@ bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::st
 }  // namespace
 
 int FileCount(Console& con, const std::string& pattern) {
-  if (!UsablePattern(pattern)) return 0;
+  if (!UsableDosName(pattern)) return 0;
   DosFindRecord rec;
   int n = 0;
   for (bool found = DosFindFirst(con.m->dos, pattern, kFileMask, rec); found;
@@ -72,7 +68,7 @@ int FileCount(Console& con, const std::string& pattern) {
 }
 
 void FileNames(Console& con, std::vector<std::string>& list) {
-  if (list.empty() || !UsablePattern(list[0])) return;
+  if (list.empty() || !UsableDosName(list[0])) return;
   DosFindRecord rec;
   size_t k = 1;
   for (bool found = DosFindFirst(con.m->dos, list[0], kFileMask, rec); found && k < list.size();
