@@ -19,22 +19,17 @@ void Put32(std::string& out, uint32_t v) {
   Put16(out, v >> 16);
 }
 
-bool WriteHeader(WavFile& w) {
-  uint32_t data = uint32_t(w.samples * 2);
-  std::string h = "RIFF";
-  Put32(h, 36 + data);
-  h += "WAVEfmt ";
-  Put32(h, 16);
-  Put16(h, 1);  // PCM
-  Put16(h, 1);  // mono
-  Put32(h, uint32_t(w.rate));
-  Put32(h, uint32_t(w.rate * 2));
-  Put16(h, 2);   // bytes per frame
-  Put16(h, 16);  // bits per sample
-  h += "data";
-  Put32(h, data);
-  return w.file->Write(h);
+void Put64(std::string& out, uint64_t v) {
+  Put32(out, uint32_t(v & 0xFFFFFFFFu));
+  Put32(out, uint32_t(v >> 32));
 }
+
+constexpr uint32_t kDs64Bytes = 28;  // RIFF size, data size, sample count, an empty table
+constexpr uint32_t kFormatBytes = 16;
+// Everything before the samples, less the first 8 bytes ("RIFF" and its size).
+constexpr uint64_t kHeaderAfterSize = 4 + (8 + kDs64Bytes) + (8 + kFormatBytes) + 8;
+
+bool WriteHeader(WavFile& w) { return w.file->Write(WavHeader(w)); }
 
 // Renders the voice up to sample `until` into the file.
 void RenderUpTo(WavRecorder& r, int64_t until) {
@@ -48,6 +43,32 @@ void RenderUpTo(WavRecorder& r, int64_t until) {
 }
 
 }  // namespace
+
+std::string WavHeader(const WavFile& w) {
+  const uint64_t data = uint64_t(w.samples) * 2;
+  const uint64_t riff = kHeaderAfterSize + data;
+  const bool wide = riff > w.riffLimit;
+  std::string h = wide ? "RF64" : "RIFF";
+  Put32(h, wide ? 0xFFFFFFFFu : uint32_t(riff));
+  h += "WAVE";
+  h += wide ? "ds64" : "JUNK";
+  Put32(h, kDs64Bytes);
+  Put64(h, wide ? riff : 0);
+  Put64(h, wide ? data : 0);
+  Put64(h, wide ? uint64_t(w.samples) : 0);
+  Put32(h, 0);
+  h += "fmt ";
+  Put32(h, kFormatBytes);
+  Put16(h, 1);  // PCM
+  Put16(h, 1);  // mono
+  Put32(h, uint32_t(w.rate));
+  Put32(h, uint32_t(w.rate * 2));
+  Put16(h, 2);   // bytes per frame
+  Put16(h, 16);  // bits per sample
+  h += "data";
+  Put32(h, wide ? 0xFFFFFFFFu : uint32_t(data));
+  return h;
+}
 
 bool OpenWav(WavFile& w, const std::string& path, int rate, const InputCheck& inputs) {
   w.file = std::make_unique<OutputFile>();

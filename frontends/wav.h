@@ -2,7 +2,12 @@
 // WAV files of what the speaker played.
 //
 // A WavFile is a 16-bit mono PCM file being written: the header goes out
-// first with zero sizes and is completed when the file is closed.  The
+// first with zero sizes and is completed when the file is closed.  A RIFF
+// file's sizes are 32-bit, so a recording past 4 GiB (about 13.5 hours)
+// would wrap them: the header holds a JUNK chunk the size of an RF64
+// "ds64" chunk, and a file that has grown past the limit is closed as RF64
+// (the EBU's 64-bit WAV, which players and converters read), its 64-bit
+// sizes in that chunk; a smaller one stays a plain WAV.  The
 // recorder follows the machine's speaker through its change listeners and
 // places each change at the sample of its machine time (cycles since the
 // run began), so a headless run records at virtual time and a real
@@ -26,7 +31,14 @@ struct WavFile {
   int rate = kAudioRate;
   int64_t samples = 0;
   std::string error;  // why the close failed
+  // The largest size a RIFF size field holds; a file whose sizes pass it
+  // is closed as RF64 (a test gives a small one).
+  uint64_t riffLimit = 0xFFFFFFFFu;
 };
+
+// The header of a file with that many samples: RIFF with a JUNK chunk, or
+// RF64 with its ds64 chunk once the sizes pass riffLimit.
+std::string WavHeader(const WavFile& w);
 
 // Opens the file and writes a header; false when it cannot be written.
 bool OpenWav(WavFile& w, const std::string& path, int rate, const InputCheck& inputs = {});

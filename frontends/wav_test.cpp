@@ -33,21 +33,40 @@ uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
   return v;
 }
 
-// Reads the simple files we write: RIFF, fmt at 12, data at 36.
+uint64_t Le64(const std::vector<uint8_t>& b, size_t at) { return Le(b, at, 4) | (uint64_t(Le(b, at + 4, 4)) << 32); }
+
+// Reads a 16-bit PCM WAV chunk by chunk, as a player does: RIFF with its
+// 32-bit sizes, or RF64 whose sizes are the ds64 chunk's.  Every size must
+// be the one the file has.
 bool ReadWav(const std::string& path, WavData& out) {
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
-  if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
-      std::string(b.begin() + 8, b.begin() + 16) != "WAVEfmt " ||
-      std::string(b.begin() + 36, b.begin() + 40) != "data") {
-    return false;
+  if (b.size() < 12 || std::string(b.begin() + 8, b.begin() + 12) != "WAVE") return false;
+  std::string kind(b.begin(), b.begin() + 4);
+  if (kind != "RIFF" && kind != "RF64") return false;
+  uint64_t riff = Le(b, 4, 4), data = 0;
+  bool wide = kind == "RF64", formatSeen = false;
+  for (size_t at = 12; at + 8 <= b.size();) {
+    std::string id(b.begin() + long(at), b.begin() + long(at) + 4);
+    uint64_t size = Le(b, at + 4, 4);
+    if (id == "ds64" && wide) {
+      riff = Le64(b, at + 8);
+      data = Le64(b, at + 16);
+    } else if (id == "fmt ") {
+      formatSeen = true;
+      out.channels = int(Le(b, at + 10, 2));
+      out.rate = int(Le(b, at + 12, 4));
+      out.bits = int(Le(b, at + 22, 2));
+    } else if (id == "data") {
+      if (wide && size != 0xFFFFFFFFu) return false;
+      if (!wide) data = size;
+      if (!formatSeen || riff != b.size() - 8 || data != b.size() - at - 8) return false;
+      for (size_t i = at + 8; i + 1 < b.size(); i += 2) out.samples.push_back(int16_t(Le(b, i, 2)));
+      return true;
+    }
+    at += 8 + size + (size & 1);
   }
-  if (Le(b, 4, 4) != b.size() - 8 || Le(b, 40, 4) != b.size() - 44) return false;
-  out.channels = int(Le(b, 22, 2));
-  out.rate = int(Le(b, 24, 4));
-  out.bits = int(Le(b, 34, 2));
-  for (size_t i = 44; i + 1 < b.size(); i += 2) out.samples.push_back(int16_t(Le(b, i, 2)));
-  return true;
+  return false;
 }
 
 struct WavFixture : ::testing::Test {
@@ -75,6 +94,42 @@ TEST_F(WavFileTest, HeaderDescribesSixteenBitMonoAndTheSizes) {
   EXPECT_EQ(d.bits, 16);
   EXPECT_EQ(d.samples, s);
   EXPECT_FALSE(OpenWav(w, Path("missing/dir/a.wav"), 22050));
+}
+
+// Past the 32-bit sizes of RIFF the file is RF64, its sizes in the ds64
+// chunk; up to them it stays a plain WAV.  The limit is the test's, so that
+// no test writes 4 GiB.
+TEST_F(WavFileTest, AFilePastTheRiffSizesIsWrittenAsRf64) {
+  const std::vector<int16_t> samples = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const uint64_t riffSize = 72 + 2 * samples.size();  // what the file holds after "RIFF" and its size
+  const struct {
+    uint64_t limit;
+    const char* kind;
+  } cases[] = {{0xFFFFFFFFu, "RIFF"}, {riffSize, "RIFF"}, {riffSize - 1, "RF64"}, {16, "RF64"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    WavFile w;
+    w.riffLimit = c.limit;
+    ASSERT_TRUE(OpenWav(w, Path("long.wav"), 22050));
+    WriteWav(w, samples);
+    ASSERT_TRUE(CloseWav(w));
+    std::ifstream in(Path("long.wav"), std::ios::binary);
+    std::string kind(4, ' ');
+    in.read(kind.data(), 4);
+    EXPECT_EQ(kind, c.kind);
+    WavData d;
+    ASSERT_TRUE(ReadWav(Path("long.wav"), d));
+    EXPECT_EQ(d.samples, samples);
+    EXPECT_EQ(d.rate, 22050);
+  }
+  WavFile huge;
+  huge.samples = int64_t(3) << 31;  // 12 GiB of samples: every size is 64-bit
+  std::string h = WavHeader(huge);
+  std::vector<uint8_t> b(h.begin(), h.end());
+  EXPECT_EQ(std::string(h, 0, 4), "RF64");
+  EXPECT_EQ(Le64(b, 20), 72 + (uint64_t(3) << 32)) << "the RIFF size";
+  EXPECT_EQ(Le64(b, 28), uint64_t(3) << 32) << "the data size";
+  EXPECT_EQ(Le64(b, 36), uint64_t(3) << 31) << "the samples";
 }
 
 // The chime of SOUND 1: 659, 523, 659, 523 Hz for one tick each, at the

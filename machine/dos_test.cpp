@@ -280,6 +280,15 @@ TEST_P(ScreenFiles, LengthFieldAndShortFilesDecideWhatIsRead) {
   EXPECT_EQ(file[0], 0xFD);
   EXPECT_EQ(file[2], 0xB8);
   EXPECT_EQ(file[5] | (file[6] << 8), 4000);
+  // A capture of a taller screen: the 16-bit length field says what
+  // follows, and a screen too tall for it is cut at whole rows, never
+  // wrapped.
+  for (int rows : {25, 50, 409, 410, 1000}) {
+    std::vector<uint8_t> tall = EncodeScreenFileRows(std::vector<uint16_t>(size_t(rows) * 80, 0x0741), rows, 0xB800);
+    size_t length = size_t(tall[5] | (tall[6] << 8));
+    EXPECT_EQ(length, size_t(std::min(rows, 0xFFFF / 160)) * 160) << rows;
+    EXPECT_EQ(tall.size(), 7 + length) << rows;
+  }
 
   struct Case {
     const char* what;
