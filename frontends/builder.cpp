@@ -22,6 +22,7 @@
 #include "frontends/record.h"
 #include "frontends/run_inputs.h"
 #include "frontends/sinks.h"
+#include "frontends/stop_signals.h"
 #include "frontends/wav.h"
 #include "machine/escaped_text.h"
 #include "machine/posix_files.h"
@@ -144,11 +145,14 @@ bool OpenSinks(const CommonOptions& o, BuiltMachine& b, std::string& error) {
   if (b.soundLog) LogSoundTo(m, *b.soundLog);
   b.wavPath = HostPath(files, o.wav);
   if (!o.wav.empty() && !(b.wav = StartWavRecorder(m, b.wavPath, error, inputs))) return false;
-  b.dumpPath = HostPath(files, o.dump);
-  // Written at the end, but refused now when it names a file known now.
-  if (std::string input = InputAt(*b.inputs, b.dumpPath); !b.dumpPath.empty() && !input.empty()) {
-    error = "cannot write " + b.dumpPath + ": " + InputReason(input);
-    return false;
+  if (!o.dump.empty()) {
+    // Written at the end, but made now (and refused now when it names a
+    // file known now, again at the end when the run has read it since).
+    b.dump = std::make_unique<OutputFile>();
+    if (!b.dump->Open(HostPath(files, o.dump), inputs)) {
+      error = b.dump->error();
+      return false;
+    }
   }
   return true;
 }
@@ -157,6 +161,7 @@ bool OpenSinks(const CommonOptions& o, BuiltMachine& b, std::string& error) {
 
 int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine& b,
                  std::string& error) {
+  b.stopSignals = std::make_unique<StopSignalHold>();
   b.machine = std::make_unique<Machine>();
   b.program = ProgramName(setup.programPath);
   b.failures = std::make_shared<std::vector<std::string>>();
@@ -246,9 +251,8 @@ void FinishRecords(BuiltMachine& b) {
   if (b.trace && !b.trace->Close(error)) failures.push_back(error);
   if (b.soundLog && !b.soundLog->Close(error)) failures.push_back(error);
   DosCloseAll(m.dos);
-  if (!b.dumpPath.empty() && !WriteScreenDump(m, b.dumpPath, error, CheckAgainst(b.inputs))) {
-    failures.push_back(error);
-  }
+  if (b.dump && !WriteScreenDump(m, *b.dump, error)) failures.push_back(error);
+  b.dump.reset();
 }
 
 }  // namespace
@@ -271,6 +275,7 @@ int RunBuiltMachine(BuiltMachine& b, const ProgramBody& body) {
   b.headless = nullptr;
   b.host.reset();  // gives the terminal back before anything more is printed
   FinishRecords(b);
+  if (int sig = TakeStopSignal()) status = MostSeriousStatus(status, 128 + sig);
   // Notes and failures name the show's files: their control characters
   // are shown, not sent to the terminal.
   if (!ending.empty()) std::cerr << b.program << ": " << ending << "\n";
@@ -278,9 +283,25 @@ int RunBuiltMachine(BuiltMachine& b, const ProgramBody& body) {
   for (const std::string& failure : *b.failures) {
     std::cerr << b.program << ": " << EscapeControls(failure) << "\n";
   }
-  if (!b.failures->empty() && status == 0) status = 1;
+  if (!b.failures->empty()) status = MostSeriousStatus(status, 1);
   return status;
 }
+
+namespace {
+
+int Seriousness(int status) {
+  switch (status) {
+    case 0: return 0;
+    case 3: return 1;
+    case 4: return 2;
+    case 2: return 5;
+    default: return status > 128 ? 3 : 4;  // 1 and anything unknown are errors
+  }
+}
+
+}  // namespace
+
+int MostSeriousStatus(int a, int b) { return Seriousness(b) > Seriousness(a) ? b : a; }
 
 HeadlessRun RunHeadless(const HeadlessConfig& config, const ProgramBody& body) {
   CommonOptions o;

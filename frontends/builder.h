@@ -29,6 +29,8 @@
 namespace pav {
 
 class FileLineSink;
+class OutputFile;
+class StopSignalHold;
 class WakeSource;
 struct RunInputs;
 class HeadlessHost;
@@ -62,14 +64,18 @@ struct MachineSetup {
 // A machine built from the options and what its run writes to.  Only the
 // machine is for the caller to look at; the rest belongs to the run.
 struct BuiltMachine {
+  // Held from the build to the end (declared first, so it goes last): a
+  // stop signal ends the run through its normal ending.
+  std::unique_ptr<StopSignalHold> stopSignals;
   std::unique_ptr<Machine> machine;
   std::unique_ptr<FileSystem> ownFiles;  // when the set-up gave none
   std::unique_ptr<Host> host;
   HeadlessHost* headless = nullptr;      // the host, when it is headless
   std::unique_ptr<FileLineSink> trace, soundLog;
+  std::unique_ptr<OutputFile> dump;  // made at the start, written at the end
   std::shared_ptr<WavRecorder> wav;
   std::unique_ptr<SoundForParent> parentSound;  // a parent's RUN line started this program
-  std::string dumpPath, wavPath;
+  std::string wavPath;
   std::shared_ptr<RunInputs> inputs;  // which the records never replace
   std::string program;  // the name messages start with
   // Files the run could not write, each with its reason.
@@ -82,20 +88,28 @@ struct BuiltMachine {
 
 // 0 when the machine is ready; 2 with the message in error when an option
 // is wrong, a file it names is missing or a file the run writes cannot be
-// made; 1 when a file it names is there but cannot be read (a directory, a
-// pipe, no permission).  The machine is made (and reset for the adapter) in
+// made (any of them, --dump too: each is made before the run starts); 1
+// when a file it names is there but cannot be read (a directory, a pipe,
+// no permission).  The machine is made (and reset for the adapter) in
 // every case.
 int BuildMachine(const CommonOptions& options, const MachineSetup& setup, BuiltMachine& out,
                  std::string& error);
 
 // Runs the body on the built machine and ends the run: the host gives the
 // display back, the records are completed and --dump is written, in every
-// case.  Then stderr says why a headless run ended with status 3 or 4,
-// what the run could not use (Machine::notes) and what it could not write.
-// The exit status: the body's, or that of the RunEnded that ended it (1
-// with a message for any other exception); a file that could not be
-// written makes a 0 into 1.
+// case (a stop signal too ends the run this way).  Then stderr says why a
+// headless run ended with status 3 or 4, what the run could not use
+// (Machine::notes) and what it could not write.  The exit status: the
+// body's, or that of the RunEnded that ended it (1 with a message for any
+// other exception), or 128 + N for a stop signal that came while the run
+// was being ended; a file that could not be written makes it 1 whatever
+// it was (MostSeriousStatus).
 int RunBuiltMachine(BuiltMachine& built, const ProgramBody& body);
+
+// Of two endings, the one a caller must hear of: 2 (bad command line), then
+// 1 (an error: an error stop, a file not written), then 128 + N (a stop
+// signal), then 4 (the time limit), then 3 (the feed ran out), then 0.
+int MostSeriousStatus(int a, int b);
 
 // --- for tests ---------------------------------------------------------------
 

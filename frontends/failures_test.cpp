@@ -158,6 +158,46 @@ TEST_F(Failures, AWriteThatFailsIsAnErrorAndLeavesNoFile) {
   }
 }
 
+// The most serious ending wins: a file that could not be written is
+// status 1 even when the run ended at the time limit (4) or with the feed
+// run out (3), where it would otherwise go unseen.
+TEST_F(Failures, AFailedOutputIsNeverHiddenBehindTheFeedOrTheTimeLimit) {
+  const struct {
+    const char* what;
+    std::vector<std::string> ending;
+  } cases[] = {{"the time limit", {"--max-ticks=2000"}}, {"the feed run out", {"--keys=+10 snap:snap.scr"}}};
+  for (const auto& c : cases) {
+    for (const char* record : {"--record=full.gif", "--wav=full.wav", "--trace=full.txt"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + record);
+      std::vector<std::string> args = {Program("pavply"), "--display=headless", "--no-title", record};
+      args.insert(args.end(), c.ending.begin(), c.ending.end());
+      args.push_back("S.SPT");
+      Ran ran = RunIn(dir, args, 256);
+      EXPECT_EQ(ran.status, 1) << ran.err;
+      EXPECT_NE(ran.err.find("File too large"), std::string::npos) << ran.err;
+      fs::remove(dir / "snap.scr");
+      EXPECT_EQ(Leftovers(dir), std::vector<std::string>{});
+    }
+  }
+}
+
+// A file the run is to write that cannot be made is a bad command line,
+// whichever option names it, and the run does not start.
+TEST_F(Failures, AnOutputThatCannotBeMadeIsStatusTwoForEveryOption) {
+  for (const char* option : {"--dump", "--trace", "--sound-log", "--wav", "--record"}) {
+    for (const char* file : {"missing/out.gif", "in.gif"}) {  // in.gif: a directory
+      SCOPED_TRACE(std::string(option) + "=" + file);
+      fs::create_directories(dir / "in.gif");
+      Ran ran = RunIn(dir, {Program("pavply"), "--display=headless", "--no-title", std::string(option) + "=" + file,
+                            "S.SPT"}, 0);
+      EXPECT_EQ(ran.status, 2) << ran.err;
+      EXPECT_NE(ran.err.find(std::string("cannot write ") + file), std::string::npos) << ran.err;
+      fs::remove_all(dir / "in.gif");
+      EXPECT_EQ(Leftovers(dir), std::vector<std::string>{});
+    }
+  }
+}
+
 TEST_F(Failures, InputsThatAreNoFilesGetAMessageAndStatusOne) {
   fs::create_directories(dir / "in");
   ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);

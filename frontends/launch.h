@@ -21,8 +21,9 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options);
 // of this system is started (the parent's screen and display taken over,
 // the system's programs found beside argv0), runs the body, writes --dump
 // in every case and returns the exit status (0 normal end, 1 error stop,
-// 2 bad command line, 3 feed exhausted, 4 time limit).  inputs: the host
-// paths of the files the program starts on (MachineSetup::inputs).
+// 2 bad command line, 3 feed exhausted, 4 time limit, 128 + N a stop
+// signal).  inputs: the host paths of the files the program starts on
+// (MachineSetup::inputs).
 int RunProgram(const CommonOptions& options, const std::string& argv0,
                const ProgramBody& body, const std::vector<std::string>& inputs = {});
 // The same with the set-up given whole (a test's file system, say).
@@ -40,7 +41,9 @@ std::string CommandTail(const std::vector<std::string>& words);
 inline constexpr const char* kRunStatuses =
     "Exit status: 0 normal end; 1 the program stopped on an error, or a file the run writes could "
     "not be written; 2 bad command line; 3 headless: the input feed ran out while the program "
-    "waited for input; 4 headless: the virtual time limit (--max-ticks) was reached.";
+    "waited for input; 4 headless: the virtual time limit (--max-ticks) was reached; 128 + N a stop "
+    "signal ended the run (Ctrl+C 130, SIGHUP 129, SIGTERM 143).  Of several, the most serious: 2, "
+    "1, 128 + N, 4, 3, 0.";
 
 // --version (printing version, "PAVPLY 4.0"), and a --help that ends with
 // the exit statuses and, for a program that takes an input feed, the feed's

@@ -31,8 +31,17 @@ bool FileLineSink::Close(std::string& error) {
 
 bool WriteScreenDump(const Machine& m, const std::string& path, std::string& error,
                      const InputCheck& inputs) {
+  OutputFile file;
+  if (file.Open(path, inputs)) return WriteScreenDump(m, file, error);
+  error = file.error();
+  return false;
+}
+
+bool WriteScreenDump(const Machine& m, OutputFile& file, std::string& error) {
   std::vector<uint8_t> bytes = EncodeScreenFile(DisplayedCells(m), TextSegment(m));
-  return WriteWholeFile(path, bytes, error, inputs);
+  if (file.Write(bytes.data(), bytes.size()) && file.Commit()) return true;
+  error = file.error();
+  return false;
 }
 
 std::string SoundLogLine(const Machine& m) {

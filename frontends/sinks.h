@@ -36,6 +36,8 @@ class FileLineSink : public LineSink {
 // at all; false with the reason in error.
 bool WriteScreenDump(const Machine& m, const std::string& path, std::string& error,
                      const InputCheck& inputs = {});
+// The same into a file made already (--dump, made as the run starts).
+bool WriteScreenDump(const Machine& m, OutputFile& file, std::string& error);
 
 // The sound log's line for the speaker as it is now: "TICKS on DIVISOR"
 // or "TICKS off", TICKS since the run began with three decimals.

@@ -4,14 +4,40 @@
 // untimed token is acted on when the program waits for input.
 #include "frontends/headless/headless.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
 #include "frontends/child.h"
+#include "frontends/stop_signals.h"
 
 namespace pav {
+
+namespace {
+
+// Sleeps on the real clock (--clock=real); a stop signal cuts it short.
+// The seconds slept.
+double SleepOnRealClock(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point from = Clock::now();
+  const Clock::time_point until =
+      from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  Clock::time_point now = from;
+  for (; now < until && !PendingStopSignal(); now = Clock::now()) {
+    double left = std::chrono::duration<double>(until - now).count();
+    double whole = std::floor(left);
+    timespec ts{time_t(whole), long((left - whole) * 1e9)};
+    pollfd stop{StopSignalFd(), POLLIN, 0};
+    ppoll(&stop, stop.fd >= 0 ? 1 : 0, &ts, nullptr);
+  }
+  return std::min(seconds, std::chrono::duration<double>(now - from).count());
+}
+
+}  // namespace
 
 HeadlessHost::HeadlessHost(std::unique_ptr<FeedPlayer> feed, long maxTicks, bool realClock)
     : feed_(std::move(feed)), maxTicks_(maxTicks), realClock_(realClock) {
@@ -34,13 +60,16 @@ void HeadlessHost::AdvanceTo(Machine& m, uint64_t cycles) {
   }
   if (cycles <= m.cycles) return;
   if (realClock_) {
-    double seconds = double(cycles - m.cycles) / double(kPitHz);
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    double slept = SleepOnRealClock(double(cycles - m.cycles) / double(kPitHz));
+    // Cut short: the run ends at the time it reached.
+    if (PendingStopSignal()) m.cycles = std::min(cycles, m.cycles + uint64_t(slept * double(kPitHz)));
+    EndRunOnStopSignal();
   }
   m.cycles = cycles;
 }
 
 void HeadlessHost::Wait(Machine& m, const WaitRequest& request) {
+  EndRunOnStopSignal();
   syncsWithoutWait_ = 0;
   feed_->ActOnDue(m);
   if (request.forInput && KeyWaiting(m)) return;  // the program has input to read
@@ -66,6 +95,7 @@ void HeadlessHost::Wait(Machine& m, const WaitRequest& request) {
 // costs a tick, so the time limit still ends it.  A poll after new work (a
 // long script read line by line) is no such poll.
 void HeadlessHost::Sync(Machine& m) {
+  EndRunOnStopSignal();
   if (m.work != seenWork_) {
     seenWork_ = m.work;
   } else if (++syncsWithoutWait_ > kSpinPolls) {
@@ -75,6 +105,7 @@ void HeadlessHost::Sync(Machine& m) {
 }
 
 void HeadlessHost::Stall(Machine& m, uint64_t cycles) {
+  EndRunOnStopSignal();
   syncsWithoutWait_ = 0;
   AdvanceTo(m, m.cycles + cycles);
   feed_->ActOnDue(m);

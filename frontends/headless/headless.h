@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The headless frontend: a virtual clock that jumps to the next moment
 // something happens, the scripted input feed, and the time limit.  Nothing
-// is shown; snapshots and dumps are the way to look at the screen.
+// is shown; snapshots and dumps are the way to look at the screen.  A stop
+// signal (frontends/stop_signals.h) ends the run at the next wait or poll,
+// also in the middle of a sleep on the real clock.
 #pragma once
 
 #include <memory>

@@ -15,11 +15,15 @@
 
 namespace pav {
 
+// A run ended from outside leaves the terminal exactly as it was before,
+// without the show's text.
+void TerminalBackend::EndFromOutside(int sig) {
+  leaveText_ = false;
+  throw RunEnded{128 + sig};
+}
+
 void TerminalBackend::CheckSignals() {
-  int sig = pendingStop_ ? pendingStop_ : TakeStopSignal();
-  pendingStop_ = 0;
-  if (sig == SIGINT) throw RunEnded{0};  // Ctrl+C is Ctrl+Break: the program ends
-  if (sig != 0) throw RunEnded{128 + sig};
+  if (int sig = TakeStopSignal()) EndFromOutside(sig);
 }
 
 bool TerminalBackend::TakeInput(Machine& m) {
@@ -50,8 +54,8 @@ void TerminalBackend::Apply(Machine& m, const InputEvent& e, bool& gotInput) {
       ApplyMouse(m, e.mouse);
       gotInput = true;
       break;
-    case InputEvent::Break:
-      throw RunEnded{0};
+    case InputEvent::Break:  // Ctrl+C, as a SIGINT would
+      EndFromOutside(SIGINT);
     case InputEvent::Resize:
       refresh();  // curses redraws its own idea of the screen first
       Measure();
@@ -132,7 +136,7 @@ double TerminalBackend::WaitForRoom() {
 }
 
 void TerminalBackend::Sleep(double seconds) {
-  std::vector<pollfd> fds{{in_, POLLIN, 0}};
+  std::vector<pollfd> fds{{in_, POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
   for (int fd : wakeFds_) fds.push_back({fd, POLLIN, 0});
   if (std::isinf(seconds)) {
     ppoll(fds.data(), fds.size(), nullptr, nullptr);

@@ -42,6 +42,7 @@ class TerminalBackend : public DisplayBackend {
   void TakeBurst(Machine& m, bool& gotInput);
   void Apply(Machine& m, const InputEvent& e, bool& gotInput);
   void ApplyMouse(Machine& m, const MouseReport& r);
+  [[noreturn]] void EndFromOutside(int sig);
   void CheckSignals();
   double WaitForRoom();
   void Measure();
@@ -62,7 +63,6 @@ class TerminalBackend : public DisplayBackend {
   bool pointerSeen_ = false; // the pointer is drawn once the mouse is used
   uint16_t buttons_ = 0;       // held on the terminal
   uint16_t burstPresses_ = 0;  // went down in the burst being applied
-  int pendingStop_ = 0;
   bool leaveText_ = true;  // not when a program on this frontend is the parent
   std::vector<int> wakeFds_;  // Sleep wakes for these too
   std::string status_;        // the status line, "" for none

@@ -223,8 +223,6 @@ int TerminalBackend::RunChild(Machine& m, const ChildCommand& command,
   int status = RunChildCommand(m, command, "terminal");
   sigaction(SIGTSTP, &oldSuspend, nullptr);
   unsetenv(kChildVariable);
-  int sig = TakeStopSignal();
-  if (sig != 0 && sig != SIGINT) pendingStop_ = sig;
   refresh();  // curses takes the terminal back
   EnterModes();
   Measure();

@@ -131,9 +131,12 @@ struct WayOut {
   int status;
 };
 
+// A run ended from outside says so in its status and leaves the terminal
+// exactly as it was: nothing of the show's screen stays on it.
 TEST_F(TerminalTmux, EveryWayOutGivesTheTerminalBack) {
   const WayOut cases[] = {
-      {"Ctrl+C", 0, 0},
+      {"Ctrl+C", 0, 128 + SIGINT},
+      {"SIGINT", SIGINT, 128 + SIGINT},
       {"SIGTERM", SIGTERM, 128 + SIGTERM},
       {"SIGHUP", SIGHUP, 128 + SIGHUP},
       {"SIGQUIT", SIGQUIT, 128 + SIGQUIT},
@@ -154,6 +157,9 @@ TEST_F(TerminalTmux, EveryWayOutGivesTheTerminalBack) {
     }
     EXPECT_EQ(t.WaitForStatus(), c.status);
     EXPECT_EQ(t.Format("#{alternate_on}#{cursor_flag}#{mouse_any_flag}#{keypad_cursor_flag}"), "0100");
+    if (c.status < 128 + SIGSEGV) {
+      EXPECT_EQ(t.Capture().find("waiting"), std::string::npos) << t.Capture();
+    }
   }
 }
 

@@ -12,18 +12,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontends/stop_signals.h"
+
 namespace pav {
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kFaultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr size_t kUndoBytes = 512;
 
 // Static because signal and exit handlers can reach nothing else.
 struct RestoreRecord {
   volatile sig_atomic_t armed = 0;
-  volatile sig_atomic_t stopSignal = 0;
+  bool holdsStopSignals = false;
   int fd = -1;
   termios saved{};
   char undo[kUndoBytes] = {};
@@ -31,7 +32,6 @@ struct RestoreRecord {
   char resume[kUndoBytes] = {};
   size_t resumeSize = 0;
   volatile sig_atomic_t resumed = 0;
-  struct sigaction previousStop[std::size(kStopSignals)] = {};
   struct sigaction previousSuspend = {};
   struct sigaction previousFault[5] = {};
   bool exitHandlerSet = false;
@@ -46,14 +46,6 @@ void WriteAll(int fd, const char* bytes, size_t size) {
     bytes += n;
     size -= size_t(n);
   }
-}
-
-void OnStopSignal(int sig) {
-  if (gRestore.stopSignal != 0) {  // asked twice: the program is not listening
-    RestoreTerminalNow();
-    _exit(128 + sig);
-  }
-  gRestore.stopSignal = sig;
 }
 
 void OnFault(int sig) {
@@ -110,10 +102,9 @@ void ArmTerminalRestore(int fd, const termios& saved, const std::string& undo) {
   gRestore.fd = fd;
   gRestore.saved = saved;
   SetTerminalModes(undo, "");
-  gRestore.stopSignal = 0;
-  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
-    Install(kStopSignals[i], OnStopSignal, &gRestore.previousStop[i]);
-  }
+  if (!gRestore.holdsStopSignals) HoldStopSignals();
+  gRestore.holdsStopSignals = true;
+  SetStopSignalLastWord(RestoreTerminalNow);
   for (size_t i = 0; i < std::size(kFaultSignals); ++i) {
     Install(kFaultSignals[i], OnFault, &gRestore.previousFault[i]);
   }
@@ -149,9 +140,9 @@ void RestoreTerminalNow() {
 
 void DisarmTerminalRestore() {
   gRestore.armed = 0;
-  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
-    sigaction(kStopSignals[i], &gRestore.previousStop[i], nullptr);
-  }
+  SetStopSignalLastWord(nullptr);
+  if (gRestore.holdsStopSignals) ReleaseStopSignals();
+  gRestore.holdsStopSignals = false;
   for (size_t i = 0; i < std::size(kFaultSignals); ++i) {
     sigaction(kFaultSignals[i], &gRestore.previousFault[i], nullptr);
   }
@@ -170,12 +161,6 @@ std::string TermString(const char* capability) {
   char* s = tigetstr(capability);
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
   return s;
-}
-
-int TakeStopSignal() {
-  int sig = gRestore.stopSignal;
-  gRestore.stopSignal = 0;
-  return sig;
 }
 
 }  // namespace pav

@@ -11,9 +11,10 @@
 // back itself.
 //
 // A stop from outside (SIGTSTP) gives the terminal back while stopped and
-// takes it again on going on.  Ctrl+C, SIGTERM, SIGHUP and SIGQUIT only
-// note the signal: the frontend ends the program cleanly at its next call
-// (a second one ends it at once).  Faults
+// takes it again on going on.  While armed it holds the stop signals
+// (frontends/stop_signals.h: Ctrl+C, SIGTERM, SIGHUP and SIGQUIT end the
+// program at its next call, a second one at once, after the terminal is
+// given back).  Faults
 // (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) give the terminal back and
 // then take their usual course.
 #pragma once
@@ -21,6 +22,8 @@
 #include <termios.h>
 
 #include <string>
+
+#include "frontends/stop_signals.h"  // TakeStopSignal, for the terminal's users
 
 namespace pav {
 
@@ -44,9 +47,5 @@ bool KnownTerminalType(int fd);
 // The set-up terminal's string for a terminfo capability ("smcup", "kf33"),
 // "" when it has none.
 std::string TermString(const char* capability);
-
-// The stop signal received since the last call (SIGINT, SIGTERM, SIGHUP, SIGQUIT),
-// or 0; taking it clears it.
-int TakeStopSignal();
 
 }  // namespace pav

@@ -2,16 +2,20 @@
 // The window backend: SDL shows the machine and takes its keys and mouse;
 // the real-time loop (frontends/realtime.h) does the rest and plays the
 // speaker on the audio device.  Sleeping is SDL's wait for an event; the
-// event it brings is kept for the next TakeInput.  Closing the window ends
-// the run like Ctrl+Break.  A descriptor the loop also wakes for (the file
-// watch) is looked at by a thread of its own, which turns it into an SDL
-// event; the window's title carries the loop's status line.
+// event it brings is kept for the next TakeInput.  Ctrl+C (and Ctrl+Break)
+// in the window ends the run as SIGINT would; closing the window ends it as
+// a terminal's hang-up (SIGHUP) would.  The stop signals are not SDL's to
+// turn into a quit: they end the run at the next look as in every display.
+// A descriptor the loop also wakes for (the stop signals', the file watch)
+// is looked at by a thread of its own, which turns it into an SDL event;
+// the window's title carries the loop's status line.
 #include "frontends/window/window.h"
 
 #include "frontends/child.h"
 
 #include <SDL.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +28,10 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "frontends/realtime.h"
+#include "frontends/stop_signals.h"
 #include "frontends/window/keymap.h"
 #include "frontends/window/screen.h"
 #include "frontends/window/sound.h"
@@ -38,6 +44,7 @@ namespace {
 using namespace window;
 constexpr int kChildPollMs = 50;
 constexpr const char* kTitle = "Pavolin";
+constexpr int kClosedStatus = 128 + SIGHUP, kBreakStatus = 128 + SIGINT;
 
 // Turns a readable descriptor into an SDL event, so that SDL's wait wakes
 // for it; after each event it waits until the event was taken (and the
@@ -118,6 +125,7 @@ class WindowBackend : public DisplayBackend {
   void ShowStatus(const std::string& text) override;
 
  private:
+  DescriptorWaker* WakerOf(const SDL_Event& e);
   void Handle(Machine& m, const SDL_Event& e, bool& gotInput);
   void HandleKeyDown(Machine& m, const SDL_KeyboardEvent& k, bool& gotInput);
   void HandleMouse(Machine& m, int x, int y);
@@ -135,13 +143,14 @@ class WindowBackend : public DisplayBackend {
   // The modifiers as of the key event being handled (SDL's own state is
   // already that of the last event taken from the system).
   uint16_t mod_ = 0;
-  std::unique_ptr<DescriptorWaker> waker_;
+  std::vector<std::unique_ptr<DescriptorWaker>> wakers_;
 };
 
 bool WindowBackend::Start(std::string& error) {
   // The window's own pixels, updated rectangle by rectangle, rather than a
   // texture that is uploaded and drawn whole for every change.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -154,11 +163,12 @@ bool WindowBackend::Start(std::string& error) {
   screen_.aspect43 = options_.aspect != "square";
   if (!OpenWindowScreen(screen_, IsMonochromeAdapter(kind) ? 14 : 16, kTitle, error)) return false;
   SDL_StartTextInput();
+  WakeOn(StopSignalFd());
   return true;
 }
 
 WindowBackend::~WindowBackend() {
-  waker_.reset();
+  wakers_.clear();
   CloseWindowScreen(screen_);
   if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(0) == 0) SDL_Quit();
@@ -167,6 +177,7 @@ WindowBackend::~WindowBackend() {
 void WindowBackend::Begin(Machine& m) { m.keyFlags = ShiftFlagsFor(uint16_t(SDL_GetModState()), m.keyFlags); }
 
 bool WindowBackend::TakeInput(Machine& m) {
+  EndRunOnStopSignal();
   bool got = false;
   if (hasWaited_) {
     hasWaited_ = false;
@@ -184,8 +195,8 @@ bool WindowBackend::TakeInput(Machine& m) {
 void WindowBackend::WakeOn(int fd) {
   Uint32 event = SDL_RegisterEvents(1);
   if (fd < 0 || event == Uint32(-1)) return;
-  waker_ = std::make_unique<DescriptorWaker>(fd, event);
-  if (!waker_->ok()) waker_.reset();
+  auto waker = std::make_unique<DescriptorWaker>(fd, event);
+  if (waker->ok()) wakers_.push_back(std::move(waker));
 }
 
 void WindowBackend::ShowStatus(const std::string& text) {
@@ -194,14 +205,23 @@ void WindowBackend::ShowStatus(const std::string& text) {
   SDL_SetWindowTitle(screen_.window, title.c_str());
 }
 
+// The waker whose event this is; once the event is taken it may look
+// again (what woke it is looked at by the loop whenever it takes input).
+DescriptorWaker* WindowBackend::WakerOf(const SDL_Event& e) {
+  for (auto& waker : wakers_) {
+    if (e.type == waker->event()) return waker.get();
+  }
+  return nullptr;
+}
+
 void WindowBackend::Handle(Machine& m, const SDL_Event& e, bool& gotInput) {
-  if (waker_ && e.type == waker_->event()) {
-    waker_->Taken();
+  if (DescriptorWaker* waker = WakerOf(e)) {
+    waker->Taken();
     return;
   }
   switch (e.type) {
     case SDL_QUIT:
-      throw RunEnded{0};
+      throw RunEnded{kClosedStatus};
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         mod_ = uint16_t(SDL_GetModState());
@@ -258,6 +278,9 @@ void WindowBackend::Handle(Machine& m, const SDL_Event& e, bool& gotInput) {
 void WindowBackend::HandleKeyDown(Machine& m, const SDL_KeyboardEvent& k, bool& gotInput) {
   mod_ = k.keysym.mod;
   m.keyFlags = ShiftFlagsFor(mod_, m.keyFlags);
+  if (CtrlHeld(mod_) && (k.keysym.sym == SDLK_c || k.keysym.scancode == SDL_SCANCODE_PAUSE)) {
+    throw RunEnded{kBreakStatus};
+  }
   KeyAction a = ActionForKeyDown(k.keysym.scancode, k.keysym.mod);
   switch (a.kind) {
     case KeyAction::Key:
@@ -322,6 +345,8 @@ int WindowBackend::RunChild(Machine& m, const ChildCommand& command,
   pid_t pid = child.pid;
   int status = 0;
   bool quit = false;
+  // What woke meanwhile is for the show, once the child is done.
+  std::vector<DescriptorWaker*> woken;
   for (;;) {
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid || (done < 0 && errno != EINTR)) break;
@@ -329,16 +354,18 @@ int WindowBackend::RunChild(Machine& m, const ChildCommand& command,
     // meanwhile is not for the show.
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, kChildPollMs)) {
+      if (DescriptorWaker* waker = WakerOf(e)) woken.push_back(waker);
       quit = quit || e.type == SDL_QUIT;
       if (e.type == SDL_WINDOWEVENT) screen_.valid = false;
     }
     if (!screen_.valid) presentNow();
   }
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  for (DescriptorWaker* waker : woken) waker->Taken();
   hasWaited_ = false;
   int result = EndChild(m, child, status);  // its sound at the times it played, before the clock moves on
   presentNow();
-  if (quit) throw RunEnded{0};
+  if (quit) throw RunEnded{kClosedStatus};
   return result;
 }
 
