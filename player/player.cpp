@@ -54,6 +54,8 @@ void StartUp(Player& p, const std::string& commandLine) {
   if (s.options.showTitle) WaitTicksFromNow(con, kTitleTicks);
   SetCursorVisible(con, false);
   s.scriptName = ScriptNameFromCommandLine(commandLine);
+  size_t first = commandLine.find_first_not_of(' ');
+  s.scriptGiven = first == std::string::npos ? s.scriptName : commandLine.substr(first);
   con.m->dos.appendDir = ScriptDirectory(s.scriptName);
 }
 

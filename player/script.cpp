@@ -96,4 +96,16 @@ bool ReadScriptLine(Machine& m, ScriptReader& r, std::string& line) {
 
 bool ReadScriptLine(ScriptReader& r, std::string& line) { return ReadLine(nullptr, r, line); }
 
+uint64_t ScriptLineNumber(Machine& m, const ScriptReader& r, const std::string& name) {
+  if (r.handle < 0) return 0;
+  const uint64_t position = ScriptPosition(r);
+  ScriptReader counting;
+  if (!OpenScript(m, counting, name)) return 0;
+  uint64_t n = 0;
+  std::string line;
+  while (ScriptPosition(counting) < position && ReadLine(&m, counting, line)) ++n;
+  CloseScript(m, counting);
+  return n;
+}
+
 }  // namespace pav

@@ -48,5 +48,8 @@ bool ScriptAtEnd(Machine& m, ScriptReader& reader);
 bool ReadScriptLine(Machine& m, ScriptReader& reader, std::string& line);
 // The same for a reader made by ScriptTextReader.
 bool ReadScriptLine(ScriptReader& reader, std::string& line);
+// The number (from 1) of the line that ends where the script is read to
+// now, counted on a reader of its own; 0 when the script is not open.
+uint64_t ScriptLineNumber(Machine& m, const ScriptReader& reader, const std::string& name);
 
 }  // namespace pav

@@ -48,6 +48,7 @@ enum class ShowEnd { None, ByItself, ByViewer };
 
 struct InterpreterState {
   std::string scriptName = "PAVOLINA.SPT";
+  std::string scriptGiven;  // as the command line gave it, for messages
   std::string line;
   std::string lastLabel, previousLabel;
   int16_t returnEnabled = 0;

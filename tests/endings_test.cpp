@@ -3,7 +3,8 @@
 // signal (SIGINT, SIGTERM, SIGHUP) ends every program with 128 + its
 // number, headless and in a window, through the normal ending, so that the
 // recordings made so far are complete and kept and no scratch file is
-// left.
+// left; an error stop says where the show stopped on stderr in every
+// display.
 // (The terminal's ways out are frontends/terminal/terminal_tmux_test.cpp's.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -228,6 +229,30 @@ TEST_F(WindowEndings, AStopSignalEndsAWindowWithItsRecordingsKept) {
     Ended ended = Interrupted(Recorded("--display=window", c.recording), c.sig, Env());
     EXPECT_EQ(ended.status, 128 + c.sig) << ended.err;
     ExpectRecordsKept(c.recording);
+  }
+}
+
+// An error stop is said on stderr, after the display is given back, with
+// the script and the line it stopped on.
+TEST_F(WindowEndings, AnErrorStopIsSaidOnStderrInEveryDisplay) {
+  std::ofstream(dir_ / "E.SPT", std::ios::binary) << "CLS\r\nLOAD NOPE.SCR 1\r\n";
+  std::ofstream(dir_ / "F.SPT", std::ios::binary) << "CLS\r\n\r\nLOAD A.SCR\r\n";
+  const struct {
+    const char* script;
+    const char* says;
+  } cases[] = {
+      {"E.SPT", "pavply: E.SPT:2: the show stopped: File NOPE.SCR not found.  Try again.\n"},
+      {"F.SPT", "pavply: F.SPT:3: the show stopped: SCRIPT ERROR\n"},
+      {"none.spt", "pavply: none.spt: the show stopped: File NONE.SPT not found.  Try again.\n"},
+  };
+  for (const char* display : {"--display=headless", "--display=window"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(display) + " " + c.script);
+      Started s = Start(dir_, Program("pavply", {display, "--no-title", c.script}), Env());
+      Ended ended = Finish(s);
+      EXPECT_EQ(ended.status, 1);
+      EXPECT_NE(ended.err.find(c.says), std::string::npos) << ended.err;
+    }
   }
 }
 

@@ -181,11 +181,14 @@ TEST_F(TerminalTmux, AStopFromOutsideGivesTheTerminalBackUntilTheShowGoesOn) {
   ExpectGivenBack();
 }
 
+// The message stays as the PC left it, and is said on stderr too, where
+// it is seen when the terminal keeps nothing of the show.
 TEST_F(TerminalTmux, AnErrorStopLeavesItsMessage) {
   Script("LOAD NOPE.SCR 1\n");
   Play(80, 25);
   EXPECT_EQ(tmux.WaitForStatus(), 1);
   EXPECT_EQ(tmux.Line(0), "File NOPE.SCR not found.  Try again.");
+  EXPECT_EQ(tmux.Line(1), "pavply: SHOW.SPT:1: the show stopped: File NOPE.SCR not found.  Try again.");
   ExpectGivenBack();
 }
 
