@@ -42,14 +42,46 @@ std::string CommandTail(const std::vector<std::string>& words) {
   return tail;
 }
 
-int ParseCommandLine(CLI::App& app, int argc, char** argv) {
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);
-    return code == 0 ? 0 : 2;
+namespace {
+
+// "--NAME=" with nothing after the '=': CLI11 reads an empty value as none
+// and takes the next word as the value instead (--keys= S.SPT would play
+// PAVOLINA.SPT), so it is refused; "" when there is none.
+std::string EmptyOptionValue(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view word = argv[i];
+    if (word == "--") break;
+    if (word.size() > 3 && word.starts_with("--") && word.find('=') == word.size() - 1) return std::string(word);
   }
-  return -1;
+  return "";
+}
+
+}  // namespace
+
+std::string UsageHint(const CLI::App& app) {
+  auto formatter = std::dynamic_pointer_cast<CLI::Formatter>(app.get_formatter());
+  std::string usage = formatter ? formatter->make_usage(&app, app.get_name()) : "";
+  size_t first = usage.find_first_not_of('\n');
+  return (first == std::string::npos ? "" : usage.substr(first)) + "Run with --help for more information.\n";
+}
+
+int ParseCommandLine(CLI::App& app, int argc, char** argv) {
+  std::string problem;
+  try {
+    std::string empty = EmptyOptionValue(argc, argv);
+    if (!empty.empty()) {
+      if (app.get_name().empty() && argc > 0) app.name(argv[0]);
+      problem = empty + " has an empty value: give one after the '=', or leave the option out";
+    } else {
+      app.parse(argc, argv);
+      return -1;
+    }
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+    problem = e.what();
+  }
+  std::cerr << app.get_name() << ": " << problem << "\n" << UsageHint(app);
+  return 2;
 }
 
 void DescribeProgram(CLI::App& app, const std::string& version, const std::string& statuses,

@@ -30,9 +30,13 @@ int RunProgram(const CommonOptions& options, const std::string& argv0,
 int RunProgram(const CommonOptions& options, const MachineSetup& setup,
                const ProgramBody& body);
 
-// Parses argv with CLI11; on a bad command line prints the message and
-// returns 2 (0 for --help / --version), else -1 to go on.
+// Parses argv with CLI11; on a bad command line (an argument the program
+// does not take, an option given "--NAME=" with nothing after the '=')
+// prints the message and the usage and returns 2 (0 for --help /
+// --version), else -1 to go on.
 int ParseCommandLine(CLI::App& app, int argc, char** argv);
+// The usage line and where to read more, for a bad command line.
+std::string UsageHint(const CLI::App& app);
 // The program's command tail as DOS hands it over: the positional words
 // joined by single blanks.
 std::string CommandTail(const std::vector<std::string>& words);

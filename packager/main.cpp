@@ -33,7 +33,9 @@ static int Build(int argc, char** argv) {
   app.add_option("names", request.names, "SCRIPT [OUTPUT], or the package [and DIR]");
   int parsed = pav::ParseCommandLine(app, argc, argv);
   if (parsed >= 0) return parsed;
-  return pav::RunPackager(request, std::cout, std::cerr);
+  int status = pav::RunPackager(request, std::cout, std::cerr);
+  if (status == 2) std::cerr << pav::UsageHint(app);
+  return status;
 }
 
 int main(int argc, char** argv) {

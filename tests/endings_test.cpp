@@ -4,7 +4,7 @@
 // number, headless and in a window, through the normal ending, so that the
 // recordings made so far are complete and kept and no scratch file is
 // left; an error stop says where the show stopped on stderr in every
-// display.
+// display; arguments a program does not take are a bad command line.
 // (The terminal's ways out are frontends/terminal/terminal_tmux_test.cpp's.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -253,6 +253,27 @@ TEST_F(WindowEndings, AnErrorStopIsSaidOnStderrInEveryDisplay) {
       EXPECT_EQ(ended.status, 1);
       EXPECT_NE(ended.err.find(c.says), std::string::npos) << ended.err;
     }
+  }
+}
+
+TEST_F(Endings, ArgumentsAProgramDoesNotTakeAreABadCommandLine) {
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"pavtun1", {"junk"}},
+      {"pavtun3", {"--display=headless", "junk"}},
+      {"pavconv", {"A.SCR", "B.SCR", "C.SCR"}},
+      {"pavbuild", {"S.SPT", "S.SCX", "more"}},
+      {"pavply", {"--display=headless", "--keys=", "S.SPT"}},  // would play PAVOLINA.SPT
+      {"pavdesk", {"--display=headless", "--dump=", "S.SPT"}},
+      {"pavtun1", {"--trace="}},
+  };
+  for (const auto& c : cases) {
+    Started s = Start(dir_, Program(c.program, c.args));
+    Ended ended = Finish(s);
+    EXPECT_EQ(ended.status, 2) << c.program << " " << c.args[0] << ": " << ended.err;
+    EXPECT_NE(ended.err.find("Usage: " + std::string(c.program)), std::string::npos) << ended.err;
   }
 }
 
