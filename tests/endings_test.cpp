@@ -44,7 +44,13 @@ Started Start(const fs::path& dir, const std::vector<std::string>& args,
     dup2(null, 0);
     dup2(null, 1);
     if (chdir(dir.c_str()) != 0) _exit(126);
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    for (const std::string& e : env) {  // NAME=VALUE, or NAME= to take NAME away
+      if (e.back() == '=') {
+        unsetenv(e.substr(0, e.size() - 1).c_str());
+      } else {
+        putenv(const_cast<char*>(e.c_str()));
+      }
+    }
     alarm(60);  // nothing here may hang
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -253,6 +259,23 @@ TEST_F(WindowEndings, AnErrorStopIsSaidOnStderrInEveryDisplay) {
       EXPECT_EQ(ended.status, 1);
       EXPECT_NE(ended.err.find(c.says), std::string::npos) << ended.err;
     }
+  }
+}
+
+// A window asked for that cannot be shown is a bad command line with the
+// reason, also where SDL would fall back to a driver that shows nothing.
+TEST_F(Endings, AWindowThatCannotBeShownIsStatusTwo) {
+  const std::vector<std::vector<std::string>> envs = {
+      {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+      {"SDL_VIDEODRIVER=dummy"},
+      {"SDL_VIDEODRIVER=offscreen"},
+  };
+  for (const auto& env : envs) {
+    SCOPED_TRACE(env[0]);
+    Started s = Start(dir_, Program("pavply", {"--display=window", "--no-title", "S.SPT"}), env);
+    Ended ended = Finish(s);
+    EXPECT_EQ(ended.status, 2) << ended.err;
+    EXPECT_NE(ended.err.find("no window can be shown here"), std::string::npos) << ended.err;
   }
 }
 

@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <condition_variable>
 #include <iostream>
 #include <limits>
@@ -146,6 +147,23 @@ class WindowBackend : public DisplayBackend {
   std::vector<std::unique_ptr<DescriptorWaker>> wakers_;
 };
 
+// SDL falls back to a video driver that draws where nobody sees it when it
+// finds no display (no DISPLAY or WAYLAND_DISPLAY): a show would play
+// invisibly.  Such a driver is no window.
+bool ShowsWindows(std::string& error) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
+    if (name != invisible) continue;
+    error = "no window can be shown here: SDL has only its \"" + name + "\" video driver, which draws where nobody sees it";
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+      error += " (there is no display: DISPLAY and WAYLAND_DISPLAY are not set)";
+    }
+    return false;
+  }
+  return true;
+}
+
 bool WindowBackend::Start(std::string& error) {
   // The window's own pixels, updated rectangle by rectangle, rather than a
   // texture that is uploaded and drawn whole for every change.
@@ -156,6 +174,7 @@ bool WindowBackend::Start(std::string& error) {
     return false;
   }
   sdlStarted_ = true;
+  if (!ShowsWindows(error)) return false;
   AdapterKind kind = AdapterKind::Vga;
   ParseAdapterKind(options_.adapter, kind);
   screen_.palette = PaletteFor(kind, options_.monoColor);
