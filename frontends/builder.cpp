@@ -184,7 +184,7 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   long maxTicks = o.maxTicks;
   if (setup.fromParent && clock.empty()) InheritedClock(clock, maxTicks);
   bool virtualClock = clock != "real";
-  double seconds = 8 * 3600;
+  double seconds = kHeadlessStartSeconds;
   if (!clock.empty() && virtualClock && !ParseClock(clock, seconds)) {
     error = "--clock takes HH:MM:SS[.hh] or real";
     return 2;

@@ -39,7 +39,13 @@ double LocalSecondsOfDay() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  const uint64_t day = uint64_t(kTicksPerDay) * kCyclesPerTick;
+  uint64_t at = uint64_t(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * kPitHz;
+  // Onto the place between two ticks where the headless clock starts.
+  const uint64_t phase = (uint64_t(kHeadlessStartSeconds) * kPitHz) % kCyclesPerTick;
+  at = at - at % kCyclesPerTick + phase;
+  if (at >= day) at -= kCyclesPerTick;
+  return double(at) / double(kPitHz);
 }
 
 }  // namespace pav

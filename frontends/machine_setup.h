@@ -19,7 +19,14 @@ AdapterKind ResetForOptions(Machine& m, const CommonOptions& o);
 // CALL_US,CELL_US; false with the reason in error.
 bool ParsePace(const std::string& text, Machine& m, std::string& error);
 
-// The host's local time of day in seconds, for a machine on the real clock.
+// Where a headless run's clock starts unless --clock says otherwise.
+inline constexpr int kHeadlessStartSeconds = 8 * 3600;
+
+// The host's local time of day in seconds, for a machine on the real clock:
+// moved, by less than a tick, onto the place between two ticks where the
+// headless clock starts, so that what a show times by the ticks falls at
+// the same moments since its start in every display (and a feed meets it
+// at the same points).
 double LocalSecondsOfDay();
 
 }  // namespace pav

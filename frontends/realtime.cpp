@@ -25,20 +25,36 @@ void RealTimeHost::Begin(Machine& m) {
   if (started_) return;
   started_ = true;
   baseCycles_ = m.cycles;
-  base_ = clock_();
+  base_ = waitEndedAt_ = clock_();
   backend_->Begin(m);
   Present(m, true);
 }
 
 double RealTimeHost::Seconds() const { return clock_() - base_ - held_; }
 
-void RealTimeHost::UpdateClock(Machine& m) {
+// Within a wait the clock goes no further than the wait's deadline, nor
+// than the next timed feed token: the real time past them (a late wake-up,
+// a slow frame, a busy machine) is held, since the program's own time did
+// not pass them; a headless run's does not either.  Otherwise the show
+// would fall behind its clock and a timed token would reach it early,
+// before the wait it was meant for (and be flushed, or merge with the
+// click before it), or a moment late, on the wrong side of a tick.
+void RealTimeHost::UpdateClock(Machine& m, const WaitRequest* within) {
   uint64_t now = baseCycles_ + uint64_t(std::max(0.0, Seconds()) * double(kPitHz));
+  if (within) {
+    std::optional<uint64_t> limit = feed_->NextTimedAt(m);
+    if (within->hasDeadline) limit = std::min(limit.value_or(within->deadline), within->deadline);
+    if (limit && now > std::max(*limit, m.cycles)) {
+      uint64_t to = std::max(*limit, m.cycles);
+      held_ += double(now - to) / double(kPitHz);
+      now = to;
+    }
+  }
   if (now > m.cycles) m.cycles = now;
 }
 
-bool RealTimeHost::Service(Machine& m) {
-  UpdateClock(m);
+bool RealTimeHost::Service(Machine& m, const WaitRequest* within) {
+  if (within) UpdateClock(m, within);
   bool got = backend_->TakeInput(m);
   nextInputPoll_ = Seconds() + kInputPollSeconds;
   feed_->ActOnDue(m);
@@ -97,51 +113,70 @@ double RealTimeHost::SleepFor(const Machine& m, const WaitRequest& request) cons
   return seconds;
 }
 
-// Display pacing asks for a wait every delay unit or so; but what it lets
-// be seen changes only once a frame.  So its wait lasts until the next
-// frame slot (at most a frame longer than asked), and the time let go by
-// beyond its deadline is the program's credit for the display time that
-// follows.  Any other wait ends the credit.
-WaitRequest RealTimeHost::Paced(Machine& m, const WaitRequest& request) const {
-  WaitRequest w = request;
-  m.paceCredit = 0;
-  if (!request.pacing || !request.hasDeadline) return w;
-  uint64_t slot = baseCycles_ + uint64_t(std::max(0.0, nextFrameAt_) * double(kPitHz));
-  uint64_t frame = uint64_t(kFrameSeconds * double(kPitHz));
-  w.deadline = std::clamp(slot, request.deadline, request.deadline + frame);
-  return w;
+// Display pacing asks for a wait every delay unit or so, but what it lets
+// be seen changes only once a frame: its wait sleeps on to the next frame
+// slot (at most a frame longer than asked).  The machine's clock ends at the
+// wait's deadline all the same, as it does headless; the real time slept
+// beyond it is held, and is the program's credit for the display time that
+// follows, drawn without waiting (the machine moves its clock on by what it
+// pays from it).
+void RealTimeHost::SleepToFrameSlot(Machine& m) {
+  double now = Seconds(), until = std::min(nextFrameAt_, now + kFrameSeconds);
+  if (until <= now) return;
+  double from = clock_();
+  backend_->Sleep(until - now);
+  double slept = std::max(0.0, clock_() - from);
+  held_ += slept;
+  creditGiven_ = m.paceCredit = uint64_t(slept * double(kPitHz));
 }
 
-void RealTimeHost::Wait(Machine& m, const WaitRequest& asked) {
+// What the program paid from its credit since the host last looked went by
+// on the machine's clock as well as on the real one: it is held no more.
+// At the end of the credit (any wait) the rest of it counts as time that
+// wait has waited already: it is held no more either, and the clock moves
+// on with it, up to the wait's deadline.
+void RealTimeHost::SettleCredit(Machine& m, bool end) {
+  uint64_t unheld = end ? creditGiven_ : creditGiven_ - std::min(creditGiven_, m.paceCredit);
+  held_ = std::max(0.0, held_ - double(unheld) / double(kPitHz));
+  creditGiven_ = end ? 0 : m.paceCredit;
+  if (end) m.paceCredit = 0;
+}
+
+void RealTimeHost::Wait(Machine& m, const WaitRequest& request) {
   Begin(m);
-  WaitRequest request = Paced(m, asked);
-  bool got = Service(m);
+  SettleCredit(m, true);
+  bool got = Service(m, &request);
   if (request.forInput && (got || KeyWaiting(m) || feed_->ActOnUntimed(m))) {
     Present(m, false);
     return;
   }
   backend_->WaitBegins(request.forInput);
   for (;;) {
-    UpdateClock(m);
-    if (request.hasDeadline && m.cycles >= request.deadline) {
-      if (request.pacing) m.paceCredit = m.cycles - asked.deadline;
-      break;
-    }
+    UpdateClock(m, &request);
+    if (request.hasDeadline && m.cycles >= request.deadline) break;
     Present(m, false);
     backend_->Sleep(SleepFor(m, request));
     std::optional<uint64_t> due = feed_->NextTimedAt(m);
-    got = Service(m);
+    got = Service(m, &request);
     bool fed = due && *due <= m.cycles;
     if (request.forInput && (got || fed)) break;
     if (!request.forInput && !request.hasDeadline) break;
   }
+  if (request.pacing) SleepToFrameSlot(m);
   backend_->WaitEnds();
   Present(m, false);
+  waitEndedAt_ = clock_();
 }
 
+// The program's own work between two waits takes none of its time, as
+// headless: a poll leaves the clock where the last wait left it (the next
+// wait's deadline, counted from there, overlaps the work with the wait).
+// Only a program that has polled without waiting for a while, a busy loop
+// that watches the clock, has it follow the real one.
 void RealTimeHost::Sync(Machine& m) {
   Begin(m);
-  UpdateClock(m);
+  SettleCredit(m, false);
+  if (clock_() - waitEndedAt_ > kBusySeconds) UpdateClock(m);
   if (Seconds() >= nextInputPoll_) {
     Service(m);
   } else {
@@ -156,12 +191,21 @@ void RealTimeHost::Sync(Machine& m) {
   }
 }
 
+// A child of this system hands back how long it ran on its own clock, and
+// the show's clock goes on from there, as it does headless: the time it
+// took to start and to end (a window to open, say) is held.  A child that
+// says nothing (any other program) took the real time it took.
 int RealTimeHost::RunChild(Machine& m, const ChildCommand& command) {
   Begin(m);
-  return backend_->RunChild(m, command, [this, &m] {
-    UpdateClock(m);
-    Present(m, true);
-  });
+  SettleCredit(m, true);
+  const uint64_t from = m.cycles;
+  const double began = Seconds();
+  int status = backend_->RunChild(m, command, [this, &m] { Present(m, true); });
+  double ran = double(m.cycles - from) / double(kPitHz), passed = Seconds() - began;
+  if (m.cycles > from && passed > ran) held_ += passed - ran;
+  UpdateClock(m);
+  waitEndedAt_ = clock_();
+  return status;
 }
 
 void RealTimeHost::SpeakerChanged(Machine& m) {

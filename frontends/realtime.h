@@ -3,7 +3,10 @@
 //
 // The loop owns what all real displays share: the machine's clock on real
 // time (the steady clock since the first call, less the time a display
-// held the show), the frame slots (at most 60 frames a second; a change
+// held the show, the time past a wait's deadline, the time a child of this
+// system took to start and end, and the program's own work between two
+// waits: what a headless run does not count either, so that a feed's timed
+// tokens meet the program where they meet it headless), the frame slots (at most 60 frames a second; a change
 // between two slots is shown at the next), the blink and cursor phases and
 // the deadlines they make, the input feed (typed before live input), the
 // speaker's sound, and sleeping until the next thing that matters: the
@@ -123,14 +126,18 @@ class RealTimeHost : public Host {
 
   static constexpr double kFrameSeconds = 1.0 / 60;
   static constexpr double kInputPollSeconds = 0.001;  // how often Sync looks for input
+  // A program that has polled without waiting this long is a busy loop
+  // whose clock follows the real one.
+  static constexpr double kBusySeconds = 0.05;
 
  private:
   void Begin(Machine& m);
   double Seconds() const;
-  void UpdateClock(Machine& m);
-  bool Service(Machine& m);
+  void UpdateClock(Machine& m, const WaitRequest* within = nullptr);
+  bool Service(Machine& m, const WaitRequest* within = nullptr);
   void Present(Machine& m, bool force);
-  WaitRequest Paced(Machine& m, const WaitRequest& request) const;
+  void SettleCredit(Machine& m, bool end);
+  void SleepToFrameSlot(Machine& m);
   double SleepFor(const Machine& m, const WaitRequest& request) const;
 
   std::unique_ptr<DisplayBackend> backend_;
@@ -141,7 +148,9 @@ class RealTimeHost : public Host {
   bool started_ = false;
   uint64_t baseCycles_ = 0;
   double base_ = 0, held_ = 0;
+  double waitEndedAt_ = 0;  // on the clock_, when the program last came back from a wait
   double nextFrameAt_ = 0, nextInputPoll_ = 0, nextSyncLook_ = 0;
+  uint64_t creditGiven_ = 0;  // the pacing credit as this host left it
   bool dirty_ = false;  // a change waits for its frame slot
   bool blinking_ = false, cursorBlinking_ = false;
   // What the last frame offered was made from, and its phases: a look is

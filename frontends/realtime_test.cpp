@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "frontends/machine_setup.h"
+
 namespace pav {
 namespace {
 
@@ -30,6 +32,9 @@ struct FakeDisplay {
   std::vector<double> offers;      // when the loop offered a frame
   bool wantsFrame = false;         // the display lost what it showed
   std::vector<double> bells;       // when the display's bell rang
+  double late = 0;                 // every sleep ends this much after it was due
+  double childTakes = 0;           // a child program takes this long, ...
+  double childRan = 0;             // ... and ran this long on its own clock (0: says nothing)
 };
 
 class FakeBackend : public DisplayBackend {
@@ -61,7 +66,7 @@ class FakeBackend : public DisplayBackend {
       throw std::runtime_error("the loop would sleep for ever");
     } else {
       // Sleeping takes at least the time asked for, to the microsecond.
-      d_.now = std::ceil((d_.now + seconds) * 1e6) / 1e6;
+      d_.now = std::ceil((d_.now + seconds + d_.late) * 1e6) / 1e6;
     }
   }
   bool TakeInput(Machine& m) override {
@@ -73,7 +78,11 @@ class FakeBackend : public DisplayBackend {
   void WaitBegins(bool forInput) override { d_.waits.push_back(forInput ? "input" : "time"); }
   void WaitEnds() override { d_.waits.push_back("end"); }
   void GiveTurn() override { d_.turns.push_back(d_.now); }
-  int RunChild(Machine&, const ChildCommand&, const std::function<void()>&) override { return -1; }
+  int RunChild(Machine& m, const ChildCommand&, const std::function<void()>&) override {
+    d_.now += d_.childTakes;
+    m.cycles += uint64_t(d_.childRan * double(kPitHz));  // as EndChild moves it for a child of ours
+    return 0;
+  }
   bool WantsFrame() const override { return d_.wantsFrame; }
   void WakeOn(int fd) override { d_.wakeFds.push_back(fd); }
   void ShowStatus(const std::string& text) override { d_.statuses.push_back(text); }
@@ -271,6 +280,71 @@ TEST(RealTimeLoop, TheBellStandsInForASpeakerNothingPlays) {
   EXPECT_NEAR(rang[2], 1.37 + 0.27 + 0.055 + 0.27 + 1, 0.01);
   EXPECT_EQ(BellsFor(std::make_unique<FakeSound>(false), beeps).size(), 3u) << "no audio device";
   EXPECT_TRUE(BellsFor(std::make_unique<FakeSound>(true), beeps).empty()) << "the device plays it";
+}
+
+double SecondsSince(const Machine& m, uint64_t from) { return double(m.cycles - from) / double(kPitHz); }
+
+// The machine's clock counts what the program's own time counts, as a
+// headless run does: a wait that wakes late ends on the clock at its
+// deadline, the rest held.
+TEST(RealTimeLoop, ALateWakeDoesNotCarryTheClockPastTheDeadline) {
+  Loop l;
+  l.display.late = 0.004;
+  const uint64_t from = l.m.cycles;
+  for (int i = 0; i < 10; ++i) HostWaitUntil(l.m, l.In(0.010));
+  EXPECT_NEAR(SecondsSince(l.m, from), 0.100, 1e-5);
+  EXPECT_NEAR(l.display.now, 100.140, 1e-4) << "the real time it took";
+  HostSync(l.m);
+  EXPECT_NEAR(SecondsSince(l.m, from), 0.100, 1e-5) << "and polls go on from there";
+}
+
+// Pacing's waits sleep to the next frame slot, and the program draws the
+// time slept without waiting; yet its clock moves by exactly the display
+// time it charged, as headless, also when a wait ends the credit early.
+TEST(RealTimeLoop, PacingWakesOnceAFrameWithTheClockAsHeadless) {
+  Loop l;
+  l.m.paceCallCycles = kCyclesPerTick / 44;  // a delay unit a call
+  HostWaitUntil(l.m, l.In(0.001));           // the first frame
+  const uint64_t from = l.m.cycles;
+  for (int i = 0; i < 100; ++i) {
+    l.Put(i, 'X', 0x07);  // an effect's step, shown at the next frame
+    PaceDraw(l.m, 0);
+  }
+  EXPECT_EQ(l.m.cycles - from, 100 * (kCyclesPerTick / 44)) << "charged 100 units";
+  EXPECT_LT(l.display.sleeps.size(), 30u) << "woken about once a frame, not once a unit";
+  PaceDraw(l.m, 0);                    // a wait, and credit left over
+  HostWaitUntil(l.m, l.In(0.002));     // an ordinary wait ends the credit
+  EXPECT_EQ(l.m.paceCredit, 0u);
+  EXPECT_EQ(l.m.cycles - from, 101 * (kCyclesPerTick / 44) + uint64_t(0.002 * double(kPitHz)));
+}
+
+// A child of this system says how long it ran on its own clock, and the
+// show's clock goes on from there; its start and end are held.  A child
+// that says nothing took the real time it took.
+TEST(RealTimeLoop, AChildOfTheSystemCountsItsOwnTime) {
+  const struct {
+    double ran, counted;
+  } cases[] = {{0.2, 0.2}, {0, 0.5}};
+  for (const auto& c : cases) {
+    Loop l;
+    HostWaitUntil(l.m, l.In(0.001));
+    l.display.childTakes = 0.5;
+    l.display.childRan = c.ran;
+    const uint64_t from = l.m.cycles;
+    l.host.RunChild(l.m, InterpreterLine("PAVTUN1"));
+    HostSync(l.m);
+    EXPECT_NEAR(SecondsSince(l.m, from), c.counted, 1e-4) << c.ran;
+  }
+}
+
+// What a show times by the ticks (the crawl, WaitTicks) falls at the same
+// moments since its start as headless: a real clock starts at the same
+// place between two ticks as the headless clock's 08:00:00.
+TEST(RealTimeLoop, TheRealClockStartsBetweenTicksWhereTheHeadlessOneDoes) {
+  Machine real, headless;
+  SetTimeOfDay(real, LocalSecondsOfDay());
+  SetTimeOfDay(headless, kHeadlessStartSeconds);
+  EXPECT_EQ(real.cycles % kCyclesPerTick, headless.cycles % kCyclesPerTick);
 }
 
 }  // namespace

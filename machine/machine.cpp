@@ -116,6 +116,7 @@ void PaceDraw(Machine& m, int cells) {
     m.paceDebt = 0;
     uint64_t paid = std::min(debt, m.paceCredit);
     m.paceCredit -= paid;
+    m.cycles += paid;
     debt -= paid;
     WaitRequest w;
     w.hasDeadline = true;

@@ -79,8 +79,9 @@ struct WaitRequest {
   bool forInput = false;    // polling for a key or button with nothing pending
   bool hasDeadline = false;
   uint64_t deadline = 0;    // machine cycles (absolute)
-  // Display pacing's wait: a host may let more time go by than asked and
-  // put what it let go by beyond the deadline in Machine::paceCredit.
+  // Display pacing's wait: a host may let more real time go by than asked
+  // (the machine's clock still ends at the deadline) and put what it let go
+  // by in Machine::paceCredit.
   bool pacing = false;
 };
 
@@ -211,9 +212,12 @@ struct Machine {
   uint64_t paceCallCycles = 0;
   uint64_t paceCellCycles = 0;
   uint64_t paceDebt = 0;
-  // Display time a host let go by beyond a pacing wait (to wake once a
-  // frame, not once a delay unit): the display time that follows is paid
-  // from it first.  Any other wait ends it.
+  // Real time a host let go by beyond a pacing wait (to wake once a frame,
+  // not once a delay unit), which the clock did not count: the display time
+  // that follows is paid from it first, and the clock moves on by what is
+  // paid, as if it had been waited for, so the program's time is what it
+  // would be without the credit.  Any other wait ends it (the host counts
+  // what is left as waited already).
   uint64_t paceCredit = 0;
 
   Host* host = nullptr;

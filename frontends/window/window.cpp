@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <condition_variable>
 #include <iostream>
 #include <limits>
@@ -345,7 +346,16 @@ void WindowBackend::Sleep(double seconds) {
   if (std::isinf(seconds)) {
     got = SDL_WaitEvent(&waited_);
   } else {
-    got = SDL_WaitEventTimeout(&waited_, int(std::min(std::ceil(seconds * 1000), 1e9)));
+    // SDL waits whole milliseconds: the rest is slept apart, so that a wait
+    // ends when it is due rather than up to a millisecond late.
+    double ms = std::min(std::max(seconds, 0.0) * 1000, 1e9);
+    int whole = int(std::floor(ms));
+    got = whole > 0 ? SDL_WaitEventTimeout(&waited_, whole) : SDL_PollEvent(&waited_);
+    if (!got && ms > whole) {
+      timespec rest{0, long((ms - whole) * 1e6)};
+      nanosleep(&rest, nullptr);
+      got = SDL_PollEvent(&waited_);
+    }
   }
   hasWaited_ = got != 0;
   drained_ = got == 0;
