@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Endings a script can tell apart, run as users run the programs: a stop
-// signal (SIGINT, SIGTERM, SIGHUP) ends every program with 128 + its
+// signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ends every program with 128 + its
 // number, headless and in a window, through the normal ending, so that the
 // recordings made so far are complete and kept and no scratch file is
 // left; an error stop says where the show stopped on stderr in every
@@ -166,7 +166,8 @@ class Endings : public ::testing::Test {
     int sig;
     const char* recording;
   };
-  static constexpr SignalCase kSignals[] = {{SIGINT, "rec.gif"}, {SIGTERM, "rec.cast"}, {SIGHUP, "frames/"}};
+  static constexpr SignalCase kSignals[] = {
+      {SIGINT, "rec.gif"}, {SIGTERM, "rec.cast"}, {SIGHUP, "frames/"}, {SIGQUIT, "rec.gif"}};
   ScratchDir scratch_{"pavend"};
   fs::path dir_;
 };
