@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/machine.h"
 
@@ -93,6 +94,11 @@ uint32_t CalibrateDelay(Console& con);
 // n delay units of the loop whose count per tick is calibration.
 void ShortDelay(Console& con, int n, uint32_t calibration);
 void PlaySound(Console& con, int n);
+// The notes of built-in sound n (1 to 10): frequency in Hz, length in ticks.
+struct SoundNote {
+  int hz, ticks;
+};
+const std::vector<SoundNote>& SoundNotes(int n);
 // A tone on the speaker (divisor 1190000 / hz), or off.
 void SpeakerTone(Console& con, uint16_t divisor);
 void SpeakerOff(Console& con);

@@ -5,15 +5,8 @@
 
 namespace pav {
 
-namespace {
-
-struct Note {
-  int hz, ticks;
-};
-
-// The notes of built-in sounds 1..10.
-const std::vector<Note>& SoundNotes(int n) {
-  static const std::vector<Note> kSounds[10] = {
+const std::vector<SoundNote>& SoundNotes(int n) {
+  static const std::vector<SoundNote> kSounds[10] = {
       {{100, 5}},
       {{200, 5}},
       {{400, 5}},
@@ -27,8 +20,6 @@ const std::vector<Note>& SoundNotes(int n) {
   };
   return kSounds[n - 1];
 }
-
-}  // namespace
 
 void SpeakerTone(Console& con, uint16_t divisor) {
   Machine& m = *con.m;
@@ -48,7 +39,7 @@ void SpeakerOff(Console& con) {
 void PlaySound(Console& con, int n) {
   WaitTicks(con, 1);
   if (n < 1 || n > 10) return;
-  for (const Note& note : SoundNotes(n)) {
+  for (const SoundNote& note : SoundNotes(n)) {
     SpeakerTone(con, uint16_t(1190000 / note.hz));
     WaitTicks(con, note.ticks);
   }
