@@ -18,6 +18,8 @@ namespace pav {
 namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kOtherEndings[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
+                                 SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR};
 
 // Static because a signal handler can reach nothing else.
 struct StopRecord {
@@ -25,6 +27,8 @@ struct StopRecord {
   int holds = 0;
   int wake[2] = {-1, -1};  // the handler writes a byte into wake[1]
   struct sigaction previous[std::size(kStopSignals)] = {};
+  struct sigaction previousOther[std::size(kOtherEndings)] = {};
+  bool othersHeld = false;
   void (*volatile lastWord)() = nullptr;
 };
 StopRecord gStop;
@@ -54,17 +58,33 @@ void Drain() {
   }
 }
 
+void Catch(int sig, struct sigaction* previous) {
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, previous);
+}
+
 }  // namespace
 
 void HoldStopSignals() {
   if (gStop.holds++ > 0) return;
   gStop.noted.store(0);
   if (pipe2(gStop.wake, O_NONBLOCK | O_CLOEXEC) != 0) gStop.wake[0] = gStop.wake[1] = -1;
-  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
-    struct sigaction sa {};
-    sa.sa_handler = OnStopSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(kStopSignals[i], &sa, &gStop.previous[i]);
+  for (size_t i = 0; i < std::size(kStopSignals); ++i) Catch(kStopSignals[i], &gStop.previous[i]);
+}
+
+void HoldOtherEndingSignals() {
+  if (gStop.othersHeld) return;
+  gStop.othersHeld = true;
+  for (size_t i = 0; i < std::size(kOtherEndings); ++i) Catch(kOtherEndings[i], &gStop.previousOther[i]);
+}
+
+void ReleaseOtherEndingSignals() {
+  if (!gStop.othersHeld) return;
+  gStop.othersHeld = false;
+  for (size_t i = 0; i < std::size(kOtherEndings); ++i) {
+    sigaction(kOtherEndings[i], &gStop.previousOther[i], nullptr);
   }
 }
 

@@ -46,4 +46,12 @@ void EndRunOnStopSignal();
 // signal; it must be safe in a signal handler.  Null for nothing.
 void SetStopSignalLastWord(void (*lastWord)());
 
+// The other catchable signals whose usual course ends a process (SIGUSR1,
+// SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO
+// and SIGPWR) taken as stop signals too, inside a hold of the stop signals:
+// for a program that holds the terminal for a whole session (the capture
+// utility), where any of them would end it with the terminal raw.
+void HoldOtherEndingSignals();
+void ReleaseOtherEndingSignals();
+
 }  // namespace pav
