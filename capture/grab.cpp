@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "capture/nearest.h"
 #include "console/screenfile.h"
-#include "frontends/cp437.h"
 #include "frontends/palette.h"
 
 namespace pav {
@@ -37,8 +37,9 @@ uint8_t CharOf(const VTermScreenCell& cell) {
   uint32_t u = cell.chars[0];
   if (u == 0 || u == kWideRightHalf) return 0x20;
   if (cell.width > 1) return '?';
-  uint8_t b = 0;
-  return UnicodeToCp437(char32_t(u), b) ? b : uint8_t('?');
+  size_t count = 1;
+  while (count < VTERM_MAX_CHARS_PER_CELL && cell.chars[count] != 0) ++count;
+  return Cp437OfCell(cell.chars, count);
 }
 
 }  // namespace
@@ -57,6 +58,8 @@ uint16_t PcCellOf(const VTermScreenCell& cell) {
   if (cell.attrs.reverse) std::swap(fg, bg);
   // Bold brightens the colour the characters are drawn in.
   if (cell.attrs.bold) fg |= 8;
+  // Hidden text is drawn in the colour of its background.
+  if (cell.attrs.font == kHiddenFont) fg = bg & 7;
   uint8_t attr = uint8_t((fg & 15) | ((bg & 7) << 4) | (cell.attrs.blink ? 0x80 : 0));
   return uint16_t(CharOf(cell) | (attr << 8));
 }

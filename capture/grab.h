@@ -2,11 +2,12 @@
 // The screen file of what the model shows.
 //
 // A terminal cell becomes a PC cell: its character mapped back to code page
-// 437 by the same table the terminal frontend draws with (characters the
-// PC has not got become '?'), its colours the nearest of the 16 VGA colours
-// (exactly the colour the terminal frontend wrote, in true colour, in the
-// 256-colour palette and in the 16 ANSI colours), bold as the bright
-// foreground, blink as bit 7, reverse as the colours swapped.  A row is 80
+// 437 by the same table the terminal frontend draws with, else the nearest
+// PC character (nearest.h; none near: '?'), its colours the nearest of the
+// 16 VGA colours (exactly the colour the terminal frontend wrote, in true
+// colour, in the 256-colour palette and in the 16 ANSI colours), bold as
+// the bright foreground, blink as bit 7, reverse as the colours swapped,
+// hidden text as a foreground equal to the background.  A row is 80
 // cells: a wider terminal's first 80 columns, a narrower one's padded with
 // blanks.
 #pragma once

@@ -16,6 +16,7 @@ int OnTermProp(VTermProp prop, VTermValue* value, void* user) {
     case VTERM_PROP_CURSORVISIBLE: m->cursorVisible = value->boolean != 0; break;
     case VTERM_PROP_ALTSCREEN: m->altScreen = value->boolean != 0; break;
     case VTERM_PROP_MOUSE: m->mouse = value->number != VTERM_PROP_MOUSE_NONE; break;
+    case VTERM_PROP_REVERSE: m->reverse = value->boolean != 0; break;
     default: break;
   }
   return 1;
@@ -62,10 +63,15 @@ VTermScreenCell PenCell(const ScreenModel& m) {
   if (vterm_state_get_penattr(m.state, VTERM_ATTR_BLINK, &v)) pen.attrs.blink = v.boolean;
   if (vterm_state_get_penattr(m.state, VTERM_ATTR_REVERSE, &v)) pen.attrs.reverse = v.boolean;
   if (vterm_state_get_penattr(m.state, VTERM_ATTR_STRIKE, &v)) pen.attrs.strike = v.boolean;
+  if (vterm_state_get_penattr(m.state, VTERM_ATTR_FONT, &v)) pen.attrs.font = unsigned(v.number) & 15;
   if (vterm_state_get_penattr(m.state, VTERM_ATTR_FOREGROUND, &v)) pen.fg = v.color;
   if (vterm_state_get_penattr(m.state, VTERM_ATTR_BACKGROUND, &v)) pen.bg = v.color;
   return pen;
 }
+
+// libvterm 0.1.4 writes out of bounds when a wide character comes in a
+// terminal of one column: its model has a column more, never shown.
+int LibvtermColumns(int cols) { return cols < 2 ? 2 : cols; }
 
 std::string CursorTo(int row, int col) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
@@ -77,7 +83,7 @@ std::unique_ptr<ScreenModel> MakeScreenModel(int rows, int cols) {
   auto m = std::make_unique<ScreenModel>();
   m->rows = rows < 1 ? 1 : rows;
   m->cols = cols < 1 ? 1 : cols;
-  m->vt.reset(vterm_new(m->rows, m->cols));
+  m->vt.reset(vterm_new(m->rows, LibvtermColumns(m->cols)));
   vterm_set_utf8(m->vt.get(), 1);
   vterm_output_set_callback(m->vt.get(), DropOutput, nullptr);
   m->screen = vterm_obtain_screen(m->vt.get());
@@ -96,7 +102,12 @@ void ResizeModel(ScreenModel& m, int rows, int cols) {
   if (rows < 1 || cols < 1 || (rows == m.rows && cols == m.cols)) return;
   m.rows = rows;
   m.cols = cols;
-  vterm_set_size(m.vt.get(), rows, cols);
+  vterm_set_size(m.vt.get(), rows, LibvtermColumns(cols));
+  // Terminals give up the scroll region when resized; libvterm keeps it,
+  // and scrolls past its rows when the screen has shrunk below it.
+  VTermPos cursor = ModelCursor(m);
+  std::string reset = "\x1b[r" + CursorTo(cursor.row, cursor.col);
+  FeedModel(m, reset.data(), reset.size());
 }
 
 VTermScreenCell ModelCell(const ScreenModel& m, int row, int col) {
@@ -129,6 +140,7 @@ std::string SgrOfCell(const VTermScreenCell& cell) {
   }
   if (cell.attrs.blink) AddParam(s, "5");
   if (cell.attrs.reverse) AddParam(s, "7");
+  if (cell.attrs.font == kHiddenFont) AddParam(s, "8");
   if (cell.attrs.strike) AddParam(s, "9");
   AddColor(s, cell.fg, false);
   AddColor(s, cell.bg, true);
@@ -144,6 +156,8 @@ std::string RedrawRowsBytes(const ScreenModel& m, int first, int count) {
     for (int col = 0; col < m.cols; ++col) {
       VTermScreenCell cell = ModelCell(m, row, col);
       if (cell.chars[0] == kWideRightHalf) continue;
+      // The terminal reverses the screen itself.
+      if (m.reverse) cell.attrs.reverse = !cell.attrs.reverse;
       if (cell.width > 1 && col + 1 >= m.cols) cell.chars[0] = ' ';  // no room for its right half
       std::string look = SgrOfCell(cell);
       if (look != sgr) out += look;

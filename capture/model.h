@@ -10,7 +10,9 @@
 // rows of the terminal from it, so that whatever the pop-up covered comes
 // back as the command left it.  Queries the command sends (cursor position
 // reports and the like) are answered by the real terminal, never by the
-// model.
+// model.  It is fed through the output guard (guard.h), which mends what
+// libvterm gets wrong; the hidden pen (SGR 8), which libvterm has not got,
+// comes to it as font 8.
 #pragma once
 
 #include <vterm.h>
@@ -25,6 +27,8 @@ namespace pav {
 // What libvterm gives as the character of a continuation cell: the right
 // half of a wide character.
 inline constexpr uint32_t kWideRightHalf = 0xFFFFFFFFu;
+// The font (SGR 10 + n) that stands for hidden text.
+inline constexpr int kHiddenFont = 8;
 
 struct VTermFree {
   void operator()(VTerm* vt) const { vterm_free(vt); }
@@ -40,6 +44,7 @@ struct ScreenModel {
   std::atomic<bool> cursorVisible = true;
   std::atomic<bool> altScreen = false;
   std::atomic<bool> mouse = false;
+  std::atomic<bool> reverse = false;  // reverse screen: every cell comes back reversed
 };
 
 // A model of a terminal of rows x cols; it lives at a fixed address (the
@@ -55,7 +60,8 @@ VTermPos ModelCursor(const ScreenModel& m);
 
 // The bytes that redraw rows first .. first + count - 1 (from 0) of the
 // terminal from the model, then put back the command's cursor (place and
-// visibility) and pen.  Rows past the model are left alone.
+// visibility) and pen.  Rows past the model are left alone.  The terminal
+// must be in the modes the copy draws in (modes.h: KnownModesBytes).
 std::string RedrawRowsBytes(const ScreenModel& m, int first, int count);
 
 // The bytes that switch off what the command switched on and left on

@@ -55,6 +55,7 @@ void MeasureTerminal(Session& s) {
 
 // Reads what is needed from the terminal's description, once.
 void ReadTerminalDescription(Session& s) {
+  s.guard.outer = OuterTerminalOf(std::getenv("TERM"), std::getenv("TMUX"));
   if (!SetUpTerminfo(s.out)) {
     s.hotKeys = HotKeyForms("");
     return;
@@ -129,6 +130,7 @@ void Resize(Session& s) {
   ws.ws_row = uint16_t(s.rows);
   ws.ws_col = uint16_t(s.cols);
   ioctl(s.master, TIOCSWINSZ, &ws);
+  ApplyResize(s.guard.modes);
   if (s.feed) ResizeLater(*s.feed, s.rows, s.cols);
   if (s.phase == GrabPhase::PoppedUp) RedrawPopUp(s);
 }
@@ -325,7 +327,10 @@ void WriteTerminal(const Session& s, std::string_view bytes) {
 
 void PassOutput(Session& s, const char* bytes, size_t size) {
   WriteTerminal(s, std::string_view(bytes, size));
-  if (s.feed) FeedLater(*s.feed, bytes, size);
+  if (!s.feed) return;
+  s.modelBytes.clear();
+  GuardOutput(s.guard, std::string_view(bytes, size), s.modelBytes);
+  FeedLater(*s.feed, s.modelBytes.data(), s.modelBytes.size());
 }
 
 void TakeTerminalInput(Session& s, std::string_view bytes) {

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "capture/guard.h"
 #include "capture/keyinput.h"
 #include "capture/modelfeed.h"
 #include "capture/prompt.h"
@@ -45,6 +46,8 @@ struct Session {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
   std::unique_ptr<ModelFeed> feed;  // the screen model; null once disarmed
+  OutputGuard guard;                // what the model gets of the output
+  std::string modelBytes;
   ControlSocket control;
   std::vector<std::string> hotKeys;
   KeyReader reader;

@@ -308,13 +308,38 @@ def editor_seeds():
     }
 
 
+def model_output(rows, cols, piece, flags, *parts):
+    return bytes([rows - 1, cols - 1, piece - 1, flags]) + b"".join(
+        p.encode("utf-8") if isinstance(p, str) else p for p in parts)
+
+
+def model_seeds():
+    esc = "\x1b"
+    return {
+        "zero-width": model_output(25, 80, 256, 0, "\u200b", esc, "[b", "a", esc, "[3b"),
+        "editor": model_output(25, 80, 7, 0, esc, "[?1049h", esc, "[?1h", esc, "=", esc, "[?1000;1002;1006h",
+                               esc, "[2;24r", esc, "[?6h", esc, "[1;1H", esc, "[1;33;44m\u256d\u2500", esc,
+                               "[10b\u256e", esc, "[0m", esc, "[4h", "x", esc, "[4l", esc, "[?1049l"),
+        "tmux": model_output(10, 40, 3, 1, "AB", esc, "[31;44m", esc, "[?5;3h", "C", esc, "[?5l"),
+        "strings": model_output(5, 20, 2, 0, esc, "]0;title", esc, "[b", esc, "Pq", esc, "x", esc, "_apc",
+                                esc, "\\", "\x07", esc, "^pm", esc, "X", "\u200b", esc, "[?25l"),
+        "resize": model_output(30, 100, 64, 2, "".join("line %d\r\n" % i for i in range(40)), esc, "[5;20r"),
+        "charsets": model_output(25, 80, 1, 0, esc, "(0lqkxyz`~", esc, ")0\x0eq\x0f", esc, "7", esc, "(B",
+                                 esc, "8", "q", esc, "c"),
+        "hidden": model_output(25, 80, 5, 0, esc, "[8;31mhidden", esc, "[28m", esc, "[38;5;8mshown", esc,
+                               "[38:2::1:2:3;8mx", esc, "[m"),
+        "combining": model_output(25, 80, 1, 0, "e\u0301A\u030an\u0303o\u0303\u4e2d\u0301", esc, "[2b"),
+        "overlong": model_output(25, 80, 100, 0, esc, "[" + "1;" * 400 + "b", "\x18", esc, "[", "\r", "5b"),
+    }
+
+
 def main():
     root = sys.argv[1]
     for target, seeds in (("screenfile", screen_seeds()), ("library", library_seeds()),
                           ("script", script_seeds()), ("feed", feed_seeds()), ("conv", conv_seeds()),
                           ("tune", tune_seeds()), ("package", package_seeds()),
                           ("page_zip", package_seeds()),
-                          ("editor", editor_seeds())):
+                          ("editor", editor_seeds()), ("model", model_seeds())):
         d = os.path.join(root, target)
         os.makedirs(d, exist_ok=True)
         for name, data in seeds.items():

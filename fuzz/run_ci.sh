@@ -3,8 +3,9 @@
 # Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehavior-
 # Sanitizer, libFuzzer) in build-fuzz and runs every target for a fixed
 # time on its seed corpus, all at once.  A crash, a sanitizer report, a
-# leak, a hang (an input taking over 10 s) or more than 2 GB of memory
-# fails the run; the input that did it is left in build-fuzz/findings/.
+# leak, a hang (an input taking over 10 s; over 2 s for the screen model,
+# which must never spin) or more than 2 GB of memory fails the run; the
+# input that did it is left in build-fuzz/findings/.
 set -eu
 cd "$(dirname "$0")/.."
 seconds="${PAV_FUZZ_SECONDS:-45}"
@@ -23,7 +24,9 @@ for program in "$build"/fuzz/*_fuzz; do
   dict=""
   [ -f "fuzz/$target.dict" ] && dict="-dict=$(pwd)/fuzz/$target.dict"
   mkdir -p "$build/corpus/$target"
-  "$program" $dict -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  timeout=10
+  [ "$target" = model ] && timeout=2
+  "$program" $dict -max_total_time="$seconds" -rss_limit_mb=2048 -timeout="$timeout" \
     -artifact_prefix="$build/findings/$target-" -print_final_stats=1 \
     "$build/corpus/$target" >"$build/logs/$target.log" 2>&1 &
   pids="$pids $!"
