@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
                  "  runs COMMAND (default $SHELL) with Ctrl+F9 saving the terminal's screen\n"
                  "  as a screen file; /U inside the session disarms the resident copy\n"
                  "  --version  print the version and exit\n\n"
+                 "Screens that could not be saved are listed on standard error when the\n"
+                 "session ends.\n\n"
                  "Exit status: COMMAND's (128 plus the signal's number when a signal ended it);\n"
                  "0 for /U and for the messages of a second copy; 2 when standard input and\n"
                  "output are not a terminal.\n";

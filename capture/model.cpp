@@ -14,8 +14,6 @@ int OnTermProp(VTermProp prop, VTermValue* value, void* user) {
   auto* m = static_cast<ScreenModel*>(user);
   switch (prop) {
     case VTERM_PROP_CURSORVISIBLE: m->cursorVisible = value->boolean != 0; break;
-    case VTERM_PROP_ALTSCREEN: m->altScreen = value->boolean != 0; break;
-    case VTERM_PROP_MOUSE: m->mouse = value->number != VTERM_PROP_MOUSE_NONE; break;
     case VTERM_PROP_REVERSE: m->reverse = value->boolean != 0; break;
     default: break;
   }
@@ -175,14 +173,6 @@ std::string RedrawRowsBytes(const ScreenModel& m, int first, int count) {
   VTermPos cursor = ModelCursor(m);
   out += CursorTo(cursor.row, cursor.col);
   out += m.cursorVisible ? "\x1b[?25h" : "\x1b[?25l";
-  return out;
-}
-
-std::string UndoModesBytes(const ScreenModel& m) {
-  std::string out = "\x1b[?2026l\x1b[0m";
-  if (m.mouse) out += "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
-  if (m.altScreen) out += "\x1b[?1049l";
-  if (!m.cursorVisible) out += "\x1b[?25h";
   return out;
 }
 

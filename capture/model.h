@@ -42,8 +42,6 @@ struct ScreenModel {
   // What the command set through the terminal's properties (read while
   // the model is being fed elsewhere).
   std::atomic<bool> cursorVisible = true;
-  std::atomic<bool> altScreen = false;
-  std::atomic<bool> mouse = false;
   std::atomic<bool> reverse = false;  // reverse screen: every cell comes back reversed
 };
 
@@ -63,11 +61,6 @@ VTermPos ModelCursor(const ScreenModel& m);
 // visibility) and pen.  Rows past the model are left alone.  The terminal
 // must be in the modes the copy draws in (modes.h: KnownModesBytes).
 std::string RedrawRowsBytes(const ScreenModel& m, int first, int count);
-
-// The bytes that switch off what the command switched on and left on
-// (the alternate screen, mouse reports, a hidden cursor), for giving the
-// terminal back when the session ends.
-std::string UndoModesBytes(const ScreenModel& m);
 
 // The SGR sequence (ESC [ ... m) that sets a cell's look.
 std::string SgrOfCell(const VTermScreenCell& cell);

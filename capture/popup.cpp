@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The pop-up routine: the box over rows 1 to 3, the field, the screen file
-// written from the model, rows 1 to 3 given back, the two tones.
+// The pop-up routine: the box over rows 1 to 3 in known modes, the field,
+// the screen file written from the model once it has caught up, rows 1 to
+// 3 and the command's modes given back, the tones or the failure beep.
 #include <limits.h>
+#include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cmath>
-#include <limits>
-#include <thread>
+#include <cerrno>
+#include <cstring>
 
 #include "capture/grab.h"
 #include "capture/session.h"
@@ -15,18 +15,18 @@
 #include "machine/dos.h"
 #include "machine/posix_files.h"
 #include "tools/whole_file.h"
-#include "machine/machine.h"
-#ifdef PAV_HAVE_WINDOW
-#include "frontends/window/sound.h"
-#endif
 
 namespace pav {
 
 namespace {
 
-constexpr int kToneTicks = 2;
-constexpr int kToneHz[] = {300, 400};
-constexpr uint32_t kSpeakerClock = 1190000;
+// How long a taken name waits for the model to catch up with the output.
+constexpr double kSettleSeconds = 10;
+constexpr size_t kMostFailures = 100;
+
+void NoteFailure(Session& s, const std::string& what) {
+  if (s.failures.size() < kMostFailures) s.failures.push_back(what);
+}
 
 // The directory of the command in the foreground of the session, where it
 // would have written the file itself.
@@ -57,47 +57,35 @@ std::string PosixName(const std::string& cp437) {
   return name;
 }
 
-void SaveScreen(Session& s, const std::string& fieldName) {
-  std::vector<uint8_t> bytes = GrabbedFileBytes(GrabModel(SettledModel(*s.feed)));
+// Writes the screen file; false, with what to say, when it cannot.
+bool SaveScreen(Session& s, const ScreenModel& model, const std::string& fieldName, std::string& why) {
+  std::vector<uint8_t> bytes = GrabbedFileBytes(GrabModel(model));
   // Names are resolved as the program's own file services resolve them,
   // from its directory.
   PosixFileSystem files(ForegroundDirectory(s));
   std::string path = HostPath(&files, ResolveDosName(files, PosixName(fieldName)));
-  WriteFileReplacing(path, bytes);  // a name that cannot be written is not reported
+  errno = 0;
+  if (WriteFileReplacing(path, bytes)) return true;
+  int error = errno;
+  why = "the screen was not saved as " + path + (error != 0 ? std::string(": ") + std::strerror(error) : "");
+  return false;
 }
 
-void WaitTicks(int ticks) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(ticks * 65536.0 / double(kPitHz)));
+// Rows 1 to 3, the cursor and the modes as the command left them.
+void GiveRowsBack(Session& s, const ScreenModel& model) {
+  VTermPos cursor = ModelCursor(model);
+  WriteTerminal(s, "\x1b[?2026h" + RedrawRowsBytes(model, 0, kBoxRows) +
+                       SetBackModesBytes(s.guard.modes, cursor.row, cursor.col) + "\x1b[?2026l");
 }
 
-// 300 Hz, then 400 Hz, two ticks each, on the speaker's sound; the
-// terminal's bell where there is no audio device.
-void SoundTones(Session& s) {
-#ifdef PAV_HAVE_WINDOW
-  if (!s.soundTried) {
-    s.soundTried = true;
-    s.sound = SpeakerSound::Open(true);
-  }
-  if (s.sound) {
-    Speaker speaker;
-    speaker.port61 = 3;
-    for (int hz : kToneHz) {
-      speaker.divisor = uint16_t(kSpeakerClock / uint32_t(hz));
-      s.sound->Follow(speaker);
-      WaitTicks(kToneTicks);
-    }
-    speaker.port61 = 0;
-    s.sound->Follow(speaker);
-    return;
-  }
-#endif
-  WriteTerminal(s, "\a");
-}
-
-// Rows 1 to 3 and the cursor as the command left them; then what it wrote
-// meanwhile.
-void GiveRowsBack(Session& s) {
-  WriteTerminal(s, "\x1b[?2026h" + RedrawRowsBytes(SettledModel(*s.feed), 0, kBoxRows) + "\x1b[?2026l");
+// Without a model to give the rows back from: the box is erased, and the
+// command is asked to draw its screen again, as after a resize.
+void EraseBox(Session& s) {
+  std::string erase = "\x1b[0m";
+  for (int row = 1; row <= kBoxRows && row <= s.rows; ++row) erase += "\x1b[" + std::to_string(row) + ";1H\x1b[2K";
+  WriteTerminal(s, erase + SetBackModesBytes(s.guard.modes, 0, 0));
+  pid_t group = tcgetpgrp(s.master);
+  if (group > 0) kill(-group, SIGWINCH);
 }
 
 void ShowHeldOutput(Session& s) {
@@ -106,25 +94,36 @@ void ShowHeldOutput(Session& s) {
   PassOutput(s, held.data(), held.size());
 }
 
-void ClosePopUp(Session& s, std::string_view typedAhead) {
-  std::string name = FieldFileName(FinishFieldName(s.field.text));
-  GiveRowsBack(s);
-  SaveScreen(s, name);
-  SoundTones(s);
+// Back to passing bytes: what was held is shown, what was typed after the
+// name is the command's.
+void EndPopUp(Session& s) {
   s.phase = GrabPhase::Passing;
   ShowHeldOutput(s);
-  TakeTerminalInput(s, typedAhead);
+  std::string typed = std::move(s.typed);
+  s.typed.clear();
+  TakeTerminalInput(s, typed);
+}
+
+std::string BoxBytes(const Session& s) {
+  return KnownModesBytes(s.guard.modes) + DrawPromptBytes(s.field, s.rows, s.cols, s.depth);
 }
 
 }  // namespace
 
 void OpenPopUp(Session& s) {
+  std::string typed = std::move(s.typed);
+  s.typed.clear();
+  if (s.modelLost) {
+    NoteFailure(s, "the screen was not saved: the screen model had stopped");
+    s.phase = GrabPhase::Passing;
+    SoundFailure(s);
+    TakeTerminalInput(s, typed);
+    return;
+  }
   s.phase = GrabPhase::PoppedUp;
   s.field = NameField{};
   s.reader.pending.clear();
-  WriteTerminal(s, DrawPromptBytes(s.field, s.rows, s.cols, s.depth));
-  std::string typed = std::move(s.typed);
-  s.typed.clear();
+  WriteTerminal(s, BoxBytes(s));
   s.lastInputAt = SessionSeconds(s);
   PopUpInput(s, typed, false);
 }
@@ -142,7 +141,10 @@ void PopUpInput(Session& s, const std::string& bytes, bool whole) {
       ApplyFieldKey(s.field, key);
       changed = true;
       if (s.field.done) {
-        ClosePopUp(s, last ? std::string_view() : std::string_view(bytes).substr(i + 1));
+        s.phase = GrabPhase::Saving;
+        s.savingAt = SessionSeconds(s);
+        s.typed = last ? std::string() : bytes.substr(i + 1);
+        SaveWhenSettled(s);
         return;
       }
     }
@@ -150,22 +152,49 @@ void PopUpInput(Session& s, const std::string& bytes, bool whole) {
   if (changed) WriteTerminal(s, DrawFieldBytes(s.field, s.rows, s.cols, s.depth));
 }
 
-void CancelPopUp(Session& s) {
-  GiveRowsBack(s);
+void SaveWhenSettled(Session& s) {
+  ScreenModel* model = s.feed ? SettledModel(*s.feed) : nullptr;
+  if (!model && s.feed && !LoseModelIfStuck(s) && SessionSeconds(s) - s.savingAt < kSettleSeconds) return;
+  if (!model) {
+    if (s.feed) {
+      NoteFailure(s, "the screen was not saved: the screen model did not catch up with the output in 10 seconds");
+    } else if (s.modelLost) {
+      NoteFailure(s, "the screen was not saved: the screen model had stopped");
+    }
+    EraseBox(s);
+    SoundFailure(s);
+    EndPopUp(s);
+    return;
+  }
+  GiveRowsBack(s, *model);
+  std::string why;
+  if (SaveScreen(s, *model, FieldFileName(FinishFieldName(s.field.text)), why)) {
+    SoundSaved(s);
+  } else {
+    NoteFailure(s, why);
+    SoundFailure(s);
+  }
+  EndPopUp(s);
+}
+
+void DropRequest(Session& s) {
+  NoteFailure(s, "the screen was not saved: the program went on writing for a second after Ctrl+F9");
   s.phase = GrabPhase::Passing;
-  ShowHeldOutput(s);
+  s.toCommand += s.typed;  // the keys typed since are the command's
+  s.typed.clear();
+  SoundFailure(s);
 }
 
-void RedrawPopUp(Session& s) {
-  WriteTerminal(s, DrawPromptBytes(s.field, s.rows, s.cols, s.depth));
+void CancelPopUp(Session& s) {
+  ScreenModel* model = s.feed ? SettledModel(*s.feed) : nullptr;
+  if (model) {
+    GiveRowsBack(s, *model);
+  } else {
+    EraseBox(s);
+  }
+  EndPopUp(s);
 }
 
-double TendSound(Session& s) {
-#ifdef PAV_HAVE_WINDOW
-  if (s.sound) return s.sound->Tend();
-#endif
-  (void)s;
-  return std::numeric_limits<double>::infinity();
-}
+void RedrawPopUp(Session& s) { WriteTerminal(s, BoxBytes(s)); }
 
 }  // namespace pav

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The pseudo-terminal, the terminal's modes and the session's loop.
+// The pseudo-terminal and the session's loop.
 #include "capture/session.h"
 
 #include <fcntl.h>
@@ -17,9 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
-#include <limits>
 
-#include "frontends/terminal/terminal.h"
 #include "frontends/terminal/tty.h"
 #include "machine/machine.h"
 
@@ -35,36 +33,10 @@ constexpr double kRequestSeconds = 18 * 65536.0 / double(kPitHz);
 constexpr double kTailSeconds = 0.02;
 // How long the field waits for the rest of an escape sequence.
 constexpr double kEscapeSeconds = 0.025;
+// How often a model that holds the command up is looked at.
+constexpr double kStuckCheckSeconds = 0.5;
 constexpr size_t kMostHeld = size_t(1) << 20;
 constexpr size_t kReadBytes = size_t(16) << 10;
-// Switched off when the terminal is given back whatever the command did.
-constexpr const char* kAlwaysUndo = "\x1b[?1l\x1b>";
-
-struct Terminal {
-  termios saved{};
-  int modes = -2;  // the model's properties the restore record was made for
-};
-
-void MeasureTerminal(Session& s) {
-  winsize ws{};
-  if (ioctl(s.out, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    s.rows = ws.ws_row;
-    s.cols = ws.ws_col;
-  }
-}
-
-// Reads what is needed from the terminal's description, once.
-void ReadTerminalDescription(Session& s) {
-  s.guard.outer = OuterTerminalOf(std::getenv("TERM"), std::getenv("TMUX"));
-  if (!SetUpTerminfo(s.out)) {
-    s.hotKeys = HotKeyForms("");
-    return;
-  }
-  s.hotKeys = HotKeyForms(TerminfoHotKey());
-  s.reader.strings = TerminfoKeyStrings();
-  s.depth = AutoColorDepth();
-  ReleaseTerminfo();
-}
 
 bool StartCommand(Session& s, const std::vector<std::string>& command, const termios& modes,
                   sigset_t oldMask, std::string& error) {
@@ -95,22 +67,6 @@ bool StartCommand(Session& s, const std::vector<std::string>& command, const ter
   return true;
 }
 
-void KeepRestoreRecord(const Session& s, Terminal& t) {
-  int modes = -1;  // the model's properties, as bits
-  if (s.feed) {
-    const ScreenModel& m = *s.feed->model;
-    modes = (m.altScreen ? 1 : 0) | (m.mouse ? 2 : 0) | (m.cursorVisible ? 4 : 0);
-  }
-  if (modes == t.modes) return;
-  t.modes = modes;
-  std::string undo = kAlwaysUndo, resume;
-  if (s.feed) {
-    undo = UndoModesBytes(*s.feed->model) + kAlwaysUndo;
-    if (modes & 1) resume = "\x1b[?1049h";
-  }
-  SetTerminalModes(undo, resume);
-}
-
 void FlushToCommand(Session& s) {
   while (!s.toCommand.empty()) {
     ssize_t n = write(s.master, s.toCommand.data(), s.toCommand.size());
@@ -132,7 +88,7 @@ void Resize(Session& s) {
   ioctl(s.master, TIOCSWINSZ, &ws);
   ApplyResize(s.guard.modes);
   if (s.feed) ResizeLater(*s.feed, s.rows, s.cols);
-  if (s.phase == GrabPhase::PoppedUp) RedrawPopUp(s);
+  if (s.phase == GrabPhase::PoppedUp || s.phase == GrabPhase::Saving) RedrawPopUp(s);
 }
 
 void Reap(Session& s) {
@@ -149,6 +105,8 @@ void TakeSignals(Session& s) {
     if (info.ssi_signo == SIGCHLD) Reap(s);
   }
 }
+
+bool BoxUp(const Session& s) { return s.phase == GrabPhase::PoppedUp || s.phase == GrabPhase::Saving; }
 
 // Takes what the command wrote, as much as is there up to 16 KB: pieces
 // that small keep the terminal busy while the next is read (larger ones
@@ -169,7 +127,7 @@ void ReadCommand(Session& s) {
   }
   if (got == 0) return;
   s.lastOutputAt = SessionSeconds(s);
-  if (s.phase == GrabPhase::PoppedUp) {
+  if (BoxUp(s)) {
     s.held.append(buf.data(), got);
   } else {
     PassOutput(s, buf.data(), got);
@@ -191,7 +149,8 @@ bool ReadTerminal(Session& s) {
   std::string_view bytes(buf, size_t(n));
   switch (s.phase) {
     case GrabPhase::Passing: TakeTerminalInput(s, bytes); break;
-    case GrabPhase::Requested: s.typed.append(bytes); break;
+    case GrabPhase::Requested:
+    case GrabPhase::Saving: s.typed.append(bytes); break;
     case GrabPhase::PoppedUp:
       s.lastInputAt = SessionSeconds(s);
       PopUpInput(s, std::string(bytes), false);
@@ -201,7 +160,8 @@ bool ReadTerminal(Session& s) {
 }
 
 void Disarm(Session& s) {
-  if (s.phase == GrabPhase::PoppedUp) CancelPopUp(s);
+  s.hotKeys.clear();
+  if (BoxUp(s)) CancelPopUp(s);
   if (s.phase == GrabPhase::Requested) s.toCommand += s.typed;
   s.phase = GrabPhase::Passing;
   s.toCommand += s.tail;
@@ -209,8 +169,10 @@ void Disarm(Session& s) {
   s.typed.clear();
   CloseControlSocket(s.control);
   StopModelFeed(s.feed);
-  s.hotKeys.clear();
 }
+
+// Whether the model holds the command's output up: no room for more.
+bool ModelFull(Session& s) { return s.feed && !FeedHasRoom(*s.feed); }
 
 void ActOnTime(Session& s) {
   double now = SessionSeconds(s);
@@ -222,22 +184,23 @@ void ActOnTime(Session& s) {
     if (s.lastOutputAt < 0 || now - s.lastOutputAt >= kQuietSeconds) {
       OpenPopUp(s);
     } else if (now - s.requestAt > kRequestSeconds) {
-      s.toCommand += s.typed;  // dropped: the keys typed since are the command's
-      s.typed.clear();
-      s.phase = GrabPhase::Passing;
+      DropRequest(s);
     }
   }
   if (s.phase == GrabPhase::PoppedUp && !s.reader.pending.empty() &&
       now - s.lastInputAt >= kEscapeSeconds) {
     PopUpInput(s, "", true);
   }
+  if (s.phase == GrabPhase::Saving) SaveWhenSettled(s);
+  if (s.repaintPending) Repaint(s);
+  if (ModelFull(s)) LoseModelIfStuck(s);
 }
 
 double SecondsToWait(Session& s) {
   double now = SessionSeconds(s);
   double t = std::min(ControlTimeout(s.control, now), TendSound(s));
   // The command has ended: what it left is taken at once.
-  if (s.childDone && s.phase != GrabPhase::PoppedUp) return 0;
+  if (s.childDone && !BoxUp(s)) return 0;
   if (!s.tail.empty()) t = std::min(t, s.tailSince + kTailSeconds - now);
   if (s.phase == GrabPhase::Requested) {
     t = std::min(t, std::min(s.lastOutputAt + kQuietSeconds, s.requestAt + kRequestSeconds) - now);
@@ -245,33 +208,28 @@ double SecondsToWait(Session& s) {
   if (s.phase == GrabPhase::PoppedUp && !s.reader.pending.empty()) {
     t = std::min(t, s.lastInputAt + kEscapeSeconds - now);
   }
+  // The model's thread wakes the loop once it has caught up or has room;
+  // whether it is stuck is looked at now and then.
+  if (s.feed && (s.phase == GrabPhase::Saving || ModelFull(s))) t = std::min(t, kStuckCheckSeconds);
   return std::max(0.0, t);
-}
-
-// Brings the terminal back to what the command shows after a stop.
-void Repaint(Session& s) {
-  MeasureTerminal(s);
-  if (!s.feed) return;
-  ScreenModel& model = SettledModel(*s.feed);
-  ResizeModel(model, s.rows, s.cols);
-  WriteTerminal(s, RedrawRowsBytes(model, 0, s.rows));
-  if (s.phase == GrabPhase::PoppedUp) RedrawPopUp(s);
 }
 
 // Runs until the command has ended and its output is all shown; the exit
 // status, or 128 + the signal that ended the copy.
-int Loop(Session& s, Terminal& t) {
+int Loop(Session& s) {
   std::vector<pollfd> fds;
   for (;;) {
-    KeepRestoreRecord(s, t);
-    bool popped = s.phase == GrabPhase::PoppedUp;
-    if (s.childDone && s.masterClosed && !popped) return s.status;
+    KeepRestoreRecord(s);
+    if (s.childDone && s.masterClosed && !BoxUp(s)) return s.status;
     fds.clear();
-    short masterEvents = short((popped && s.held.size() >= kMostHeld ? 0 : POLLIN) |
-                               (s.toCommand.empty() ? 0 : POLLOUT));
+    bool room = !(BoxUp(s) && s.held.size() >= kMostHeld) && !ModelFull(s);
+    short masterEvents = short((room ? POLLIN : 0) | (s.toCommand.empty() ? 0 : POLLOUT));
     fds.push_back({s.signals, POLLIN, 0});
     fds.push_back({s.masterClosed || masterEvents == 0 ? -1 : s.master, masterEvents, 0});
     fds.push_back({s.in, POLLIN, 0});
+    fds.push_back({s.feed ? s.feed->wake : -1, POLLIN, 0});
+    // A stop signal the feeding thread took wakes the loop through this.
+    fds.push_back({StopSignalFd(), POLLIN, 0});
     AddControlFds(s.control, fds);
     double wait = SecondsToWait(s);
     int ms = std::isinf(wait) ? -1 : int(std::ceil(wait * 1000));
@@ -284,6 +242,7 @@ int Loop(Session& s, Terminal& t) {
     bool looked = fds[1].fd >= 0 && (fds[1].events & POLLIN);
     if (s.childDone && looked && !(fds[1].revents & POLLIN)) s.masterClosed = true;
     if (fds[2].revents && !ReadTerminal(s)) return 128 + SIGHUP;
+    if (fds[3].revents && s.feed) TakeWake(*s.feed);
     if (ServeControl(s.control, fds, SessionSeconds(s))) Disarm(s);
     ActOnTime(s);
     FlushToCommand(s);
@@ -298,13 +257,6 @@ void Install(Session& s, ScreenModel& model) {
   WriteTerminal(s, "\x1b[0m\x1b[" + std::to_string(s.rows) + ";1H" + std::string(size_t(s.rows), '\n') +
                        "\x1b[H" + banner);
   FeedModel(model, banner.data(), banner.size());
-}
-
-void GiveBack(Session& s, const Terminal& t) {
-  WriteTerminal(s, s.feed ? UndoModesBytes(*s.feed->model) : std::string("\x1b[0m"));
-  StopModelFeed(s.feed);
-  tcsetattr(s.out, TCSADRAIN, &t.saved);
-  DisarmTerminalRestore();
 }
 
 }  // namespace
@@ -327,14 +279,13 @@ void WriteTerminal(const Session& s, std::string_view bytes) {
 
 void PassOutput(Session& s, const char* bytes, size_t size) {
   WriteTerminal(s, std::string_view(bytes, size));
-  if (!s.feed) return;
   s.modelBytes.clear();
   GuardOutput(s.guard, std::string_view(bytes, size), s.modelBytes);
-  FeedLater(*s.feed, s.modelBytes.data(), s.modelBytes.size());
+  if (s.feed) FeedLater(*s.feed, s.modelBytes.data(), s.modelBytes.size());
 }
 
 void TakeTerminalInput(Session& s, std::string_view bytes) {
-  if (!s.feed) {
+  if (s.hotKeys.empty()) {
     s.toCommand.append(bytes);
     return;
   }
@@ -355,8 +306,8 @@ void TakeTerminalInput(Session& s, std::string_view bytes) {
 
 int RunSession(const std::vector<std::string>& command) {
   Session s;
-  Terminal t;
-  if (tcgetattr(s.in, &t.saved) != 0) {
+  termios saved{};
+  if (tcgetattr(s.in, &saved) != 0) {
     std::cerr << "pavgrab: the terminal's settings cannot be read\n";
     return 2;
   }
@@ -376,7 +327,7 @@ int RunSession(const std::vector<std::string>& command) {
   s.signals = signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
   std::unique_ptr<ScreenModel> model = MakeScreenModel(s.rows, s.cols);
   Install(s, *model);
-  if (s.signals < 0 || !StartCommand(s, command, t.saved, oldMask, error)) {
+  if (s.signals < 0 || !StartCommand(s, command, saved, oldMask, error)) {
     if (error.empty()) error = std::string("cannot watch for signals: ") + std::strerror(errno);
     std::cerr << "pavgrab: " << error << "\n";
     CloseControlSocket(s.control);
@@ -385,12 +336,15 @@ int RunSession(const std::vector<std::string>& command) {
   // The thread starts once the command's process is made: a process with
   // threads forks only with care.
   s.feed = StartModelFeed(std::move(model));
-  termios raw = t.saved;
+  if (!s.feed) LoseModel(s, "its thread could not be started");
+  termios raw = saved;
   cfmakeraw(&raw);
-  ArmTerminalRestore(s.out, t.saved, kAlwaysUndo);
+  ArmTerminalRestore(s.out, saved, UndoModesBytes(s.guard.modes));
+  HoldOtherEndingSignals();
   tcsetattr(s.out, TCSADRAIN, &raw);
-  int status = Loop(s, t);
-  GiveBack(s, t);
+  int status = Loop(s);
+  GiveBack(s, saved);
+  SayFailures(s);
   close(s.master);
   close(s.signals);
   CloseControlSocket(s.control);

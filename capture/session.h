@@ -17,6 +17,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <memory>
@@ -35,7 +36,9 @@ namespace pav {
 
 class SpeakerSound;
 
-enum class GrabPhase { Passing, Requested, PoppedUp };
+// Requested: Ctrl+F9 was pressed, the output is not yet quiet.  Saving:
+// the name is taken, the model is catching up; the box is still up.
+enum class GrabPhase { Passing, Requested, PoppedUp, Saving };
 
 struct Session {
   int in = 0, out = 1;
@@ -45,8 +48,9 @@ struct Session {
   int rows = 25, cols = 80;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
-  std::unique_ptr<ModelFeed> feed;  // the screen model; null once disarmed
-  OutputGuard guard;                // what the model gets of the output
+  std::unique_ptr<ModelFeed> feed;  // the screen model; null once disarmed or lost
+  bool modelLost = false;           // it stopped answering: every capture fails
+  OutputGuard guard;                // the terminal's modes, and what the model gets
   std::string modelBytes;
   ControlSocket control;
   std::vector<std::string> hotKeys;
@@ -54,16 +58,20 @@ struct Session {
   ColorDepth depth = ColorDepth::Ansi16;
 
   GrabPhase phase = GrabPhase::Passing;
-  double requestAt = 0, lastOutputAt = -1, lastInputAt = 0;
+  double requestAt = 0, lastOutputAt = -1, lastInputAt = 0, savingAt = 0;
   std::string tail;       // the start of what may be a hot key, held back
   double tailSince = 0;
-  std::string typed;      // typed between Ctrl+F9 and the box
+  std::string typed;      // typed between Ctrl+F9 and the box, or after the name
   std::string held;       // output held while the box is up
   std::string toCommand;  // input not yet taken by the pseudo-terminal
   NameField field;
 
   std::shared_ptr<SpeakerSound> sound;
   bool soundTried = false;
+  std::vector<std::string> failures;  // what could not be saved, and why
+  bool repaintPending = false;        // after a stop, once the model has caught up
+  TerminalModes recorded;             // the modes the restore record undoes
+  bool recordKept = false;
 
   bool childDone = false;
   int status = 0;
@@ -85,13 +93,44 @@ void PassOutput(Session& s, const char* bytes, size_t size);
 // hot key.
 void TakeTerminalInput(Session& s, std::string_view bytes);
 
+// The terminal's size.
+void MeasureTerminal(Session& s);
+// Reads what is needed from the terminal's description, once.
+void ReadTerminalDescription(Session& s);
+// Keeps the restore record up to date with the modes the command left on.
+void KeepRestoreRecord(Session& s);
+// Gives the terminal back: the modes off, its own settings again.
+void GiveBack(Session& s, const termios& saved);
+// Brings the terminal back to what the command shows (after a stop), now
+// or, while the model catches up, once it has.
+void Repaint(Session& s);
+// The model stopped answering: the copy goes on without it.
+void LoseModel(Session& s, const std::string& why);
+// The same when libvterm has spent seconds on one piece of output; whether
+// it had.
+bool LoseModelIfStuck(Session& s);
+// What could not be saved, on standard error, once the terminal is the
+// user's again (names with their control characters escaped).
+void SayFailures(const Session& s);
+
 // The pop-up routine.
 void OpenPopUp(Session& s);
 void PopUpInput(Session& s, const std::string& bytes, bool whole);
+// Saves once the model has caught up (called again until it has, or the
+// capture is dropped).
+void SaveWhenSettled(Session& s);
+// A request the output never let through.
+void DropRequest(Session& s);
 // Closes the box without saving (the copy is being disarmed).
 void CancelPopUp(Session& s);
 // The terminal was resized while the box is up.
 void RedrawPopUp(Session& s);
+
+// The two tones that say a screen was saved, and the low beep of a
+// failure, on the speaker's sound; the terminal's bell, once for the
+// tones and twice for the beep, where there is no audio device.
+void SoundSaved(Session& s);
+void SoundFailure(Session& s);
 // Seconds until the sound wants tending (infinity when it does not).
 double TendSound(Session& s);
 
