@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The capture utility's failures and commands, end to end in tmux: a
 // dropped capture and one that cannot be written sound the failure (the
-// low beep, or the bell twice) and are said when the session ends;
-// output libvterm spins on never hangs the session.
+// low beep, or the bell twice) and are said when the session ends; the
+// command and a second start's command are argument vectors that no shell
+// reads; output libvterm spins on never hangs the session.
 #include <signal.h>
 
 #include <algorithm>
@@ -86,6 +87,23 @@ TEST_F(PavgrabTmux, TheFailureIsTheLowBeepNotTheTwoTones) {
     std::swap(t.dir, tmux.dir);
     std::swap(t.socket, tmux.socket);
   }
+}
+
+TEST_F(PavgrabTmux, ASecondStartRunsItsCommandAsItStands) {
+  Start(80, 25, "pavgrab sh -c 'printf \"%s\\n\" \"$1\" > first.txt; exec sh' pavgrab '$(touch pwned-first)'");
+  ASSERT_TRUE(tmux.Shows("Ctrl-F9"));
+  EXPECT_EQ(File("first.txt"), "$(touch pwned-first)\n");
+  tmux.TypeLine("clear; pavgrab touch 'a;touch pwned' '$(touch pwned2)'; pavgrab sh -c 'exit 7'; echo st=$?");
+  ASSERT_TRUE(tmux.Shows("st=7"));
+  std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find(std::string(kInstalled) + "\n" + kInstalled + "\nst=7"), std::string::npos) << screen;
+  EXPECT_TRUE(Exists(tmux.dir + "/a;touch pwned"));
+  EXPECT_TRUE(Exists(tmux.dir + "/$(touch pwned2)"));
+  EXPECT_FALSE(Exists(tmux.dir + "/pwned") || Exists(tmux.dir + "/pwned2") || Exists(tmux.dir + "/pwned-first"));
+  // Still the same session: Ctrl+F9 is the first copy's.
+  ASSERT_TRUE(Grab({"-l INNER", "Enter"}, "INNER.SCR"));
+  tmux.TypeLine("exit");
+  EXPECT_EQ(tmux.WaitForStatus(), 0);
 }
 
 TEST_F(PavgrabTmux, OutputLibvtermSpinsOnNeverHangsTheSession) {
