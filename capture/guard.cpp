@@ -260,7 +260,7 @@ size_t TextRun(OutputGuard& g, std::string_view in, size_t i, std::string& out) 
       if (--g.utf8Left > 0) continue;
       bool c1 = g.utf8Code >= 0x80 && g.utf8Code < 0xA0;
       if (!c1) out += g.utf8Pending;
-      g.repeatable = !c1 && SurelyTakesACell(g.utf8Code);
+      g.repeatable = !c1 && SurelyOneCell(g.utf8Code);
       g.utf8Pending.clear();
       continue;
     }
@@ -350,14 +350,16 @@ OuterTerminal OuterTerminalOf(const char* term, const char* tmux) {
   return OuterTerminal::Xterm;
 }
 
-bool SurelyTakesACell(uint32_t u) {
+bool SurelyOneCell(uint32_t u) {
   struct Range {
     uint32_t first, last;
   };
+  // Letters, punctuation, arrows, mathematical and technical signs, box
+  // drawing, blocks and shapes; not the symbols that newer tables draw
+  // wide (U+231A and on, U+25FD and on).
   static constexpr Range kRanges[] = {
       {0x0020, 0x007E}, {0x00A0, 0x00AC}, {0x00AE, 0x02FF}, {0x0370, 0x0482}, {0x2010, 0x2027},
-      {0x2030, 0x205E}, {0x2070, 0x20CF}, {0x2100, 0x2BFF}, {0x3041, 0x3096}, {0x30A0, 0x30FF},
-      {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3}, {0xFF01, 0xFF60}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF},
+      {0x2030, 0x205E}, {0x2070, 0x20CF}, {0x2100, 0x2319}, {0x2500, 0x25FC},
   };
   for (const Range& r : kRanges) {
     if (u >= r.first && u <= r.last) return true;

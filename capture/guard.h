@@ -10,8 +10,9 @@
 // - libvterm 0.1.4 carries out ESC [ n b (repeat the last character) by
 //   stepping over the last character's width, and spins for ever when
 //   that width is 0: nothing printed yet, or a zero-width character
-//   (U+200B and the like).  A repeat reaches the model only after a
-//   character whose width is surely not 0; any other is dropped.
+//   (U+200B and the like); and a wide character repeated up to the right
+//   margin is written past it.  A repeat reaches the model only after a
+//   character that surely takes one cell; any other is dropped.
 // - It has no hidden text (SGR 8): the guard gives the hidden pen the
 //   model's font 8 (SGR 18), which no program uses, after every SGR.
 // - Inside tmux, the outer terminal shows no reverse screen (DECSCNM) and
@@ -60,7 +61,7 @@ struct OutputGuard {
   std::string controls;       // C0 controls met inside it (carried out where they stand)
   bool overlong = false;      // too long to pass on: dropped whole
 
-  // The last character printed is surely not of width 0.
+  // The last character printed surely takes one cell.
   bool repeatable = false;
   int utf8Left = 0;  // continuation bytes still to come
   uint32_t utf8Code = 0;
@@ -70,9 +71,9 @@ struct OutputGuard {
 // Appends to `out` the bytes the model is to get for `bytes`.
 void GuardOutput(OutputGuard& g, std::string_view bytes, std::string& out);
 
-// Whether a code point surely takes at least one cell in any width table
-// (libvterm's, the terminal's): letters, symbols, box drawing, wide
-// characters.  Marks, format characters and what is not listed do not.
-bool SurelyTakesACell(uint32_t code);
+// Whether a code point surely takes one cell, no more and no less, in any
+// width table (libvterm's, the terminal's): letters, signs, box drawing.
+// Marks, format characters, wide characters and what is not listed do not.
+bool SurelyOneCell(uint32_t code);
 
 }  // namespace pav

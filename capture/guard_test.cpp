@@ -73,7 +73,7 @@ struct RepeatCase {
 
 #define ZERO_WIDTH "\xe2\x80\x8b"
 
-TEST(GuardTest, RepeatsOnlyWhatSurelyTakesACell) {
+TEST(GuardTest, RepeatsOnlyWhatSurelyTakesOneCell) {
   const RepeatCase cases[] = {
       {"a letter", "a\x1b[3b", "aaaa"},
       {"a line", "\xe2\x94\x80\x1b[2b", "\xC4\xC4\xC4"},
@@ -83,6 +83,7 @@ TEST(GuardTest, RepeatsOnlyWhatSurelyTakesACell) {
       {"a zero-width character", ZERO_WIDTH "\x1b[b", "?"},
       {"a zero-width character after a return", "a\r" ZERO_WIDTH "\x1b[5b", "?"},
       {"a lone combining mark", "\xcc\x81\x1b[2b", "?"},
+      {"a wide character up to the margin", "\x1b[1;16H\xe6\x94\x80\x1b[9b", "               ?"},
       {"a control inside the character", "\xe2\r\x1b[2b", "?"},  // U+FFFD, not repeated
       {"a byte the escape skipped", "a\x1b\xc3[b", "a"},
       {"a string's end, then the repeat", ZERO_WIDTH "\x1b]0;a\x07\x1b[b", "?"},
