@@ -6,9 +6,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "capture/grab.h"
 #include "capture/session.h"
 #include "frontends/cp437.h"
@@ -64,10 +61,9 @@ bool SaveScreen(Session& s, const ScreenModel& model, const std::string& fieldNa
   // from its directory.
   PosixFileSystem files(ForegroundDirectory(s));
   std::string path = HostPath(&files, ResolveDosName(files, PosixName(fieldName)));
-  errno = 0;
-  if (WriteFileReplacing(path, bytes)) return true;
-  int error = errno;
-  why = "the screen was not saved as " + path + (error != 0 ? std::string(": ") + std::strerror(error) : "");
+  std::string reason;
+  if (WriteFileReplacing(path, bytes, reason)) return true;
+  why = "the screen was not saved as " + path + ": " + reason;
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include "capture/session.h"
 #include "frontends/terminal/terminal.h"
 #include "frontends/terminal/tty.h"
+#include "machine/escaped_text.h"
 
 namespace pav {
 
@@ -19,24 +20,6 @@ namespace {
 // to be stuck.
 constexpr double kStuckSeconds = 3;
 constexpr size_t kMostFailuresSaid = 20;
-
-// A name (with its directory) as it may be shown: control characters
-// escaped, so that no name steers the terminal.
-std::string Shown(const std::string& text) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint8_t c = uint8_t(text[i]);
-    bool c1 = c == 0xC2 && i + 1 < text.size() && uint8_t(text[i + 1]) >= 0x80 && uint8_t(text[i + 1]) < 0xA0;
-    if (c1) c = uint8_t(text[++i]);
-    if (c < 0x20 || c == 0x7F || c1) {
-      out += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
-    } else {
-      out += char(c);
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -102,7 +85,7 @@ void SayFailures(const Session& s) {
       std::cerr << "pavgrab: and " << s.failures.size() - kMostFailuresSaid << " more\n";
       break;
     }
-    std::cerr << "pavgrab: " << Shown(what) << "\n";
+    std::cerr << "pavgrab: " << EscapeControls(what) << "\n";
   }
 }
 
