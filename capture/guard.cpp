@@ -281,7 +281,12 @@ size_t TextRun(OutputGuard& g, std::string_view in, size_t i, std::string& out) 
 
 // CAN and SUB end whatever is being read; ESC too, and starts an escape.
 void EndingByte(OutputGuard& g, uint8_t c, std::string& out) {
-  if (g.inEscape) FlushEscape(g, out);
+  // An escape cut short does nothing, and the model is not given it: a
+  // lone ESC would leave libvterm in the escape, should what ends it here
+  // not reach it (a repeat the guard drops).
+  g.escape.clear();
+  g.inEscape = false;
+  g.intermediates.clear();
   if (g.state == GuardState::Csi) AbandonCsi(g, out);
   if (c != kEsc) {
     g.state = GuardState::Ground;

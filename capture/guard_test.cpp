@@ -91,6 +91,7 @@ TEST(GuardTest, RepeatsOnlyWhatSurelyTakesOneCell) {
       {"a string that only libvterm takes for text", ZERO_WIDTH "\x1b_a\x1b[2b", "aaa"},
       {"text after CAN", ZERO_WIDTH "\x1b[\x18" "a\x1b[b", "aa"},
       {"a repeat after intermediates", ZERO_WIDTH "\x1b#[b", "?"},
+      {"an escape cut short by the repeat's", ZERO_WIDTH "\x1b\x1d\xc6\x1b[b5\x1b[b", "55"},
   };
   for (const RepeatCase& c : cases) {
     SCOPED_TRACE(c.what);
