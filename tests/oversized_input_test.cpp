@@ -23,6 +23,15 @@ using namespace shelltest;
 constexpr off_t kHuge = off_t(2) << 30;  // 2 GB, sparse
 constexpr long kMemoryBoundKb = 64 * 1024;
 
+// Under AddressSanitizer the bound says nothing: its shadow memory and
+// quarantine alone pass it, and the forked test process's own high-water
+// mark (kept across exec) is well above it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakIsMeaningful = false;
+#else
+constexpr bool kPeakIsMeaningful = true;
+#endif
+
 struct Oversized {
   const char* title;
   const char* command;  // run by /bin/sh in the scratch folder; $P is the programs' folder
@@ -107,7 +116,9 @@ TEST(OversizedInputs, AreRefusedOrReadOnlyAsFarAsNeededWithMemoryBounded) {
       EXPECT_EQ(ran.status, c.status) << c.title << ":\n" << ran.output;
     }
     EXPECT_NE(ran.output.find(c.message), std::string::npos) << c.title << ":\n" << ran.output;
-    EXPECT_LT(ran.peakKb, kMemoryBoundKb) << c.title << ": peak memory in KB";
+    if (kPeakIsMeaningful) {
+      EXPECT_LT(ran.peakKb, kMemoryBoundKb) << c.title << ": peak memory in KB";
+    }
   }
 }
 
