@@ -5,6 +5,8 @@
 #include "authoring/script_reading.h"
 
 #include "authoring/editor/editor.h"
+#include "formats/library_file.h"
+#include "formats/screen_file.h"
 #include "machine/dos.h"
 #include "package/package.h"
 #include "player/script.h"
@@ -14,12 +16,6 @@ namespace pav {
 namespace {
 
 constexpr size_t kHeadBytes = 4096;
-// A screen file's header: FDh, the segment, offset 0, the length.  A
-// screen library has the same header, then the number of its entries and
-// the signature word 26.
-constexpr uint8_t kScreenFileMark = 0xFD;
-constexpr size_t kScreenHeaderBytes = 7;
-constexpr int kLibrarySignature = 26;
 
 // The first bytes of the file; false when it cannot be opened or read.
 bool ReadHead(Machine& m, const std::string& name, std::vector<uint8_t>& head, ScriptFileRead& read) {
@@ -78,10 +74,7 @@ void ReadLines(Machine& m, const std::string& name, int room, ScriptFileRead& re
 
 std::string NotAScriptKind(std::span<const uint8_t> head) {
   if (LooksLikePackage(head, "")) return "a package (a ZIP file)";
-  if (head.size() >= kScreenHeaderBytes && head[0] == kScreenFileMark && head[3] == 0 && head[4] == 0) {
-    bool library = head.size() >= kScreenHeaderBytes + 4 && (head[9] | head[10] << 8) == kLibrarySignature;
-    return library ? "a screen library" : "a screen file";
-  }
+  if (LooksLikeScreenFile(head)) return LooksLikeLibrary(head) ? "a screen library" : "a screen file";
   size_t stray = 0;
   for (uint8_t b : head) stray += IsStrayControl(b) ? 1 : 0;
   if (!head.empty() && stray * 4 >= head.size()) return "mostly control characters";

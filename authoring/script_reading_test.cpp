@@ -10,9 +10,9 @@
 
 #include "authoring/commands.h"
 #include "authoring/desk_testing.h"
-#include "console/screenfile.h"
+#include "formats/library_file.h"
+#include "formats/screen_file.h"
 #include "package/zip_testing.h"
-#include "tools/library_file.h"
 
 namespace pav {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "capture/nearest.h"
-#include "console/screenfile.h"
+#include "formats/screen_file.h"
 #include "frontends/palette.h"
 
 namespace pav {

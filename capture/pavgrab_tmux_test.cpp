@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "capture/pavgrab_tmux.h"
-#include "console/screenfile.h"
+#include "formats/screen_file.h"
 
 namespace pav {
 namespace {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Small helpers, the packed window decoder and the monochrome recolouring.
+// Small helpers, unpacking windows and the monochrome recolouring.
 #include "console/console.h"
+#include "formats/packed_window.h"
 
 namespace pav {
 
@@ -35,33 +36,13 @@ uint8_t ModeAttr(uint8_t a, int mode) {
 }  // namespace
 
 void UnpackWindow(Console& con, std::span<const uint8_t> packed, std::span<uint16_t> dst, int mode) {
-  if (packed.size() < 4) return;
+  if (packed.size() < size_t(kWindowBytes)) return;
   MouseHide(con);
-  int top = packed[0], left = packed[1], bottom = packed[2], right = packed[3];
-  int width = con.m ? con.m->columns : 80;
-  if (top >= 1 && left >= 1 && top <= bottom && left <= right) {
-    long cells = long(bottom - top + 1) * (right - left + 1);
-    size_t i = 4;
-    long done = 0;
-    auto store = [&](uint8_t ch, uint8_t attr) {
-      int r = top + int(done / (right - left + 1));
-      int c = left + int(done % (right - left + 1));
-      size_t at = size_t(r - 1) * width + size_t(c - 1);
-      if (at < dst.size()) dst[at] = uint16_t(ch | (ModeAttr(attr, mode) << 8));
-      ++done;
-    };
-    while (done < cells && i + 1 < packed.size()) {
-      int repeat = 1;
-      if (packed[i] == 0x07) {
-        repeat = packed[i + 1] + 1;
-        i += 2;
-        if (i + 1 >= packed.size()) break;
-      }
-      uint8_t ch = packed[i], attr = packed[i + 1];
-      i += 2;
-      for (int k = 0; k < repeat && done < cells; ++k) store(ch, attr);
-    }
-  }
+  const size_t width = size_t(con.m ? con.m->columns : 80);
+  WalkPackedWindow(packed, Reading::Lenient, [&](int row, int col, uint16_t cell) {
+    size_t at = size_t(row - 1) * width + size_t(col - 1);
+    if (at < dst.size()) dst[at] = uint16_t((cell & 0xFF) | (ModeAttr(uint8_t(cell >> 8), mode) << 8));
+  });
   MouseShow(con);
 }
 

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <iostream>
 
-#include "console/screenfile.h"
 #include "frontends/child.h"
 #include "frontends/headless/headless.h"
 #include "frontends/machine_setup.h"

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/screenfile.h"
+#include "formats/screen_file.h"
 #include "frontends/programs.h"
 #include "frontends/sinks.h"
 #include "machine/new_files.h"

@@ -9,7 +9,6 @@
 #include <fstream>
 
 #include "console/console.h"
-#include "console/screenfile.h"
 #include "frontends/builder.h"
 #include "frontends/child.h"
 

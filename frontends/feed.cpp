@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "console/screenfile.h"
 #include "frontends/sinks.h"
 
 namespace pav {

@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "console/console.h"
-#include "console/screenfile.h"
 #include "frontends/feed.h"
 #include "frontends/headless/headless.h"
 #include "frontends/launch.h"

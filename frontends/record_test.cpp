@@ -19,13 +19,14 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/screenfile.h"
+#include "formats/screen_file.h"
 #include "frontends/cp437.h"
 #include "frontends/gif_testing.h"
 #include "frontends/launch.h"
 #include "frontends/record_render.h"
 #include "machine/posix_files.h"
 #include "player/player.h"
+#include "tests/screen_files_testing.h"
 
 namespace pav {
 namespace {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "console/screenfile.h"
 #include "frontends/palette.h"
 
 namespace pav {

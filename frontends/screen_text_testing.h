@@ -36,7 +36,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/screenfile.h"
 #include "frontends/cp437.h"
 #include "machine/machine.h"
 

@@ -2,7 +2,7 @@
 // Text records written line by line.
 #include "frontends/sinks.h"
 
-#include "console/screenfile.h"
+#include "formats/screen_file.h"
 
 #include <cstdio>
 

@@ -20,7 +20,6 @@
 #include <string>
 
 #include "authoring/editor/editor.h"
-#include "console/screenfile.h"
 #include "console/texts.h"
 
 using namespace pav;

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/library_file.h"
 #include "fuzz/fuzz_support.h"
 #include "player/commands.h"
-#include "tools/library_file.h"
 
 using namespace pav;
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/screenfile.h"
+#include "formats/screen_file.h"
 #include "fuzz/fuzz_support.h"
 #include "player/commands.h"
 

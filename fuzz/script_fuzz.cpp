@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "console/screenfile.h"
+#include "formats/library_file.h"
+#include "formats/screen_file.h"
 #include "fuzz/fuzz_support.h"
 #include "player/check.h"
 #include "player/player.h"
-#include "tools/library_file.h"
 
 using namespace pav;
 

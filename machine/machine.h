@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -253,6 +254,10 @@ uint8_t ReadMemory(const Machine& m, uint16_t segment, uint16_t offset);
 void WriteMemory(Machine& m, uint16_t segment, uint16_t offset, uint8_t value);
 // Segment of the text buffer for this adapter (B800h or B000h).
 uint16_t TextSegment(const Machine& m);
+// The 2000 cells of the displayed page (from the display start address).
+std::vector<uint16_t> DisplayedCells(const Machine& m);
+// The same into cells (at most 2000 of them).
+void DisplayedCellsInto(const Machine& m, std::span<uint16_t> cells);
 
 // --- ports ---------------------------------------------------------------
 uint8_t InPort(Machine& m, uint16_t port);

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The PC address space as the programs see it: the text buffer, the BIOS
-// data area (computed from the machine record), the mouse interrupt vector
-// and the ROM's 8x8 font.  I/O ports: the CGA and Hercules status ports,
-// the CRT controller's start address, the speaker's timer and gate.
+// The PC address space as the programs see it: the text buffer (and the
+// page it displays), the BIOS data area (computed from the machine record),
+// the mouse interrupt vector and the ROM's 8x8 font.  I/O ports: the CGA
+// and Hercules status ports, the CRT controller's start address, the
+// speaker's timer and gate.
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "machine/machine.h"
@@ -161,6 +164,26 @@ void NoteSpeakerChange(Machine& m, const Speaker& before) {
   if (!SpeakerChangeHeard(before, m.speaker)) return;
   for (auto& listener : m.speakerListeners) listener(m);
   if (m.host) m.host->SpeakerChanged(m);
+}
+
+std::vector<uint16_t> DisplayedCells(const Machine& m) {
+  std::vector<uint16_t> cells(kScreenCells);
+  DisplayedCellsInto(m, cells);
+  return cells;
+}
+
+void DisplayedCellsInto(const Machine& m, std::span<uint16_t> cells) {
+  uint32_t start = uint32_t(m.activePage) * m.pageSize + uint32_t(m.crtStart) * 2;
+  size_t n = std::min(cells.size(), size_t(kScreenCells));
+  if (std::endian::native == std::endian::little && start % kVideoBytes + 2 * n <= kVideoBytes) {
+    // The page as it lies in video memory: character, attribute, ...
+    std::memcpy(cells.data(), m.video.data() + start % kVideoBytes, 2 * n);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t o = (start + uint32_t(i) * 2) % kVideoBytes;
+    cells[i] = uint16_t(m.video[o] | (m.video[o + 1] << 8));
+  }
 }
 
 }  // namespace pav

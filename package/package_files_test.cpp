@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/library_file.h"
 #include "frontends/builder.h"
 #include "machine/memory_files.h"
 #include "package/zip_testing.h"
 #include "player/player.h"
 #include "player/scenario_harness.h"
-#include "tools/library_file.h"
 
 namespace pav {
 namespace {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "formats/screen_file.h"
 #include "player/features_testing.h"
 
 namespace pav::testing {

@@ -260,7 +260,7 @@ void CheckShow(ScriptCheck& c) {
     return;
   }
   std::vector<uint8_t> packed;
-  EffectRect window;
+  LibraryWindow window;
   int entry = FindLibraryEntry(c.library.index, wanted);
   std::string library = c.library.name + " (opened on line " + std::to_string(c.library.line) + ")";
   if (entry == 0) {

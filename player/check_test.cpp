@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "formats/library_file.h"
 #include "player/scenario_harness.h"
-#include "tools/library_file.h"
 
 namespace pav {
 namespace {

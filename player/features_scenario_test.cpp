@@ -5,9 +5,9 @@
 // screen.
 #include <gtest/gtest.h>
 
+#include "formats/library_file.h"
 #include "frontends/screen_text_testing.h"
 #include "player/scenario_harness.h"
-#include "tools/library_file.h"
 
 namespace pav {
 namespace {

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "console/screenfile.h"
 #include "frontends/headless/headless.h"
 #include "player/commands.h"
 

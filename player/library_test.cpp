@@ -13,8 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/library_file.h"
 #include "player/features_testing.h"
-#include "tools/library_file.h"
 
 namespace pav::testing {
 namespace {

@@ -11,8 +11,8 @@
 
 #include <functional>
 
+#include "formats/library_file.h"
 #include "player/scenario_harness.h"
-#include "tools/library_file.h"
 
 namespace pav {
 namespace {

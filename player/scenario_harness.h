@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screenfile.h"
+#include "formats/screen_file.h"
 #include "frontends/builder.h"
 #include "machine/memory_files.h"
 #include "machine/posix_files.h"

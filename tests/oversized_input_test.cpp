@@ -11,7 +11,6 @@
 
 #include <fstream>
 
-#include "console/screenfile.h"
 #include "tests/shell_testing.h"
 
 namespace pav {

@@ -9,7 +9,7 @@
 
 #include <fstream>
 
-#include "console/screenfile.h"
+#include "formats/screen_file.h"
 #include "tests/shell_testing.h"
 
 namespace pav {

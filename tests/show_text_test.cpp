@@ -8,9 +8,9 @@
 
 #include <fstream>
 
+#include "formats/library_file.h"
 #include "package/zip_testing.h"
 #include "tests/shell_testing.h"
-#include "tools/library_file.h"
 
 namespace pav {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/screenfile.h"
+#include "formats/screen_file.h"
 #include "frontends/output_file.h"
 #include "frontends/record_png.h"
 #include "frontends/record_render.h"
@@ -88,16 +88,14 @@ int TextWidth(Job& job, const Sauce& sauce, int fallback) {
 }
 
 void ReadScreen(Job& job, std::span<const uint8_t> bytes) {
-  if (bytes.size() < 7 || bytes[0] != 0xFD) {
+  std::vector<uint16_t> cells(kScreenCells, 0);
+  ScreenFileHeader header = DecodeScreenFile(bytes, cells, Reading::Strict);
+  if (!header.marked) {
     job.Fail(job.o.input, "not a screen file (it does not start with the FDh marker and a header)");
     return;
   }
-  std::vector<uint16_t> cells(kScreenCells, 0);
-  DecodeScreenFile(bytes, cells);
-  size_t length = bytes[5] | (bytes[6] << 8), data = bytes.size() - 7;
-  if (std::min(length, data) < 4000) {
-    job.Note("holds only " + std::to_string(std::min(length, data) / 2) +
-             " cells; the rest of the screen is empty");
+  if (size_t data = ScreenDataBytes(header); data < size_t(kScreenFileDataBytes)) {
+    job.Note("holds only " + std::to_string(data / 2) + " cells; the rest of the screen is empty");
   }
   job.canvas.width = 80;
   job.canvas.cells = cells;
@@ -169,7 +167,7 @@ bool WriteScreen(Job& job, ScreenFormat to, const std::vector<uint16_t>& cells, 
   bool ice = job.o.ice || job.canvas.ice;
   switch (to) {
     case ScreenFormat::Screen: {
-      std::vector<uint8_t> bytes = EncodeScreenFile(cells, 0xB800);
+      std::vector<uint8_t> bytes = EncodeScreenFile(cells, kColourTextSegment);
       return WriteBytes(job, path, bytes.data(), bytes.size(), out);
     }
     case ScreenFormat::Ansi: {

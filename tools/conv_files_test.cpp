@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "console/screenfile.h"
+#include "formats/screen_file.h"
 #include "frontends/png_testing.h"
+#include "tests/screen_files_testing.h"
 
 namespace pav {
 namespace {

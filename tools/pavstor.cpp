@@ -11,13 +11,14 @@
 #include <cstdio>
 #include <sstream>
 
-#include "console/screenfile.h"
-#include "machine/dos.h"
-#include "machine/escaped_text.h"
-#include "machine/posix_files.h"
+#include "formats/library_file.h"
+#include "formats/screen_file.h"
 #include "frontends/output_file.h"
 #include "frontends/run_inputs.h"
-#include "tools/library_file.h"
+#include "machine/dos.h"
+#include "machine/escaped_text.h"
+#include "machine/machine.h"
+#include "machine/posix_files.h"
 #include "tools/whole_file.h"
 
 namespace pav {
@@ -103,9 +104,10 @@ EntrySpec ParseSpec(const std::string& arg) {
 std::vector<uint16_t> ReadScreen(const std::string& name) {
   std::vector<uint8_t> bytes;
   ReadWholeFile(name, bytes);
-  if (bytes.size() < 7 || bytes[0] != 0xFD) throw LibraryError{name + " is not a screen file"};
   std::vector<uint16_t> cells(kScreenCells, 0);
-  DecodeScreenFile(bytes, cells);
+  if (!DecodeScreenFile(bytes, cells, Reading::Strict).marked) {
+    throw LibraryError{name + " is not a screen file"};
+  }
   return cells;
 }
 
@@ -160,7 +162,7 @@ void Extract(const std::string& lname, const std::string& name, const std::strin
   const LibraryEntry& e = lib.entries[size_t(FindOrFail(lib, lname, name))];
   std::vector<uint16_t> cells(kScreenCells, 0);
   UnpackCells(e.packed, cells);
-  std::vector<uint8_t> bytes = EncodeScreenFile(cells, 0xB800);
+  std::vector<uint8_t> bytes = EncodeScreenFile(cells, kColourTextSegment);
   if (replace) return WriteReplacing(outName, bytes);
   const std::string path = DiskPath(outName);
   RefuseExisting(outName, path);

@@ -9,7 +9,7 @@
 #include "authoring/dialogs/cursor.h"
 #include "authoring/dialogs/program_header.h"
 #include "console/keys.h"
-#include "console/screenfile.h"
+#include "formats/screen_file.h"
 #include "tools/pavstor_session.h"
 #include "tools/whole_file.h"
 
@@ -19,7 +19,6 @@ namespace {
 
 // Far more than a screen file or a library the player reads holds.
 constexpr uint64_t kMaxFileBytes = 1u << 20;
-constexpr int kScreenFileHeader = 7, kScreenBytes = 4000;
 constexpr char kScreenPattern[] = "*.SCR", kLibraryPattern[] = "*.LBR";
 constexpr int kStatusWidth = 80;
 const PromptSpec kEntryNamePrompt{"[Enter Entry Name]", 8, 29};
@@ -48,12 +47,11 @@ std::string ReadScreenCells(LibrarySession& s, const std::string& file, std::vec
   std::vector<uint8_t> bytes;
   std::string problem = ReadProblem(ReadDosFileBytes(s.con.m->dos, file, kMaxFileBytes, bytes), file);
   if (!problem.empty()) return problem;
-  if (bytes.size() < size_t(kScreenFileHeader) || bytes[0] != 0xFD) return file + " is not a screen file";
-  size_t length = std::min<size_t>(bytes[5] | (bytes[6] << 8), kScreenBytes);
-  if (bytes.size() - kScreenFileHeader < length) return file + " is shorter than its header says";
-  if (!ScreenFileWindow(bytes, window)) return file + " holds no cells";
   cells.assign(kScreenCells, 0);
-  DecodeScreenFile(bytes, cells);
+  ScreenFileHeader header = DecodeScreenFile(bytes, cells, Reading::Strict);
+  if (!header.marked) return file + " is not a screen file";
+  if (ShortOfItsLength(header)) return file + " is shorter than its header says";
+  if (!ScreenFileWindow(bytes, window)) return file + " holds no cells";
   return "";
 }
 
@@ -123,10 +121,7 @@ bool ChangesSettled(LibrarySession& s) {
 }  // namespace
 
 bool ScreenFileWindow(std::span<const uint8_t> bytes, LibraryWindow& window) {
-  if (bytes.size() < size_t(kScreenFileHeader)) return false;
-  size_t length = std::min<size_t>(
-      {size_t(bytes[5] | (bytes[6] << 8)), size_t(kScreenBytes), bytes.size() - kScreenFileHeader});
-  int cells = int(length / 2);
+  int cells = int(ScreenDataBytes(ReadScreenFileHeader(bytes)) / 2);
   if (cells == 0) return false;
   if (cells < 80) {
     window = {1, 1, 1, cells};

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "authoring/dialogs/file_list.h"
-#include "tools/library_file.h"
+#include "formats/library_file.h"
 
 namespace pav {
 

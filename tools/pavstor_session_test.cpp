@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "authoring/desk_testing.h"
-#include "console/screenfile.h"
+#include "formats/screen_file.h"
 #include "frontends/terminal/tmux_harness.h"
 
 namespace pav {

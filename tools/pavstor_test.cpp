@@ -12,8 +12,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/screenfile.h"
-#include "tools/library_file.h"
+#include "formats/library_file.h"
+#include "formats/screen_file.h"
+#include "tests/screen_files_testing.h"
 
 namespace pav {
 namespace {

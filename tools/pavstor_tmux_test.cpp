@@ -7,9 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "console/screenfile.h"
+#include "formats/library_file.h"
+#include "formats/screen_file.h"
 #include "frontends/terminal/tmux_harness.h"
-#include "tools/library_file.h"
+#include "machine/machine.h"
 
 namespace pav {
 namespace {

@@ -17,7 +17,6 @@
 
 #include "authoring/desk_testing.h"
 #include "authoring/editor/direct_editor.h"
-#include "console/screenfile.h"
 #include "frontends/headless/headless.h"
 
 namespace pav::editortest {

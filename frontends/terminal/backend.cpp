@@ -6,9 +6,9 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
 
-#include "console/console.h"
 #include "frontends/terminal/cursesinput.h"
 #include "frontends/terminal/host.h"
 #include "frontends/terminal/tty.h"
@@ -65,8 +65,8 @@ void TerminalBackend::Apply(Machine& m, const InputEvent& e, bool& gotInput) {
 }
 
 void TerminalBackend::ApplyMouse(Machine& m, const MouseReport& r) {
-  int row = Clamp(r.row - 1 - geometry_.top, 0, kScreenRows - 1);
-  int col = Clamp(r.col - 1 - geometry_.left, 0, kScreenColumns - 1);
+  int row = std::clamp(r.row - 1 - geometry_.top, 0, kScreenRows - 1);
+  int col = std::clamp(r.col - 1 - geometry_.left, 0, kScreenColumns - 1);
   MouseMoved(m, col * 8, row * 8);
   if (r.press) {
     buttons_ |= r.button;

@@ -9,6 +9,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -16,7 +17,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "console/screenfile.h"
 #include "frontends/child.h"
 #include "frontends/cp437.h"
 #include "frontends/terminal/cursesinput.h"
@@ -168,7 +168,7 @@ void TerminalBackend::GiveBack() {
 void TerminalBackend::LeaveText() {
   if (!machine_ || !leaveText_) return;
   std::vector<uint16_t> cells = DisplayedCells(*machine_);
-  int lastRow = Clamp(machine_->cursorPos[machine_->activePage & 7] >> 8, 0, kScreenRows - 1);
+  int lastRow = std::clamp(machine_->cursorPos[machine_->activePage & 7] >> 8, 0, kScreenRows - 1);
   std::vector<std::string> lines;
   for (int r = 0; r <= lastRow; ++r) {
     std::string line;

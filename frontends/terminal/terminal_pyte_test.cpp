@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "console/screenfile.h"
 #include "frontends/terminal/tmux_harness.h"
+#include "tests/screen_files_testing.h"
 
 namespace pav {
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screenfile.h"
+#include "formats/screen_file.h"
 #include "frontends/png_testing.h"
 #include "frontends/record_png.h"
 #include "frontends/record_render.h"

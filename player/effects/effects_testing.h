@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "console/screenfile.h"
 #include "frontends/headless/headless.h"
 #include "player/effects/effects.h"
 

@@ -2,7 +2,7 @@
 // The library format: packing windows (runs, escaped 07h characters, runs
 // that cross rows and the 256-cell run limit), the file's header and index,
 // and damaged files that must be refused rather than read past their end.
-#include "tools/library_file.h"
+#include "formats/library_file.h"
 
 #include <gtest/gtest.h>
 
