@@ -7,12 +7,12 @@
 #include "frontends/cp437.h"
 #include "frontends/terminal/encoder.h"
 #include "frontends/terminal/frame.h"
+#include "machine/scan_codes.h"
 
 namespace pav {
 
 namespace {
 
-constexpr uint8_t kScanLeft = 0x4B, kScanRight = 0x4D;
 constexpr uint8_t kBoxAttr = 0x07, kFieldAttr = 0x70;
 
 std::string Sgr(uint8_t attr, ColorDepth depth) {

@@ -4,6 +4,7 @@
 
 #include "frontends/cp437.h"
 #include "machine/machine.h"
+#include "machine/scan_codes.h"
 
 namespace pav {
 
@@ -63,10 +64,10 @@ struct KeypadOperator {
   uint8_t scan;
 };
 constexpr KeypadOperator kOperators[] = {
-    {kUsageKpPlus, 0x4E},
-    {kUsageKpMinus, 0x4A},
-    {kUsageKpMultiply, 0x37},
-    {kUsageKpDivide, 0x35},
+    {kUsageKpPlus, kScanKeypadPlus},
+    {kUsageKpMinus, kScanKeypadMinus},
+    {kUsageKpMultiply, kScanKeypadStar},
+    {kUsageKpDivide, kScanKeypadSlash},
 };
 
 // The character a key types on a US keyboard without Shift, or 0.

@@ -21,6 +21,8 @@
 
 #include "authoring/editor/editor.h"
 #include "console/texts.h"
+#include "machine/keys.h"
+#include "machine/scan_codes.h"
 
 using namespace pav;
 
@@ -30,16 +32,24 @@ struct FuzzKey {
   uint8_t scan, ch;
 };
 
+// The key that types a letter with Ctrl held, or a character.
+FuzzKey Typed(char c, uint8_t ch) { return {KeyForChar(uint8_t(c)).scan, ch}; }
+
 // Extended keys by scan code (character 0), then control characters.
-constexpr FuzzKey kKeys[] = {
-    {72, 0},  {80, 0},  {75, 0},  {77, 0},  {115, 0}, {116, 0}, {71, 0},  {79, 0},  {119, 0},
-    {117, 0}, {73, 0},  {81, 0},  {132, 0}, {118, 0}, {82, 0},  {83, 0},  {15, 0},  {59, 0},
-    {60, 0},  {104, 0}, {31, 0},  {0x0E, 8}, {0x1C, 13}, {0x0F, 9}, {0x01, 27}, {0x15, 25},
-    {0x31, 14}, {0x19, 16}, {0x1E, 1}, {0x39, 32}, {0x34, '.'}, {0x33, ','},
+const FuzzKey kKeys[] = {
+    {kScanUp, 0},       {kScanDown, 0},      {kScanLeft, 0},      {kScanRight, 0},   {kScanCtrlLeft, 0},
+    {kScanCtrlRight, 0}, {kScanHome, 0},     {kScanEnd, 0},       {kScanCtrlHome, 0}, {kScanCtrlEnd, 0},
+    {kScanPgUp, 0},     {kScanPgDn, 0},      {kScanCtrlPgUp, 0},  {kScanCtrlPgDn, 0}, {kScanIns, 0},
+    {kScanDel, 0},      {kScanShiftTab, 0},  {kScanF1, 0},        {kScanF2, 0},      {kScanAltF1, 0},
+    {kScanAltS, 0},     {kScanBackspace, 8}, {kScanEnter, 13},    {kScanTab, 9},     {kScanEscape, 27},
+    Typed('y', 25),     Typed('n', 14),      Typed('p', 16),      Typed('a', 1),     {kScanSpace, 32},
+    Typed('.', '.'),    Typed(',', ','),
 };
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 constexpr uint8_t kShifted = 0x20, kShiftedKeypad = 0x40, kCutAndPaste = 0x5E, kRedraw = 0x5F;
-constexpr uint8_t kKeypadScans[11] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49, 0x53};
+// The keypad's 0-9 and '.' with Num Lock on.
+constexpr uint8_t kKeypadScans[11] = {kScanIns,   kScanEnd,  kScanDown, kScanPgDn, kScanLeft, kScanCentre,
+                                      kScanRight, kScanHome, kScanUp,   kScanPgUp, kScanDel};
 
 void Fail(const char* what) {
   std::fprintf(stderr, "editor fuzz: %s\n", what);

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "machine/scan_codes.h"
+
 namespace pav {
 
 namespace {
@@ -17,10 +19,10 @@ struct CharRow {
   uint8_t firstScan;
 };
 constexpr CharRow kCharRows[] = {
-    {"1234567890-=", "!@#$%^&*()_+", 0x02},
-    {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
-    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E},
-    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B},
+    {"1234567890-=", "!@#$%^&*()_+", kScanDigitRow},
+    {"qwertyuiop[]", "QWERTYUIOP{}", kScanUpperRow},
+    {"asdfghjkl;'`", "ASDFGHJKL:\"~", kScanMiddleRow},
+    {"\\zxcvbnm,./", "|ZXCVBNM<>?", kScanLowerRow},
 };
 
 // A named key: plain scan/char, then the scan codes with Shift, Ctrl, Alt
@@ -34,35 +36,35 @@ struct NamedKey {
   uint8_t altScan;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 0x1C, 0x0D, 0x1C, 0x0D, 0x1C, 0x0A, 0xA6},
-    {"Escape", 0x01, 0x1B, 0x01, 0x1B, 0x01, 0x1B, 0x01},
-    {"Tab", 0x0F, 0x09, 0x0F, 0x00, 0x94, 0x00, 0xA5},
-    {"BTab", 0x0F, 0x00, 0x0F, 0x00, 0x94, 0x00, 0xA5},
-    {"BSpace", 0x0E, 0x08, 0x0E, 0x08, 0x0E, 0x7F, 0x0E},
-    {"Space", 0x39, 0x20, 0x39, 0x20, 0x39, 0x20, 0x39},
-    {"Up", 0x48, 0, 0x48, 0, 0x8D, 0, 0x98},
-    {"Down", 0x50, 0, 0x50, 0, 0x91, 0, 0xA0},
-    {"Left", 0x4B, 0, 0x4B, 0, 0x73, 0, 0x9B},
-    {"Right", 0x4D, 0, 0x4D, 0, 0x74, 0, 0x9D},
-    {"Home", 0x47, 0, 0x47, 0, 0x77, 0, 0x97},
-    {"End", 0x4F, 0, 0x4F, 0, 0x75, 0, 0x9F},
-    {"PPage", 0x49, 0, 0x49, 0, 0x84, 0, 0x99},
-    {"NPage", 0x51, 0, 0x51, 0, 0x76, 0, 0xA1},
-    {"IC", 0x52, 0, 0x52, 0, 0x92, 0, 0xA2},
-    {"DC", 0x53, 0, 0x53, 0, 0x93, 0, 0xA3},
-    {"KP7", 0x47, 0, 0x47, '7', 0x77, 0, 0x97},
-    {"KP8", 0x48, 0, 0x48, '8', 0x8D, 0, 0x98},
-    {"KP9", 0x49, 0, 0x49, '9', 0x84, 0, 0x99},
-    {"KP4", 0x4B, 0, 0x4B, '4', 0x73, 0, 0x9B},
-    {"KP5", 0x4C, 0, 0x4C, '5', 0x8F, 0, 0x4C},
-    {"KP6", 0x4D, 0, 0x4D, '6', 0x74, 0, 0x9D},
-    {"KP1", 0x4F, 0, 0x4F, '1', 0x75, 0, 0x9F},
-    {"KP2", 0x50, 0, 0x50, '2', 0x91, 0, 0xA0},
-    {"KP3", 0x51, 0, 0x51, '3', 0x76, 0, 0xA1},
-    {"KP0", 0x52, 0, 0x52, '0', 0x92, 0, 0xA2},
-    {"KP.", 0x53, 0, 0x53, '.', 0x93, 0, 0xA3},
-    {"F11", 0x85, 0, 0x87, 0, 0x89, 0, 0x8B},
-    {"F12", 0x86, 0, 0x88, 0, 0x8A, 0, 0x8C},
+    {"Enter", kScanEnter, 0x0D, kScanEnter, 0x0D, kScanEnter, 0x0A, kScanAltEnter},
+    {"Escape", kScanEscape, 0x1B, kScanEscape, 0x1B, kScanEscape, 0x1B, kScanEscape},
+    {"Tab", kScanTab, 0x09, kScanTab, 0x00, kScanCtrlTab, 0x00, kScanAltTab},
+    {"BTab", kScanTab, 0x00, kScanTab, 0x00, kScanCtrlTab, 0x00, kScanAltTab},
+    {"BSpace", kScanBackspace, 0x08, kScanBackspace, 0x08, kScanBackspace, 0x7F, kScanBackspace},
+    {"Space", kScanSpace, 0x20, kScanSpace, 0x20, kScanSpace, 0x20, kScanSpace},
+    {"Up", kScanUp, 0, kScanUp, 0, kScanCtrlUp, 0, kScanAltUp},
+    {"Down", kScanDown, 0, kScanDown, 0, kScanCtrlDown, 0, kScanAltDown},
+    {"Left", kScanLeft, 0, kScanLeft, 0, kScanCtrlLeft, 0, kScanAltLeft},
+    {"Right", kScanRight, 0, kScanRight, 0, kScanCtrlRight, 0, kScanAltRight},
+    {"Home", kScanHome, 0, kScanHome, 0, kScanCtrlHome, 0, kScanAltHome},
+    {"End", kScanEnd, 0, kScanEnd, 0, kScanCtrlEnd, 0, kScanAltEnd},
+    {"PPage", kScanPgUp, 0, kScanPgUp, 0, kScanCtrlPgUp, 0, kScanAltPgUp},
+    {"NPage", kScanPgDn, 0, kScanPgDn, 0, kScanCtrlPgDn, 0, kScanAltPgDn},
+    {"IC", kScanIns, 0, kScanIns, 0, kScanCtrlIns, 0, kScanAltIns},
+    {"DC", kScanDel, 0, kScanDel, 0, kScanCtrlDel, 0, kScanAltDel},
+    {"KP7", kScanHome, 0, kScanHome, '7', kScanCtrlHome, 0, kScanAltHome},
+    {"KP8", kScanUp, 0, kScanUp, '8', kScanCtrlUp, 0, kScanAltUp},
+    {"KP9", kScanPgUp, 0, kScanPgUp, '9', kScanCtrlPgUp, 0, kScanAltPgUp},
+    {"KP4", kScanLeft, 0, kScanLeft, '4', kScanCtrlLeft, 0, kScanAltLeft},
+    {"KP5", kScanCentre, 0, kScanCentre, '5', kScanCtrlCentre, 0, kScanCentre},
+    {"KP6", kScanRight, 0, kScanRight, '6', kScanCtrlRight, 0, kScanAltRight},
+    {"KP1", kScanEnd, 0, kScanEnd, '1', kScanCtrlEnd, 0, kScanAltEnd},
+    {"KP2", kScanDown, 0, kScanDown, '2', kScanCtrlDown, 0, kScanAltDown},
+    {"KP3", kScanPgDn, 0, kScanPgDn, '3', kScanCtrlPgDn, 0, kScanAltPgDn},
+    {"KP0", kScanIns, 0, kScanIns, '0', kScanCtrlIns, 0, kScanAltIns},
+    {"KP.", kScanDel, 0, kScanDel, '.', kScanCtrlDel, 0, kScanAltDel},
+    {"F11", kScanF11, 0, kScanShiftF11, 0, kScanCtrlF11, 0, kScanAltF11},
+    {"F12", kScanF12, 0, kScanShiftF12, 0, kScanCtrlF12, 0, kScanAltF12},
 };
 
 bool FunctionKey(const std::string& name, int& n) {
@@ -87,7 +89,7 @@ PcKey Make(uint8_t scan, uint8_t ch, bool shift) {
 PcKey NamedWithMods(const std::string& name, bool ctrl, bool alt, bool shift) {
   int f = 0;
   if (FunctionKey(name, f)) {
-    uint8_t base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B;
+    uint8_t base = alt ? kScanAltF1 : ctrl ? kScanCtrlF1 : shift ? kScanShiftF1 : kScanF1;
     return Make(uint8_t(base + f - 1), 0, shift);
   }
   for (const NamedKey& k : kNamedKeys) {
@@ -105,10 +107,10 @@ PcKey CharWithMods(uint8_t c, bool ctrl, bool alt, bool shift) {
   PcKey base = KeyForChar(c);
   if (shift && std::islower(c)) base = KeyForChar(uint8_t(std::toupper(c)));
   if (alt) {
-    if (c >= '1' && c <= '9') return Make(uint8_t(0x78 + c - '1'), 0, shift);
-    if (c == '0') return Make(0x81, 0, shift);
-    if (c == '-') return Make(0x82, 0, shift);
-    if (c == '=') return Make(0x83, 0, shift);
+    if (c >= '1' && c <= '9') return Make(uint8_t(kScanAlt1 + c - '1'), 0, shift);
+    if (c == '0') return Make(kScanAlt0, 0, shift);
+    if (c == '-') return Make(kScanAltMinus, 0, shift);
+    if (c == '=') return Make(kScanAltEquals, 0, shift);
     return Make(base.scan, 0, shift);
   }
   if (ctrl && std::isalpha(c)) return Make(base.scan, uint8_t(std::toupper(c) & 0x1F), shift);
@@ -119,11 +121,11 @@ PcKey CharWithMods(uint8_t c, bool ctrl, bool alt, bool shift) {
 }  // namespace
 
 PcKey KeyForChar(uint8_t ch) {
-  if (ch == ' ') return Make(0x39, ' ', false);
-  if (ch == '\r') return Make(0x1C, 0x0D, false);
-  if (ch == '\t') return Make(0x0F, 0x09, false);
-  if (ch == 0x1B) return Make(0x01, 0x1B, false);
-  if (ch == 0x08) return Make(0x0E, 0x08, false);
+  if (ch == ' ') return Make(kScanSpace, ' ', false);
+  if (ch == '\r') return Make(kScanEnter, 0x0D, false);
+  if (ch == '\t') return Make(kScanTab, 0x09, false);
+  if (ch == 0x1B) return Make(kScanEscape, 0x1B, false);
+  if (ch == 0x08) return Make(kScanBackspace, 0x08, false);
   for (const CharRow& row : kCharRows) {
     if (const char* p = std::strchr(row.plain, ch); p && ch) {
       return Make(uint8_t(row.firstScan + (p - row.plain)), ch, false);

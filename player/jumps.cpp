@@ -9,13 +9,11 @@
 // label is found only when it is spelled the same, character for character.
 #include "player/commands.h"
 #include "machine/dos.h"
+#include "machine/scan_codes.h"
 
 namespace pav {
 
 namespace {
-
-constexpr char kHomeScan = 71, kUpScan = 72, kPgUpScan = 73, kLeftScan = 75,
-               kRightScan = 77, kDownScan = 80, kPgDnScan = 81;
 
 // The label fields as a search from the top leaves them after passing the
 // first `count` label lines of the index.
@@ -149,16 +147,16 @@ void Navigate(Player& p, const std::string& key, int button) {
   if (button == 1) return NavigateBack(p);
   if (button > 1) return NavigateForward(p);
   if (key.size() != 2) return;
-  switch (key[1]) {
-    case kHomeScan:
+  switch (uint8_t(key[1])) {
+    case kScanHome:
       return NavigateHome(p);
-    case kRightScan:
-    case kPgDnScan:
-    case kDownScan:
+    case kScanRight:
+    case kScanPgDn:
+    case kScanDown:
       return NavigateForward(p);
-    case kLeftScan:
-    case kPgUpScan:
-    case kUpScan:
+    case kScanLeft:
+    case kScanPgUp:
+    case kScanUp:
       return NavigateBack(p);
     default:
       return;

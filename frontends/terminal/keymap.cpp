@@ -104,14 +104,15 @@ PcKey ControlKey(char32_t c) {
     default: break;
   }
   if (c >= 1 && c <= 26) return KeyFromName(std::string("C-") + char('a' + c - 1));
+  // Ctrl with \ ] 6 - types these, on those keys.
   static constexpr struct {
     char32_t c;
-    uint8_t scan;
-  } kOthers[] = {{0x1C, 0x2B}, {0x1D, 0x1B}, {0x1E, 0x07}, {0x1F, 0x0C}};
+    uint8_t key;
+  } kOthers[] = {{0x1C, '\\'}, {0x1D, ']'}, {0x1E, '6'}, {0x1F, '-'}};
   for (const auto& o : kOthers) {
     if (o.c == c) {
       PcKey k;
-      k.scan = o.scan;
+      k.scan = KeyForChar(o.key).scan;
       k.ch = uint8_t(c);
       k.valid = true;
       return k;
