@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "frontends/child.h"
+#include "frontends/displays.h"
 #include "frontends/headless/headless.h"
 #include "frontends/machine_setup.h"
 #include "frontends/realtime.h"
@@ -26,13 +27,6 @@
 #include "machine/escaped_text.h"
 #include "machine/posix_files.h"
 #include "machine/read_files.h"
-#ifdef PAV_HAVE_TERMINAL
-#include "frontends/terminal/terminal.h"
-#endif
-#ifdef PAV_HAVE_WINDOW
-#include "frontends/window/sound.h"
-#include "frontends/window/window.h"
-#endif
 
 namespace pav {
 
@@ -46,9 +40,9 @@ namespace {
 std::string ChooseDisplay(const CommonOptions& o, bool fromParent) {
   if (!o.display.empty()) return o.display;
   if (fromParent) {
-    if (std::string inherited = InheritedDisplay(); !inherited.empty()) return inherited;
+    if (std::string inherited = InheritedDisplay(); FindDisplay(inherited)) return inherited;
   }
-  return isatty(0) && isatty(1) ? "terminal" : "headless";
+  return std::string(isatty(0) && isatty(1) ? kTerminalDisplay : kHeadlessDisplay);
 }
 
 // The real display's host; null (and a line on stderr saying why) when it
@@ -56,30 +50,9 @@ std::string ChooseDisplay(const CommonOptions& o, bool fromParent) {
 // was its own choice.
 std::unique_ptr<Host> MakeHost(const std::string& display, const CommonOptions& o,
                                std::unique_ptr<FeedPlayer> feed) {
-  (void)o;
-  (void)feed;
   const char* then = o.display.empty() ? "; running headless\n" : "\n";
-#ifdef PAV_HAVE_WINDOW
-  if (display == "window") {
-    if (auto host = MakeWindowHost(o, std::move(feed))) return host;
-    std::cerr << "no window could be opened" << then;
-    return nullptr;
-  }
-#endif
-#ifdef PAV_HAVE_TERMINAL
-  if (display == "terminal") {
-    // The speaker is heard through the audio device too, when there is one
-    // (quietly: a line on stderr would land on the show's screen).
-    std::unique_ptr<SpeakerOutput> sound;
-#ifdef PAV_HAVE_WINDOW
-    sound = SpeakerSound::Start(true);
-#endif
-    if (auto host = MakeTerminalHost(o, std::move(feed), std::move(sound))) return host;
-    std::cerr << "the terminal cannot be used" << then;
-    return nullptr;
-  }
-#endif
-  if (display != "headless") std::cerr << "the " << display << " display is not built in" << then;
+  if (const Display* d = FindDisplay(display); d && d->make) return d->make(o, std::move(feed), then);
+  if (display != kHeadlessDisplay) std::cerr << "the " << display << " display is not built in" << then;
   return nullptr;
 }
 
@@ -202,7 +175,7 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   };
   std::string display = ChooseDisplay(o, setup.fromParent);
   bool realClock = false;
-  if (display != "headless") b.host = MakeHost(display, o, feed());
+  if (display != kHeadlessDisplay) b.host = MakeHost(display, o, feed());
   if (setup.wake) {
     auto* loop = dynamic_cast<RealTimeHost*>(b.host.get());
     if (!loop) {
@@ -213,7 +186,7 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   }
   if (b.host) {
     realClock = true;
-  } else if (!o.display.empty() && display != "headless") {
+  } else if (!o.display.empty() && display != kHeadlessDisplay) {
     error = "--display=" + display + ": that display cannot be used here";
     return 2;
   } else {
@@ -304,7 +277,7 @@ int MostSeriousStatus(int a, int b) { return Seriousness(b) > Seriousness(a) ? b
 
 HeadlessRun RunHeadless(const HeadlessConfig& config, const ProgramBody& body) {
   CommonOptions o;
-  o.display = "headless";
+  o.display = kHeadlessDisplay;
   o.adapter = AdapterName(config.adapter);
   o.noMouse = !config.mouse;
   o.keys = config.feed;

@@ -199,8 +199,7 @@ int RunChildCommand(Machine& m, const ChildCommand& command, const std::string& 
 
 std::string InheritedDisplay() {
   const char* d = std::getenv(kDisplayVariable);
-  std::string s = d ? d : "";
-  return s == "terminal" || s == "window" || s == "headless" ? s : "";
+  return d ? d : "";
 }
 
 namespace {

@@ -49,7 +49,8 @@ int EndChild(Machine& m, ChildProgram& child, int rawStatus);
 int RunChildCommand(Machine& m, const ChildCommand& command, const std::string& display,
                     const ChildEnvironment& more = {});
 
-// The display a parent program handed down, or "".
+// The display a parent program handed down, as it named it, or "" (the
+// builder takes it when it is one of frontends/displays.h).
 std::string InheritedDisplay();
 
 // A headless parent's clock for its headless child: its time of day now

@@ -6,13 +6,15 @@
 #include <csignal>
 #include <iostream>
 
+#include "frontends/displays.h"
 #include "machine/escaped_text.h"
 
 namespace pav {
 
 void AddCommonOptions(CLI::App& app, CommonOptions& o) {
-  app.add_option("--display", o.display, "terminal, window or headless")
-      ->check(CLI::IsMember({"terminal", "window", "headless"}));
+  std::vector<std::string> displays;
+  for (const Display& d : Displays()) displays.emplace_back(d.name);
+  app.add_option("--display", o.display, DisplayNamesText())->check(CLI::IsMember(displays));
   app.add_option("--adapter", o.adapter, "vga, ega, cga, mda or hercules")
       ->check(CLI::IsMember({"vga", "ega", "cga", "mda", "hercules"}));
   app.add_flag("--no-mouse", o.noMouse, "run without a mouse driver");

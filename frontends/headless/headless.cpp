@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "frontends/child.h"
+#include "frontends/displays.h"
 #include "frontends/stop_signals.h"
 
 namespace pav {
@@ -113,7 +114,8 @@ void HeadlessHost::Stall(Machine& m, uint64_t cycles) {
 
 // The child runs headless on as this run's clock stands.
 int HeadlessHost::RunChild(Machine& m, const ChildCommand& command) {
-  return RunChildCommand(m, command, "headless", HeadlessClockFor(m, realClock_, maxTicks_));
+  return RunChildCommand(m, command, std::string(kHeadlessDisplay),
+                         HeadlessClockFor(m, realClock_, maxTicks_));
 }
 
 bool ParseClock(const std::string& text, double& seconds) {

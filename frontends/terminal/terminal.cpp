@@ -19,6 +19,7 @@
 
 #include "frontends/child.h"
 #include "frontends/cp437.h"
+#include "frontends/displays.h"
 #include "frontends/terminal/cursesinput.h"
 #include "frontends/terminal/host.h"
 #include "frontends/terminal/tty.h"
@@ -220,7 +221,7 @@ int TerminalBackend::RunChild(Machine& m, const ChildCommand& command,
   struct sigaction usual {}, oldSuspend {};
   usual.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &usual, &oldSuspend);
-  int status = RunChildCommand(m, command, "terminal");
+  int status = RunChildCommand(m, command, std::string(kTerminalDisplay));
   sigaction(SIGTSTP, &oldSuspend, nullptr);
   unsetenv(kChildVariable);
   refresh();  // curses takes the terminal back

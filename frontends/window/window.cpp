@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontends/displays.h"
 #include "frontends/realtime.h"
 #include "frontends/stop_signals.h"
 #include "frontends/window/keymap.h"
@@ -369,7 +370,7 @@ int WindowBackend::RunChild(Machine& m, const ChildCommand& command,
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(screen_.window, &x, &y);
   SDL_GetWindowSize(screen_.window, &w, &h);
-  ChildProgram child = StartChild(m, command, "window", WindowPlaceFor(x, y, w, h));
+  ChildProgram child = StartChild(m, command, std::string(kWindowDisplay), WindowPlaceFor(x, y, w, h));
   if (child.pid < 0) return EndChild(m, child, 0);
   pid_t pid = child.pid;
   int status = 0;
