@@ -10,6 +10,7 @@
 #include "authoring/main_screen.h"
 #include "authoring/recovery.h"
 #include "console/slices.h"
+#include "console/version.h"
 #include "machine/dos.h"
 
 namespace pav {
@@ -21,7 +22,7 @@ constexpr int kTitleTicks = 40;
 void DrawTitleBox(Console& con) {
   PaintRect(con, 9, 20, 15, 60, 31);
   DrawFrame(con, 9, 20, 15, 60, 1, 31);
-  PrintAt(con, "Pavodesk 4.0", 11, 32, MakeAttr(15, 1));
+  PrintAt(con, VersionLine("Pavodesk"), 11, 32, MakeAttr(15, 1));
   SetTextColors(con, 7, 0);
 }
 

@@ -9,6 +9,7 @@
 
 #include "authoring/desk.h"
 #include "authoring/recovery.h"
+#include "console/version.h"
 #include "frontends/launch.h"
 #include "machine/dos.h"
 #include "machine/posix_files.h"
@@ -17,7 +18,7 @@ static int Desk(int argc, char** argv) {
   CLI::App app{"PAVDESK: the Pavolin authoring program, a script editor with menus "
                "(default script WORKING.SPT in the current directory)",
                "pavdesk"};
-  pav::DescribeProgram(app, "PAVODESK 4.0", pav::kRunStatuses, true);
+  pav::DescribeProgram(app, pav::VersionLine("PAVODESK"), pav::kRunStatuses, true);
   pav::CommonOptions common;
   pav::AddCommonOptions(app, common);
   pav::DeskOptions options;

@@ -19,6 +19,7 @@
 
 #include "capture/resident.h"
 #include "capture/session.h"
+#include "console/version.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!args.empty() && args[0] == "--version") {
-    std::cout << "PAVGRAB 4.0\n";
+    std::cout << pav::VersionLine("PAVGRAB") << "\n";
     return 0;
   }
   const char* socket = std::getenv(kSocketVariable);

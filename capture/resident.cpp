@@ -14,6 +14,8 @@
 #include <cstring>
 #include <limits>
 
+#include "console/version.h"
+
 namespace pav {
 
 namespace {
@@ -137,7 +139,7 @@ std::string Ask(int fd, const std::string& request) {
 }  // namespace
 
 std::string IdentificationText() {
-  return "PavGrab 4.0, screen capture for terminal sessions - Press Ctrl-F9 to activate";
+  return VersionLine("PavGrab") + ", screen capture for terminal sessions - Press Ctrl-F9 to activate";
 }
 
 bool OpenControlSocket(ControlSocket& s, std::string& error) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/version.h"
 #include "frontends/launch.h"
 #include "packager/packager.h"
 
@@ -18,7 +19,7 @@ static int Build(int argc, char** argv) {
       "  pavbuild --list SHOW.SCX                     list a package\n"
       "  pavbuild --extract SHOW.SCX DIR              extract it into DIR",
       "pavbuild"};
-  pav::DescribeProgram(app, "PAVBUILD 4.0",
+  pav::DescribeProgram(app, pav::VersionLine("PAVBUILD"),
                        "Exit status: 0 success; 1 an error: a missing file without --allow-missing, a file "
                        "too large for its format, a damaged or hostile package, a file that cannot be read "
                        "or written (nothing is written then); 2 bad command line.",

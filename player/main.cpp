@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "console/version.h"
 #include "frontends/builder.h"
 #include "frontends/launch.h"
 #include "frontends/watch.h"
@@ -92,7 +93,7 @@ int WatchShow(const pav::CommonOptions& common, const char* program, const std::
 
 static int Play(int argc, char** argv) {
   CLI::App app{"PAVPLY: plays a Pavolin show script or package (default PAVOLINA.SPT)", "pavply"};
-  pav::DescribeProgram(app, "PAVPLY 4.0", pav::kRunStatuses, true);
+  pav::DescribeProgram(app, pav::VersionLine("PAVPLY"), pav::kRunStatuses, true);
   pav::CommonOptions common;
   pav::AddCommonOptions(app, common);
   bool noTitle = false, noRun = false, runFromPackage = false, check = false, watch = false;

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "console/version.h"
 #include "player/commands.h"
 #include "player/interpreter.h"
 
@@ -25,7 +26,7 @@ void DrawTitlePanel(Console& con) {
   SetTextColors(con, 15, 1);
   LocateCursor(con, 11, 29);
   SetCursorVisible(con, false);
-  WriteText(con, "Pavolin - Version 4.0");
+  WriteText(con, std::string("Pavolin - Version ") + kVersion);
 }
 
 // Waits until the tick count has moved on by n from now (also across

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "console/version.h"
 #include "frontends/launch.h"
 #include "tools/conv_files.h"
 
@@ -29,7 +30,7 @@ int Convert(int argc, char** argv) {
   app.add_flag("--ice", o.ice, "show bit 7 as a bright background instead of blink");
   app.add_option("--colors", o.colors, "UTF-8 output: truecolor, 256 or 16")
       ->check(CLI::IsMember({"truecolor", "256", "16"}));
-  pav::DescribeProgram(app, "PAVCONV 4.0",
+  pav::DescribeProgram(app, pav::VersionLine("PAVCONV"),
                        "Exit status: 0 converted; 1 the input cannot be read or is no screen of its kind, or "
                        "the output cannot be written (then nothing is left of it); 2 bad command line.",
                        false);

@@ -4,6 +4,7 @@
 // user works in, on the library named or an untitled one.
 #include <iostream>
 
+#include "console/version.h"
 #include "frontends/launch.h"
 #include "machine/dos.h"
 #include "machine/posix_files.h"
@@ -13,7 +14,7 @@
 int main(int argc, char** argv) {
   return pav::GuardMain("pavstor", [&] {
     CLI::App app{"PAVSTOR - the screen library program"};
-    pav::DescribeProgram(app, "PAVSTOR 4.0",
+    pav::DescribeProgram(app, pav::VersionLine("PAVSTOR"),
                          "Exit status: 0 done; 1 a library or a screen could not be read or written; 2 bad "
                          "command line.  Without a command word: the library program on the machine (the "
                          "common options): 0 normal end, 3 headless: the input feed ran out, 4 headless: the "

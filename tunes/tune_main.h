@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/version.h"
 #include "frontends/launch.h"
 #include "tunes/tunes.h"
 
@@ -19,7 +20,7 @@ inline int TunePlayerMain(int argc, char** argv, const std::string& name,
     std::string program = name;
     for (char& c : program) c = char(std::tolower(static_cast<unsigned char>(c)));
     CLI::App app{name + " - plays a tune on the PC speaker", program};
-    DescribeProgram(app, name + " 4.0", kRunStatuses, true);
+    DescribeProgram(app, VersionLine(name), kRunStatuses, true);
     CommonOptions options;
     AddCommonOptions(app, options);
     if (int status = ParseCommandLine(app, argc, argv); status >= 0) return status;
