@@ -11,8 +11,8 @@
 #include "authoring/recovery.h"
 #include "console/version.h"
 #include "frontends/launch.h"
+#include "host/posix/posix_files.h"
 #include "machine/dos.h"
-#include "machine/posix_files.h"
 
 static int Desk(int argc, char** argv) {
   CLI::App app{"PAVDESK: the Pavolin authoring program, a script editor with menus "

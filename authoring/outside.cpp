@@ -21,7 +21,7 @@
 #include "authoring/main_screen.h"
 #include "authoring/recovery.h"
 #include "console/slices.h"
-#include "machine/new_files.h"
+#include "host/posix/new_files.h"
 #include "machine/shell_quote.h"
 
 namespace pav {

@@ -16,7 +16,7 @@
 
 #include "authoring/commands.h"
 #include "console/slices.h"
-#include "machine/file_place.h"
+#include "host/posix/file_place.h"
 
 namespace pav {
 
@@ -90,7 +90,7 @@ bool SendToSpooler(const std::string& text) {
 }
 
 // Appended as every output is written: not through a link another user
-// planted in /tmp (machine/file_place.h).
+// planted in /tmp (host/posix/file_place.h).
 bool AppendToFile(const std::string& path, const std::string& text) {
   std::string reason;
   int fd = OpenForAppending(path, reason);

@@ -13,8 +13,8 @@
 #include "authoring/dialogs/input_field.h"
 #include "authoring/dialogs/program_header.h"
 #include "authoring/main_screen.h"
+#include "host/posix/posix_files.h"
 #include "machine/dos.h"
-#include "machine/posix_files.h"
 
 namespace pav {
 

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "frontends/headless/headless.h"
-#include "machine/posix_files.h"
+#include "host/posix/posix_files.h"
 #include "player/player.h"
 
 namespace pav {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "frontends/launch.h"
-#include "machine/posix_files.h"
+#include "host/posix/posix_files.h"
 #include "player/player.h"
 
 namespace pav {

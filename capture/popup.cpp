@@ -10,7 +10,7 @@
 #include "capture/session.h"
 #include "frontends/cp437.h"
 #include "machine/dos.h"
-#include "machine/posix_files.h"
+#include "host/posix/posix_files.h"
 #include "tools/whole_file.h"
 
 namespace pav {

@@ -16,17 +16,17 @@
 #include "frontends/displays.h"
 #include "frontends/headless/headless.h"
 #include "frontends/machine_setup.h"
-#include "frontends/realtime.h"
 #include "frontends/output_file.h"
 #include "frontends/programs.h"
+#include "frontends/realtime.h"
 #include "frontends/record.h"
 #include "frontends/run_inputs.h"
 #include "frontends/sinks.h"
 #include "frontends/stop_signals.h"
 #include "frontends/wav.h"
+#include "host/posix/posix_files.h"
+#include "host/posix/read_files.h"
 #include "machine/escaped_text.h"
-#include "machine/posix_files.h"
-#include "machine/read_files.h"
 
 namespace pav {
 

@@ -18,8 +18,8 @@
 #include "formats/screen_file.h"
 #include "frontends/programs.h"
 #include "frontends/sinks.h"
-#include "machine/new_files.h"
-#include "machine/read_files.h"
+#include "host/posix/new_files.h"
+#include "host/posix/read_files.h"
 
 namespace pav {
 

@@ -16,7 +16,7 @@
 #include "frontends/builder.h"
 #include "frontends/gif_testing.h"
 #include "frontends/record_writers.h"
-#include "machine/posix_files.h"
+#include "host/posix/posix_files.h"
 #include "player/player.h"
 
 namespace pav {

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "machine/file_place.h"
-#include "machine/new_files.h"
+#include "host/posix/file_place.h"
+#include "host/posix/new_files.h"
 
 namespace pav {
 

@@ -7,10 +7,10 @@
 // that takes its place only when everything has been written and closed;
 // until then, and for good when anything failed, an old file stays as it
 // was and no truncated file is left (nor one at an ending by a signal:
-// machine/new_files.h).  Through a symbolic link it is the file the link
+// host/posix/new_files.h).  Through a symbolic link it is the file the link
 // names that is replaced, but a link another user planted in a directory
 // that all may write to (/tmp) is refused, as the kernel refuses protected
-// links (machine/file_place.h).  Anything else (a terminal, a pipe,
+// links (host/posix/file_place.h).  Anything else (a terminal, a pipe,
 // /dev/full) is written in place.  The first failure is kept with its
 // reason: "cannot write PATH: No space left on device".
 #pragma once
@@ -21,7 +21,7 @@
 #include <span>
 #include <string>
 
-#include "machine/new_files.h"
+#include "host/posix/new_files.h"
 
 namespace pav {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "machine/posix_files.h"
+#include "host/posix/posix_files.h"
 #include "machine/shell_quote.h"
 
 namespace pav {

@@ -23,7 +23,7 @@
 #include "frontends/output_file.h"
 #include "frontends/record_png.h"
 #include "frontends/record_writers.h"
-#include "machine/file_place.h"
+#include "host/posix/file_place.h"
 
 namespace pav {
 

@@ -24,7 +24,7 @@
 #include "frontends/gif_testing.h"
 #include "frontends/launch.h"
 #include "frontends/record_render.h"
-#include "machine/posix_files.h"
+#include "host/posix/posix_files.h"
 #include "player/player.h"
 #include "tests/screen_files_testing.h"
 

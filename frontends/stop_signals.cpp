@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <iterator>
 
+#include "host/posix/new_files.h"
 #include "machine/machine.h"
-#include "machine/new_files.h"
 
 namespace pav {
 

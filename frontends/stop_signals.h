@@ -11,7 +11,7 @@
 // may be delivered to any thread) wakes for it.  A second signal before
 // the first was taken means nothing is listening: the program ends at
 // once, after the last word (the terminal's restore), its scratch files
-// removed (machine/new_files.h).
+// removed (host/posix/new_files.h).
 //
 // A signal handler can reach nothing but static data, so the noted signal
 // and the descriptor's pipe are one record for the process; holds nest, and

@@ -17,7 +17,7 @@
 #include <fstream>
 #include <vector>
 
-#include "machine/posix_files.h"
+#include "host/posix/posix_files.h"
 
 namespace pav {
 namespace {

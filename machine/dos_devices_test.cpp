@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "host/posix/posix_files.h"
 #include "machine/dos.h"
-#include "machine/posix_files.h"
 
 namespace pav {
 namespace {

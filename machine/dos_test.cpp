@@ -13,9 +13,9 @@
 #include "console/console.h"
 #include "console/screenfile.h"
 #include "formats/screen_file.h"
+#include "host/posix/posix_files.h"
 #include "machine/dos.h"
 #include "machine/memory_files.h"
-#include "machine/posix_files.h"
 #include "tests/screen_files_testing.h"
 
 namespace pav {

@@ -5,7 +5,7 @@
 // prefixes, case-insensitive name components, wildcards, attributes and
 // handles.  What is stored, and where, lies behind this interface, of which
 // there are several: the process's own directories (PosixFileSystem in
-// machine/posix_files.h), files held in memory (MemoryFileSystem in
+// host/posix/posix_files.h), files held in memory (MemoryFileSystem in
 // machine/memory_files.h, what tests use), and the members of an archive.
 //
 // Paths given to a file system are '/'-separated, each component spelled

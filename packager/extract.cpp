@@ -4,7 +4,7 @@
 // can write outside it even where the directory holds links of its own;
 // files are created exclusively, so nothing that exists is overwritten.
 // The directory given is found by the rule for protected links
-// (machine/file_place.h).
+// (host/posix/file_place.h).
 // Names are matched as the file rules match them: a directory of the same
 // name in other letters is used, a file of the same name in other letters
 // counts as existing.  All members are checked before the first is written.
@@ -16,8 +16,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/posix/file_place.h"
 #include "machine/dos.h"
-#include "machine/file_place.h"
 #include "packager/packager.h"
 
 namespace pav {

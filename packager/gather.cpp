@@ -8,8 +8,8 @@
 
 #include <set>
 
+#include "host/posix/posix_files.h"
 #include "machine/dos.h"
-#include "machine/posix_files.h"
 #include "packager/packager.h"
 #include "player/player.h"
 #include "tools/whole_file.h"

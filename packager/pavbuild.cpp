@@ -9,9 +9,9 @@
 
 #include <cstdio>
 
+#include "host/posix/posix_files.h"
 #include "machine/dos.h"
 #include "machine/escaped_text.h"
-#include "machine/posix_files.h"
 #include "packager/packager.h"
 #include "tools/whole_file.h"
 

@@ -20,8 +20,8 @@
 
 #include "formats/screen_file.h"
 #include "frontends/builder.h"
+#include "host/posix/posix_files.h"
 #include "machine/memory_files.h"
-#include "machine/posix_files.h"
 #include "player/player.h"
 
 namespace pav::scenario {

@@ -15,10 +15,10 @@
 #include "formats/screen_file.h"
 #include "frontends/output_file.h"
 #include "frontends/run_inputs.h"
+#include "host/posix/posix_files.h"
 #include "machine/dos.h"
 #include "machine/escaped_text.h"
 #include "machine/machine.h"
-#include "machine/posix_files.h"
 #include "tools/whole_file.h"
 
 namespace pav {

@@ -6,8 +6,8 @@
 
 #include "console/version.h"
 #include "frontends/launch.h"
+#include "host/posix/posix_files.h"
 #include "machine/dos.h"
-#include "machine/posix_files.h"
 #include "tools/pavstor.h"
 #include "tools/pavstor_session.h"
 

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "machine/file_place.h"
-#include "machine/new_files.h"
-#include "machine/posix_files.h"
+#include "host/posix/file_place.h"
+#include "host/posix/new_files.h"
+#include "host/posix/posix_files.h"
 
 namespace pav {
 

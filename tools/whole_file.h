@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Files written whole by the file tools (machine/read_files.h reads them
-// whole): writing replaces a file through a new one beside it, renamed
+// Files written whole by the file tools (host/posix/read_files.h reads
+// them whole): writing replaces a file through a new one beside it, renamed
 // over it once it is complete, so a failed or interrupted write leaves the
 // old file as it was.  Paths are POSIX paths (resolve DOS names first), or
 // names by the DOS rules for the forms that go through a machine's DOS
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "host/posix/read_files.h"
 #include "machine/dos.h"
-#include "machine/read_files.h"
 
 namespace pav {
 

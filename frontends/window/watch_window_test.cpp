@@ -15,7 +15,7 @@
 #include "frontends/watch.h"
 #include "frontends/window/window.h"
 #include "frontends/window/xvfb_testing.h"
-#include "machine/posix_files.h"
+#include "host/posix/posix_files.h"
 
 namespace pav {
 namespace {

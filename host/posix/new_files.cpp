@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "machine/new_files.h"
+#include "host/posix/new_files.h"
 
 #include <fcntl.h>
 #include <limits.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // POSIX files: stat, readdir and stdio streams.
-#include "machine/posix_files.h"
+#include "host/posix/posix_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "machine/file_place.h"
-#include "machine/new_files.h"
+#include "host/posix/file_place.h"
+#include "host/posix/new_files.h"
 
 namespace pav {
 

@@ -3,7 +3,7 @@
 // with AT_SYMLINK_NOFOLLOW), a directory is entered with openat and
 // O_NOFOLLOW, and a link is read and its text walked in its place, once the
 // protected-links rule allows it.
-#include "machine/file_place.h"
+#include "host/posix/file_place.h"
 
 #include <fcntl.h>
 #include <limits.h>

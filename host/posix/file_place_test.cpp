@@ -2,7 +2,7 @@
 // Finding the file a path names: links are followed as the kernel follows
 // protected links, a chain past the system's limit is an error, and the
 // new file made beside the target goes at every ending it can see.
-#include "machine/file_place.h"
+#include "host/posix/file_place.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/new_files.h"
+#include "host/posix/new_files.h"
 
 namespace pav {
 namespace {

@@ -3,7 +3,7 @@
 // beside the one it replaces and renamed over it once it is whole, and
 // scratch files that outlive one step (a child's report, a shared screen).
 //
-// The target is found by FindFilePlace (machine/file_place.h): through the
+// The target is found by FindFilePlace (host/posix/file_place.h): through the
 // links that lead to it, as the kernel follows protected links, so a link
 // stays a link when the file it names is replaced, and a link another user
 // planted in /tmp is refused.  The new file is made in the target's
@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "machine/file_place.h"
+#include "host/posix/file_place.h"
 #include "machine/files.h"
 
 namespace pav {
