@@ -56,7 +56,7 @@ std::string ScriptText(const Desk& d);
 void ReportFailure(Desk& d, const std::string& message);
 
 // --- printing (printing.cpp) -------------------------------------------------------
-// -1 when the printer (the spooler, or the file of --printer) is ready.
+// -1 when the machine's printer is ready (without one, never).
 int16_t PrinterReady(Desk& d);
 DeskAction PrintScript(Desk& d);
 

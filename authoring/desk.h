@@ -17,7 +17,6 @@
 namespace pav {
 
 struct DeskOptions {
-  std::string printer = "lp";  // "lp": the print spooler; else a file appended to
   // Where a recovery copy goes when the script's directory takes none
   // (the user's state directory); "" none.
   std::string stateDir;

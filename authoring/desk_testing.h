@@ -10,6 +10,7 @@
 #include "authoring/desk.h"
 #include "authoring/dialogs/dialogs_testing.h"
 #include "frontends/headless/headless.h"
+#include "host/posix/printers.h"
 #include "player/scenario_harness.h"
 
 namespace pav::desktest {
@@ -29,6 +30,8 @@ struct DeskScenario {
   ConsoleOptions console;
   std::string clock = "08:00:00";
   std::string programDir;  // where started programs are found; "" beside the tests
+  std::string printer = "lp";      // what --printer names: the print spooler, or a file
+  Printer* testPrinter = nullptr;  // a test's own printer instead
   std::function<void(Machine&)> setUp;  // more to do before the program starts
 };
 
@@ -44,7 +47,9 @@ inline DeskRun RunDeskScenario(const DeskScenario& scenario) {
   DeskRun result;
   result.desk = std::make_unique<Desk>();
   Desk& d = *result.desk;
+  std::unique_ptr<Printer> hostPrinter = scenario.testPrinter ? nullptr : HostPrinter(scenario.printer);
   result.run = RunHeadless(config, [&](Machine& m) {
+    m.printer = scenario.testPrinter ? scenario.testPrinter : hostPrinter.get();
     CountBeeps(m, result.beeps);
     if (!scenario.programDir.empty()) m.dos.selfDir = scenario.programDir;
     if (scenario.setUp) scenario.setUp(m);

@@ -2,6 +2,7 @@
 // PAVDESK: the authoring program.  The common options, --printer, then the
 // script's name (the positional words joined by blanks, as a DOS command
 // line gives it).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "console/version.h"
 #include "frontends/launch.h"
 #include "host/posix/posix_files.h"
+#include "host/posix/printers.h"
 #include "machine/dos.h"
 
 static int Desk(int argc, char** argv) {
@@ -23,7 +25,8 @@ static int Desk(int argc, char** argv) {
   pav::AddCommonOptions(app, common);
   pav::DeskOptions options;
   options.stateDir = pav::UserStateDirectory();
-  app.add_option("--printer", options.printer,
+  std::string printer = "lp";
+  app.add_option("--printer", printer,
                  "where Print Script goes: lp (the print spooler, default) or a file to append to");
   std::vector<std::string> words;
   app.add_option("script", words, "the script file");
@@ -33,8 +36,14 @@ static int Desk(int argc, char** argv) {
   std::string commandLine = pav::CommandTail(words);
   std::string script = pav::DeskScriptName(commandLine);
   std::string path = pav::ResolveDosName(pav::PosixFileSystem(), script.empty() ? "WORKING.SPT" : script);
+  std::unique_ptr<pav::Printer> host = pav::HostPrinter(printer);
   return pav::RunProgram(
-      common, argv[0], [&](pav::Machine& m) { return pav::RunDesk(m, commandLine, options); }, {path});
+      common, argv[0],
+      [&](pav::Machine& m) {
+        m.printer = host.get();
+        return pav::RunDesk(m, commandLine, options);
+      },
+      {path});
 }
 
 int main(int argc, char** argv) {

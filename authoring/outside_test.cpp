@@ -36,7 +36,7 @@ DeskScenario Printing(const ShowDir& dir, const std::string& printer, const std:
   s.dir = &dir;
   s.commandLine = "P.SPT";
   s.feed = feed;
-  s.options.printer = printer;
+  s.printer = printer;
   return s;
 }
 

@@ -9,7 +9,8 @@
 // touches the real world goes through interfaces that the launcher and the
 // frontends give it: the Host below (presenting the screen, taking keys,
 // letting time pass, running a child program), the file system of the DOS
-// services (machine/files.h) and the sinks of the records a run writes.
+// services (machine/files.h), the printer (machine/printer.h) and the sinks
+// of the records a run writes.
 #pragma once
 
 #include <array>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "machine/dos.h"
+#include "machine/printer.h"
 
 namespace pav {
 
@@ -222,6 +224,9 @@ struct Machine {
   uint64_t paceCredit = 0;
 
   Host* host = nullptr;
+  // Where printing goes (owned by the program's caller; null: no printer,
+  // which is never ready).
+  Printer* printer = nullptr;
 };
 
 // Set up the machine for an adapter (video mode, CRT port, cursor shape).
