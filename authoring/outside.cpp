@@ -7,11 +7,7 @@
 // Afterwards the whole screen is drawn again.
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +17,6 @@
 #include "authoring/main_screen.h"
 #include "authoring/recovery.h"
 #include "console/slices.h"
-#include "host/posix/new_files.h"
 #include "machine/shell_quote.h"
 
 namespace pav {
@@ -156,16 +151,11 @@ DeskAction Packager(Desk& d) {
   d.editorMode = kEditorRedraw;
   if (!answer.accepted) return {};
   std::vector<std::string> words = PackagerWords(d.scriptName, TrimTrailingBlanks(answer.text));
-  std::string report = NewTemporaryFile("pavdesk-report");
+  std::string report;
   SetTextColors(d.con, 7, 0);
   ClearScreen(d.con);
-  bool started = RunChildProgram(d, ProgramWords(std::move(words), report));
-  if (!report.empty()) {
-    std::ifstream in(report, std::ios::binary);
-    Teletype(d.con, std::string(std::istreambuf_iterator<char>(in), {}));
-    std::error_code ignored;
-    std::filesystem::remove(report, ignored);
-  }
+  bool started = RunChildProgram(d, ProgramWords(std::move(words), &report));
+  Teletype(d.con, report);
   if (!started) PlaySound(d.con, 1);
   SetTextColors(d.con, 15, 0);
   Teletype(d.con, "Press a key to continue\n");

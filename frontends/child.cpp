@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "formats/screen_file.h"
@@ -148,9 +150,13 @@ ChildProgram StartChild(Machine& m, const ChildCommand& command, const std::stri
   ExecPlan plan;
   PlanExec(m.dos, command, handed, plan);
   std::string dir = m.dos.files ? m.dos.files->HostDirectory() : "";
-  int output = command.output.empty()
+  if (command.output) {
+    child.output = command.output;
+    child.outputFile = NewTemporaryFile("pavolin-output");
+  }
+  int output = child.outputFile.empty()
                    ? -1
-                   : open(command.output.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+                   : open(child.outputFile.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   std::fflush(nullptr);
   child.pid = fork();
   if (child.pid == 0) {
@@ -171,7 +177,11 @@ ChildProgram StartChild(Machine& m, const ChildCommand& command, const std::stri
 
 int EndChild(Machine& m, ChildProgram& child, int rawStatus) {
   if (child.pid >= 0) PlayChildSound(m, child);
-  for (std::string* file : {&child.screenFile, &child.soundFile}) {
+  if (!child.outputFile.empty()) {
+    std::ifstream in(child.outputFile, std::ios::binary);
+    child.output->assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (std::string* file : {&child.screenFile, &child.soundFile, &child.outputFile}) {
     if (!file->empty()) unlink(file->c_str());
     file->clear();
   }

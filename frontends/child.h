@@ -22,6 +22,8 @@ namespace pav {
 struct ChildProgram {
   int pid = -1;
   std::string screenFile, soundFile;
+  std::string outputFile;         // where its output goes when the command keeps it
+  std::string* output = nullptr;  // ... which EndChild reads into this
   uint64_t startCycles = 0;
 };
 

@@ -41,27 +41,33 @@ TEST(ChildProgram, GetsTheParentsScreenAndGivesItsStatus) {
 }
 
 // A program started by its words gets them as its argument vector, found
-// as the system's programs are found; its output goes to the file asked
-// for, and one that is not there says so there.
+// as the system's programs are found; its output is kept where asked, and
+// one that is not there says so there.  The file it went through on the
+// way is gone afterwards.
 TEST(ChildProgram, AProgramGetsItsWordsAsTheyAre) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("pavwords-" + std::to_string(getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "pavbuild") << "#!/bin/sh\nprintf '[%s]\\n' \"$@\"\necho oops >&2\nexit 4\n";
   fs::permissions(dir / "pavbuild", fs::perms::owner_all);
-  std::string out = (dir / "report").string();
+  fs::path tmp = dir / "tmp";
+  fs::create_directories(tmp);
+  const char* oldTmp = getenv("TMPDIR");
+  std::string keptTmp = oldTmp ? oldTmp : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
   Machine parent;
   ResetMachine(parent, AdapterKind::Vga);
   parent.dos.selfDir = dir.string() + "/";
-  std::ofstream(out).close();
-  EXPECT_EQ(RunChildCommand(parent, ProgramWords({"PAVBUILD.EXE", "a b;$(touch pwned)", "'q'"}, out), ""), 4);
-  std::ifstream report(out);
-  std::string text((std::istreambuf_iterator<char>(report)), {});
+  std::string text;
+  ChildCommand build = ProgramWords({"PAVBUILD.EXE", "a b;$(touch pwned)", "'q'"}, &text);
+  EXPECT_EQ(RunChildCommand(parent, build, ""), 4);
   EXPECT_EQ(text, "[a b;$(touch pwned)]\n['q']\noops\n");
   EXPECT_FALSE(fs::exists("pwned"));
-  EXPECT_EQ(RunChildCommand(parent, ProgramWords({"no-such-program-here"}, out), ""), -1);
-  std::ifstream missing(out);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(missing)), {}), "no-such-program-here: not found\n");
+  std::string missing;
+  EXPECT_EQ(RunChildCommand(parent, ProgramWords({"no-such-program-here"}, &missing), ""), -1);
+  EXPECT_EQ(missing, "no-such-program-here: not found\n");
+  oldTmp ? setenv("TMPDIR", keptTmp.c_str(), 1) : unsetenv("TMPDIR");
+  EXPECT_TRUE(fs::is_empty(tmp)) << "no file of the child's left";
   fs::remove_all(dir);
 }
 

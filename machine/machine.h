@@ -95,12 +95,14 @@ struct WaitRequest {
 struct ChildCommand {
   std::string line;                // for the command interpreter, when words is empty
   std::vector<std::string> words;  // the program's name, then its arguments
-  std::string output;              // a file its output and errors go to; "": the display
+  // Its output and errors are kept here, for the program to show them
+  // itself; null: they go to the display.
+  std::string* output = nullptr;
 };
 
-inline ChildCommand InterpreterLine(std::string line) { return ChildCommand{std::move(line), {}, {}}; }
-inline ChildCommand ProgramWords(std::vector<std::string> words, std::string output = "") {
-  return ChildCommand{{}, std::move(words), std::move(output)};
+inline ChildCommand InterpreterLine(std::string line) { return ChildCommand{std::move(line), {}, nullptr}; }
+inline ChildCommand ProgramWords(std::vector<std::string> words, std::string* output = nullptr) {
+  return ChildCommand{{}, std::move(words), output};
 }
 
 // The frontend side of the machine.  Only frontends implement it.
