@@ -15,6 +15,7 @@ namespace pav {
 
 namespace {
 
+// The name takes at most kNameWidth - 1 cells, so a blank always parts it from the facts.
 constexpr int kStatusRow = 25, kNameWidth = 40;
 constexpr int kListTop = 4, kListLeft = 10, kListWidth = 56, kListBottom = 23;
 constexpr uint8_t kNameAttr = 0x0E, kFactsAttr = 0x0F, kHeadingAttr = 0x0F;
@@ -36,7 +37,7 @@ std::string Columns(const std::string& name, const std::string& rows, const std:
 }
 
 std::string ShownName(const std::string& name) {
-  return name.empty() ? "Untitled" : FitNameAtEnd(name, kNameWidth);
+  return name.empty() ? "Untitled" : FitNameAtEnd(name, kNameWidth - 1);
 }
 
 std::string Facts(const LibrarySession& s) {

@@ -202,6 +202,11 @@ const Scenario kScenarios[] = {
      "", "IC Enter Enter F3 Enter Enter", 3, {"-"}, "BAD.LBR: not a screen library (too short or no FDh header)",
      "BAD.LBR"},
     {"F3WithoutLibrariesBeepsAndStays", OnlyA, "", "F3 Enter", 3, {"-"}, nullptr, "A.SCR"},
+    // A name longer than its field keeps a blank before the facts.
+    {"ALongNameIsCutBeforeTheFacts",
+     [](const ShowDir& d) { d.Write("A-LIBRARY-NAME-LONGER-THAN-ITS-FIELD.LBR", LibraryBytes({{"TITLE", kWhole}})); },
+     "A-LIBRARY-NAME-LONGER-THAN-ITS-FIELD.LBR", "", 3, {"-"},
+     "\xAE" "LIBRARY-NAME-LONGER-THAN-ITS-FIELD.LBR 1 entry, 4039 bytes"},
 };
 // clang-format on
 
