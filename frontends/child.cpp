@@ -5,7 +5,9 @@
 #include "frontends/child.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +20,10 @@
 #include <vector>
 
 #include "formats/screen_file.h"
+#include "frontends/displays.h"
 #include "frontends/programs.h"
 #include "frontends/sinks.h"
+#include "frontends/stop_signals.h"
 #include "host/posix/new_files.h"
 #include "host/posix/read_files.h"
 
@@ -157,9 +161,11 @@ ChildProgram StartChild(Machine& m, const ChildCommand& command, const std::stri
   int output = child.outputFile.empty()
                    ? -1
                    : open(child.outputFile.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  child.ownGroup = display != kTerminalDisplay;
   std::fflush(nullptr);
   child.pid = fork();
   if (child.pid == 0) {
+    if (child.ownGroup) setpgid(0, 0);
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
     if (output >= 0) {
       dup2(output, STDOUT_FILENO);
@@ -168,6 +174,7 @@ ChildProgram StartChild(Machine& m, const ChildCommand& command, const std::stri
     ExecPlanned(plan);
   }
   if (output >= 0) close(output);
+  if (child.pid > 0 && child.ownGroup) setpgid(child.pid, child.pid);  // whichever of the two runs first
   if (child.pid < 0) {
     if (!child.screenFile.empty()) unlink(child.screenFile.c_str());
     if (!child.soundFile.empty()) unlink(child.soundFile.c_str());
@@ -189,20 +196,50 @@ int EndChild(Machine& m, ChildProgram& child, int rawStatus) {
   return WEXITSTATUS(rawStatus);
 }
 
+void PassStopSignalOn(ChildProgram& child) {
+  const int sig = PendingStopSignal();
+  if (sig == 0 || child.stopPassedOn || child.pid <= 0) return;
+  kill(child.ownGroup ? -child.pid : child.pid, sig);
+  child.stopPassedOn = true;
+}
+
+namespace {
+
+// The signal may be taken by any thread, so the wait watches the stop
+// signals' pipe beside the child rather than count on an interrupted call.
+pid_t WaitForChild(ChildProgram& child, int& status) {
+  const int ended = static_cast<int>(syscall(SYS_pidfd_open, child.pid, 0));
+  pid_t done = 0;
+  while ((done = waitpid(child.pid, &status, WNOHANG)) == 0 || (done < 0 && errno == EINTR)) {
+    PassStopSignalOn(child);
+    pollfd watch[2] = {{ended, POLLIN, 0}, {child.stopPassedOn ? -1 : StopSignalFd(), POLLIN, 0}};
+    poll(watch, 2, ended < 0 ? 50 : -1);
+  }
+  if (ended >= 0) close(ended);
+  return done;
+}
+
+}  // namespace
+
 int RunChildCommand(Machine& m, const ChildCommand& command, const std::string& display,
                     const ChildEnvironment& more) {
   ChildProgram child = StartChild(m, command, display, more);
   if (child.pid < 0) return EndChild(m, child, 0);
+  // Ctrl+C on the terminal reaches a child in the parent's group by
+  // itself, and ends only the child then; a child of its own group gets
+  // it passed on instead.
   struct sigaction ignore {}, oldInt {}, oldQuit {};
   ignore.sa_handler = SIG_IGN;
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
-  int status = 0;
-  pid_t done;
-  while ((done = waitpid(child.pid, &status, 0)) < 0 && errno == EINTR) {
+  if (!child.ownGroup) {
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
   }
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
+  int status = 0;
+  pid_t done = WaitForChild(child, status);
+  if (!child.ownGroup) {
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+  }
   if (done < 0) child.pid = -1;
   return EndChild(m, child, status);
 }

@@ -25,6 +25,11 @@ struct ChildProgram {
   std::string outputFile;         // where its output goes when the command keeps it
   std::string* output = nullptr;  // ... which EndChild reads into this
   uint64_t startCycles = 0;
+  // Off the terminal the child leads a process group of its own, so that a
+  // stop signal passed on reaches what the command interpreter started too;
+  // on the terminal it stays in the parent's, whose keys (Ctrl+C) it gets.
+  bool ownGroup = false;
+  bool stopPassedOn = false;
 };
 
 // More a display hands to its child: environment variables and their values.
@@ -44,6 +49,11 @@ ChildProgram StartChild(Machine& m, const ChildCommand& command, const std::stri
 // --sound-log) at the parent's machine time, and the parent's clock is
 // moved on to the child's end; the files handed over are removed.
 int EndChild(Machine& m, ChildProgram& child, int rawStatus);
+
+// A stop signal the show was sent while the child runs is sent on to the
+// child (once), so the show can end as asked without waiting for the child
+// to end by itself; the signal stays noted for the show's own ending.
+void PassStopSignalOn(ChildProgram& child);
 
 // Starts the child and waits for it (Ctrl+C while it runs is the
 // child's).  The frontend gives the terminal away before and takes it back

@@ -161,6 +161,20 @@ class Endings : public ::testing::Test {
     return Program("pavply", {display, "--no-title", "--record=" + recording, "--wav=rec.wav", "--trace=trace.txt",
                               "--sound-log=sound.log", "--dump=end.scr", "--keys=+20 snap:READY.SCR", "S.SPT"});
   }
+  // A stop signal that comes while a RUN child runs is the child's too
+  // (and its own children's): the show does not wait for the child to end
+  // by itself (here in a minute).
+  void ExpectRunChildEnded(const std::string& display, const std::vector<std::string>& env = {}) {
+    std::ofstream(dir_ / "WAITER", std::ios::binary)
+        << "#!/bin/sh\ntrap 'touch GOT.TERM; exit 0' TERM\ntouch READY.SCR\n"
+           "i=0; while [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n";
+    fs::permissions(dir_ / "WAITER", fs::perms::owner_all);
+    std::ofstream(dir_ / "R.SPT", std::ios::binary) << "LOAD A.SCR 1\r\nRUN ./WAITER\r\nPAUSE\r\n";
+    fs::remove(dir_ / "GOT.TERM");
+    Ended ended = Interrupted(Program("pavply", {display, "--clock=real", "--no-title", "R.SPT"}), SIGTERM, env);
+    EXPECT_EQ(ended.status, 128 + SIGTERM) << ended.err;
+    EXPECT_TRUE(fs::exists(dir_ / "GOT.TERM")) << "the child was not told";
+  }
   // Each signal with another kind of recording.
   struct SignalCase {
     int sig;
@@ -207,6 +221,8 @@ TEST_F(Endings, EveryProgramOnTheMachineEndsOnAStopSignal) {
   EXPECT_EQ(Scratch(), std::vector<std::string>{});
 }
 
+TEST_F(Endings, AStopSignalDuringARunChildEndsTheChildAndTheShow) { ExpectRunChildEnded("--display=headless"); }
+
 // A window ends on a stop signal as the terminal does; SDL would have
 // turned SIGINT and SIGTERM into a window closed (status 0), or missed them
 // while asleep.
@@ -237,6 +253,10 @@ TEST_F(WindowEndings, AStopSignalEndsAWindowWithItsRecordingsKept) {
     EXPECT_EQ(ended.status, 128 + c.sig) << ended.err;
     ExpectRecordsKept(c.recording);
   }
+}
+
+TEST_F(WindowEndings, AStopSignalDuringARunChildEndsTheChildAndTheShow) {
+  ExpectRunChildEnded("--display=window", Env());
 }
 
 // An error stop is said on stderr, after the display is given back, with

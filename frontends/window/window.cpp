@@ -380,6 +380,7 @@ int WindowBackend::RunChild(Machine& m, const ChildCommand& command,
   for (;;) {
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid || (done < 0 && errno != EINTR)) break;
+    PassStopSignalOn(child);
     // The window stays alive while the child runs; what is typed into it
     // meanwhile is not for the show.
     SDL_Event e;
