@@ -135,7 +135,7 @@ TEST(SaveAndRun, AFailedSaveStartsNothing) {
   fake.Add("pavply", "echo started > " + dir.path() + "/STARTED\n");
   DeskRun run = RunWithPrograms(dir, fake.bin.path(), dir.path() + "/MISSING/S.SPT", "\"x\" F10");
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/STARTED"));
-  EXPECT_EQ(run.Row(25, 1, 34), " Not saved: cannot write the file ");
+  EXPECT_EQ(run.Row(25, 1, 61), " Not saved: cannot write the file: No such file or directory ");
   EXPECT_EQ(run.Line(1), "x");
 }
 

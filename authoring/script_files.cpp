@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/escaped_text.h"
 #include "authoring/commands.h"
 #include "authoring/dialogs/prompt.h"
 #include "authoring/main_screen.h"
@@ -103,6 +104,12 @@ void ReportFailure(Desk& d, const std::string& message) {
 
 namespace {
 
+// The file system's word for why the last open failed, as ": REASON".
+std::string Reason(const Dos& dos) {
+  std::string why = dos.files ? dos.files->LastFailure() : "";
+  return why.empty() ? "" : ": " + EscapeControls(why);
+}
+
 // LoadScriptFile on another name, which the script takes when it is read.
 ScriptLoad LoadScriptNamed(Desk& d, const std::string& name, LoadCall call) {
   ScriptLoad load = ReadWholeScript(d, name);
@@ -141,7 +148,7 @@ bool SaveScriptFile(Desk& d) {
   bool written = handle >= 0 && DosWrite(dos, handle, text.data(), long(text.size())) == long(text.size());
   bool kept = handle >= 0 && DosClose(dos, handle) && written;
   if (!kept) {
-    ReportFailure(d, handle < 0 ? " Not saved: cannot write the file " : " Not saved: the disk is full ");
+    ReportFailure(d, handle < 0 ? " Not saved: cannot write the file" + Reason(dos) + " " : " Not saved: the disk is full ");
     return false;
   }
   if (!d.longFile.path.empty() && FilePlace(d, d.scriptName) == d.longFile.path) d.longFile = LongFile{};

@@ -220,9 +220,9 @@ struct FaultCase {
 
 TEST(FileFaults, NothingInMemoryOrOnTheDiskIsLost) {
   const FaultCase cases[] = {
-      {"MissingDirectory", "NODIR/S.SPT", "M-f Enter", " Not saved: cannot write the file "},
-      {"ReadOnlyDirectory", "LOCKED/S.SPT", "M-f Enter", " Not saved: cannot write the file "},
-      {"ReadOnlyFile", "RO.SPT", "M-f Enter", " Not saved: cannot write the file "},
+      {"MissingDirectory", "NODIR/S.SPT", "M-f Enter", " Not saved: cannot write the file: No such file or directory "},
+      {"ReadOnlyDirectory", "LOCKED/S.SPT", "M-f Enter", " Not saved: cannot write the file: Permission denied "},
+      {"ReadOnlyFile", "RO.SPT", "M-f Enter", " Not saved: cannot write the file: Permission denied "},
       {"FullDisk", "OLD.SPT", "M-f Enter", " Not saved: the disk is full "},
       {"NoName", "OLD.SPT", "M-f M-c Enter", " Not saved: no name given "},
       {"FullDiskOnF10", "OLD.SPT", "F10", " Not saved: the disk is full "},
