@@ -1,21 +1,33 @@
 // SPDX-License-Identifier: MIT
-// What the terminal frontend writes: the bytes of a full-screen change and
-// of a one-cell change in each colour depth, against the least any
-// encoding needs for the same change (counter least: every changed cell's
-// UTF-8 glyph, the shortest SGR at each colour change in screen order, and
-// the shortest cursor move, or the rewritten cells, across each gap), and
-// the bytes and frames of a whole Fast Dissolve presented at the
-// frontend's 60 frames a second on a virtual clock.  The timings are the
-// encoder's own cost per frame.
+// What the terminal frontend writes: the bytes of a full-screen change, a
+// change to one colour (CLS) and a one-cell change in each colour depth
+// on each of a few terminals (their capabilities from this system's
+// terminfo), against the least any encoding needs for the same change with
+// the sequences that terminal has, and the bytes and frames of a whole
+// Fast Dissolve presented at the frontend's 60 frames a second on a
+// virtual clock.  The timings are the encoder's own cost per frame.
+//
+// The least: the changed cells in runs of cells that look alike (on one
+// row), each run written at its cheapest: its glyphs, its first glyph and
+// a repeat, or, for a blank run where erasing fills with the pen's
+// background, an erase of so many characters, of the rest of the line or
+// of the rest of the screen; before each run the shortest SGR from the
+// pen the last run left and the shortest cursor move from where it left
+// the cursor (after it, or at its start when erased), or the bytes of the
+// cells between written again whatever the pen; the whole taken the
+// cheapest way through, with or without clearing the screen to one colour
+// first.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "frontends/cp437.h"
+#include "frontends/terminal/capabilities.h"
 #include "frontends/terminal/encoder.h"
 #include "machine/pace.h"
 #include "player/effects/effects.h"
@@ -24,16 +36,26 @@ namespace pav {
 namespace {
 
 constexpr int kCells = kScreenRows * kScreenColumns;
+const char* const kTerminals[] = {"xterm-256color", "tmux-256color", "screen-256color", "linux"};
+const char* const kDepths[] = {"truecolor", "256", "16"};
+
+bool Blank(const TermCell& c) { return IsBlankGlyph(c.ch) && !c.underline; }
+bool NeedsFg(const TermCell& c) { return !Blank(c) || c.underline; }
 
 // Shortest SGR that takes the pen to what `cell` needs.
 size_t LeastSgr(const TermPen& pen, const TermCell& cell, ColorDepth depth) {
-  bool needsFg = !IsBlankGlyph(cell.ch) || cell.underline;
   std::string params;
   auto add = [&params](const std::string& p) { params += (params.empty() ? "" : ";") + p; };
   if (pen.underline != int(cell.underline)) add(cell.underline ? "4" : "24");
-  if (needsFg && pen.fg != cell.fg) add(ColorParams(cell.fg, false, depth));
+  if (NeedsFg(cell) && pen.fg != cell.fg) add(ColorParams(cell.fg, false, depth));
   if (pen.bg != cell.bg) add(ColorParams(cell.bg, true, depth));
   return params.empty() ? 0 : params.size() + 3;
+}
+
+void TakePen(TermPen& pen, const TermCell& cell) {
+  if (NeedsFg(cell)) pen.fg = cell.fg;
+  pen.bg = cell.bg;
+  pen.underline = cell.underline;
 }
 
 size_t GlyphBytes(const TermCell& c) { return IsBlankGlyph(c.ch) ? 1 : Cp437Utf8(c.ch).size(); }
@@ -53,31 +75,88 @@ size_t LeastMove(int r0, int c0, int r, int c) {
   return best;
 }
 
-// The lower bound described at the top, for a change written in screen
-// order from the pen and cursor the terminal has.
-size_t LeastBytes(const TermFrame& before, const TermFrame& after, const TermShown& shown,
-                  ColorDepth depth) {
-  size_t bytes = 0;
-  TermPen pen = shown.pen;
-  int row = shown.row, col = shown.col;
+// Alike: the same on the terminal (blanks by their background alone).
+bool Alike(const TermCell& a, const TermCell& b) { return SameLook(a, b); }
+
+struct LeastRun {
+  int first, last;
+  bool toRowEnd, toScreenEnd;
+};
+
+// The least for the change from `shown` (a screen of 80 x 25 cells on a
+// terminal of that size, so no border) written with the pen and cursor
+// given.
+size_t LeastOver(const std::array<TermCell, kCells>& shown, const TermFrame& after, TermPen pen, int row,
+                 int col, const EncodeConfig& c) {
+  int tail = kCells;
+  while (tail > 0 && Blank(after.cells[tail - 1]) && (tail == kCells || after.cells[tail - 1].bg == after.cells[tail].bg)) --tail;
+  std::vector<LeastRun> runs;
   for (int i = 0; i < kCells; ++i) {
-    if (SameLook(before.cells[i], after.cells[i])) continue;
-    int r = i / kScreenColumns, c = i % kScreenColumns;
-    size_t move = LeastMove(row, col, r, c);
-    if (row == r && col < c) {
-      size_t gap = 0;
-      for (int j = r * kScreenColumns + col; j < i; ++j) gap += GlyphBytes(after.cells[j]);
-      move = std::min(move, gap);
+    if (Alike(shown[i], after.cells[i])) continue;
+    int end = (i / kScreenColumns + 1) * kScreenColumns, j = i + 1, last = i;
+    for (; j < end && Alike(after.cells[j], after.cells[i]); ++j) {
+      if (!Alike(shown[j], after.cells[j])) last = j;
     }
-    const TermCell& cell = after.cells[i];
-    bytes += move + LeastSgr(pen, cell, depth) + GlyphBytes(cell);
-    if (!IsBlankGlyph(cell.ch) || cell.underline) pen.fg = cell.fg;
-    pen.bg = cell.bg;
-    pen.underline = cell.underline;
-    row = r;
-    col = c + 1;
+    runs.push_back({i, last, j == end, i >= tail});
+    i = j - 1;
   }
-  return bytes;
+  const size_t kNone = SIZE_MAX / 2;
+  struct State {
+    size_t cost;
+    int row, col;
+  };
+  std::array<State, 2> states{State{0, row, col}, State{kNone, -1, -1}};
+  size_t best = kNone;
+  for (size_t k = 0; k < runs.size(); ++k) {
+    const LeastRun& r = runs[k];
+    const TermCell& look = after.cells[r.first];
+    int rr = r.first / kScreenColumns, rc = r.first % kScreenColumns, n = r.last - r.first + 1;
+    size_t sgr = LeastSgr(pen, look, c.depth);
+    TakePen(pen, look);
+    size_t write = 0;
+    for (int i = r.first; i <= r.last; ++i) write += GlyphBytes(after.cells[i]);
+    size_t body[2] = {write, kNone};  // the cursor after the run, at its start
+    if (c.repeat && n >= 2) body[0] = std::min(body[0], GlyphBytes(look) + 3 + Digits(n - 1));
+    size_t toEnd = kNone;
+    if (c.bce && Blank(look)) {
+      if (c.eraseChars && n >= 2) body[1] = 3 + Digits(n);
+      if (c.eraseLine && r.toRowEnd) body[1] = std::min<size_t>(body[1], 3);
+      if (c.eraseDisplay && r.toScreenEnd) toEnd = 3;
+    }
+    std::array<State, 2> next{State{kNone, rr, r.last % kScreenColumns + 1}, State{kNone, rr, rc}};
+    if (next[0].col >= kScreenColumns) next[0].row = next[0].col = -1;
+    for (const State& s : states) {
+      if (s.cost >= kNone) continue;
+      size_t move = LeastMove(s.row, s.col, rr, rc);
+      if (s.row == rr && s.col >= 0 && s.col < rc) {
+        size_t gap = 0;
+        for (int j = rr * kScreenColumns + s.col; j < r.first; ++j) gap += GlyphBytes(after.cells[j]);
+        move = std::min(move, gap);
+      }
+      size_t start = s.cost + move + sgr;
+      for (int w = 0; w < 2; ++w) next[w].cost = std::min(next[w].cost, start + body[w]);
+      best = std::min(best, start + toEnd);
+    }
+    states = next;
+  }
+  return std::min({best, states[0].cost, states[1].cost});
+}
+
+// The least described at the top.
+size_t LeastBytes(const TermFrame& before, const TermFrame& after, const TermShown& shown, const EncodeConfig& c) {
+  size_t least = LeastOver(before.cells, after, shown.pen, shown.row, shown.col, c);
+  if (!c.bce || !c.eraseDisplay) return least;
+  for (uint8_t fill = 0; fill < 16; ++fill) {
+    TermCell blank;
+    blank.bg = fill;
+    std::array<TermCell, kCells> cleared;
+    cleared.fill(blank);
+    TermPen pen = shown.pen;
+    size_t clear = LeastSgr(pen, blank, c.depth) + 4;
+    TakePen(pen, blank);
+    least = std::min(least, clear + LeastOver(cleared, after, pen, shown.row, shown.col, c));
+  }
+  return least;
 }
 
 // A show-like screen: a background, a framed panel, a title, a few lines.
@@ -115,6 +194,11 @@ Change MakeChange(int which) {
   switch (which) {
     case 0: return {"show screen to show screen", ShowScreen(1, 3, 4, "First slide"), ShowScreen(4, 2, 8, "Second slide")};
     case 1: return {"random to random", RandomScreen(1), RandomScreen(2)};
+    case 3: {
+      Change c{"show screen to one colour", ShowScreen(1, 3, 4, "First slide"), {}};
+      for (TermCell& cell : c.after.cells) cell = TermCell{' ', 15, 4, false};  // every cell changes
+      return c;
+    }
     default: {
       Change c{"one cell", ShowScreen(1, 3, 4, "First slide"), {}};
       c.after = c.before;
@@ -124,9 +208,18 @@ Change MakeChange(int which) {
   }
 }
 
+// The encoder's configuration for a terminal of this system's terminfo.
+bool TerminalConfig(benchmark::State& state, int terminal, int depth, EncodeConfig& config) {
+  config.depth = ColorDepth(depth);
+  if (CapabilitiesOf(kTerminals[terminal], config)) return true;
+  state.SkipWithError("terminfo does not know the terminal");
+  return false;
+}
+
 void BM_TerminalChangeBytes(benchmark::State& state) {
   Change change = MakeChange(int(state.range(0)));
-  EncodeConfig config{ColorDepth(state.range(1)), true, true};
+  EncodeConfig config;
+  if (!TerminalConfig(state, int(state.range(2)), int(state.range(1)), config)) return;
   TermGeometry g = PlaceScreen(25, 80);
   TermShown base;
   EncodeFrame(base, change.before, g, config);
@@ -136,18 +229,22 @@ void BM_TerminalChangeBytes(benchmark::State& state) {
     bytes = EncodeFrame(shown, change.after, g, config).size();
     benchmark::DoNotOptimize(bytes);
   }
-  static const char* const kDepths[] = {"truecolor", "256", "16"};
-  state.SetLabel(std::string(change.name) + ", " + kDepths[state.range(1)]);
+  size_t least = LeastBytes(change.before, change.after, base, config);
+  state.SetLabel(std::string(change.name) + ", " + kDepths[state.range(1)] + ", " + kTerminals[state.range(2)]);
   state.counters["bytes"] = double(bytes);
-  state.counters["least"] = double(LeastBytes(change.before, change.after, base, config.depth));
+  state.counters["least"] = double(least);
+  state.counters["ratio"] = least ? double(bytes) / double(least) : 1.0;
 }
-BENCHMARK(BM_TerminalChangeBytes)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TerminalChangeBytes)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {0, 1, 2, 3}})
+    ->ArgNames({"change", "depth", "terminal"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The terminal host's pacing on a virtual clock: a frame when 1/60 s has
 // passed since the last one that wrote anything.
 class FrameCountingHost : public Host {
  public:
-  explicit FrameCountingHost(ColorDepth depth) : config_{depth, true, true} {}
+  explicit FrameCountingHost(const EncodeConfig& config) : config_(config) {}
   void Wait(Machine& m, const WaitRequest& r) override {
     if (r.hasDeadline && r.deadline > m.cycles) m.cycles = r.deadline;
     Present(m, false);
@@ -172,6 +269,8 @@ class FrameCountingHost : public Host {
 };
 
 void BM_TerminalFastDissolveBytes(benchmark::State& state) {
+  EncodeConfig config;
+  if (!TerminalConfig(state, int(state.range(1)), int(state.range(0)), config)) return;
   size_t bytes = 0, frames = 0;
   double seconds = 0;
   for (auto _ : state) {
@@ -180,7 +279,7 @@ void BM_TerminalFastDissolveBytes(benchmark::State& state) {
     SetTimeOfDay(m, 8 * 3600);
     m.paceCallCycles = PaceCycles(kDefaultPaceCallMicros);
     m.paceCellCycles = PaceCycles(kDefaultPaceCellMicros);
-    FrameCountingHost host(ColorDepth(state.range(0)));
+    FrameCountingHost host(config);
     m.host = &host;
     Console con = MakeConsole(m);
     std::vector<uint16_t> store(8001, 0);
@@ -201,13 +300,15 @@ void BM_TerminalFastDissolveBytes(benchmark::State& state) {
     seconds = double(m.cycles - start) / double(kPitHz);
     m.host = nullptr;
   }
-  static const char* const kDepths[] = {"truecolor", "256", "16"};
-  state.SetLabel(std::string("Fast Dissolve, ") + kDepths[state.range(0)]);
+  state.SetLabel(std::string("Fast Dissolve, ") + kDepths[state.range(0)] + ", " + kTerminals[state.range(1)]);
   state.counters["bytes"] = double(bytes);
   state.counters["frames"] = double(frames);
   state.counters["effect_s"] = seconds;
 }
-BENCHMARK(BM_TerminalFastDissolveBytes)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalFastDissolveBytes)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"depth", "terminal"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pav

@@ -24,6 +24,7 @@
 #include "frontends/gif_testing.h"
 #include "frontends/launch.h"
 #include "frontends/record_render.h"
+#include "frontends/terminal/pyte_testing.h"
 #include "host/posix/posix_files.h"
 #include "player/player.h"
 #include "tests/screen_files_testing.h"
@@ -171,20 +172,6 @@ TEST_F(Recording, ANewRecordingInAFolderReplacesTheFramesOfTheOldOne) {
   EXPECT_GT(fs::file_size(dir / "frames/frame00001.png"), 100u);
 }
 
-// A python3 on PATH that has pyte, or "" when there is none.
-std::string PythonWithPyte() {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path ? path : "");
-  std::string d;
-  while (std::getline(dirs, d, ':')) {
-    fs::path python = fs::path(d) / "python3";
-    if (!fs::exists(python)) continue;
-    std::string probe = python.string() + " -c 'import pyte' >/dev/null 2>&1";
-    if (std::system(probe.c_str()) == 0) return python.string();
-  }
-  return "";
-}
-
 // Replays an asciicast in pyte and prints each cell as "code-point fg bg
 // bold" (pyte 0.8 keeps no blink), then the number of events; fails on a
 // malformed file.
@@ -223,7 +210,7 @@ std::string ExpectedListing(const std::vector<uint16_t>& cells) {
 }
 
 TEST_F(Recording, AsciicastReplaysToTheFinalScreen) {
-  std::string python = PythonWithPyte();
+  std::string python = pytetest::PythonWithPyte();
   if (python.empty()) GTEST_SKIP() << "no python3 with pyte";
   std::vector<uint16_t> screen(2000);
   for (int i = 0; i < 2000; ++i) screen[size_t(i)] = uint16_t((1 + i % 254) | (i * 7 % 256) << 8);

@@ -38,8 +38,6 @@ bool PointerShown(const Machine& m) { return m.mouse.installed && m.mouse.level 
 
 }  // namespace
 
-bool IsBlankGlyph(uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
-
 namespace {
 
 // A colour adapter's look, apart so that the loop over a screen has it

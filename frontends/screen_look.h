@@ -39,7 +39,7 @@ struct CellLook {
 };
 
 // 00h, 20h and FFh draw no dots: only their background is seen.
-bool IsBlankGlyph(uint8_t ch);
+inline bool IsBlankGlyph(uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
 
 CellLook LookOfCell(uint8_t ch, uint8_t attr, const LookOptions& o);
 // The look in one blink phase: a blinking character in its off phase is

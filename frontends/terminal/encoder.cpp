@@ -1,154 +1,148 @@
 // SPDX-License-Identifier: MIT
-// Frame encoding: full repaints onto the border colour, then per-cell
-// changes with cursor moves chosen by length.
+// Frame encoding: a full repaint when the terminal's picture is not known
+// (or a clear when that is shorter), then the changed cells
+// (frontends/terminal/changes.h), then the cursor.
 #include "frontends/terminal/encoder.h"
 
+#include <array>
 #include <string_view>
 
-#include "frontends/cp437.h"
+#include "frontends/terminal/changes.h"
 
 namespace pav {
 
 namespace {
 
 constexpr std::string_view kSyncBegin = "\x1b[?2026h", kSyncEnd = "\x1b[?2026l";
-constexpr int kCells = kScreenRows * kScreenColumns;
 
-struct Emitter {
-  TermShown& shown;
-  const EncodeConfig& config;
-  std::string out;
-};
+bool HasBorderArea(const TermGeometry& g) { return g.rows != kScreenRows || g.cols != kScreenColumns; }
 
-void AppendNumber(std::string& s, int n) { s += std::to_string(n); }
+bool CanClear(const EncodeConfig& c) { return c.bce && c.eraseDisplay; }
 
-std::string Csi(int n, char final) {
-  std::string s = "\x1b[";
-  if (n != 1) AppendNumber(s, n);
-  s += final;
-  return s;
+TermCell Blank(uint8_t bg) {
+  TermCell blank;
+  blank.bg = bg;
+  return blank;
 }
 
-// The shortest sequence that moves the cursor from (r0, c0) to (r, c);
-// r0 < 0 when the cursor's place is unknown.
-std::string MoveBytes(int r0, int c0, int r, int c) {
-  std::string best = "\x1b[";
-  if (r != 0 || c != 0) AppendNumber(best, r + 1);
-  if (c != 0) {
-    best += ';';
-    AppendNumber(best, c + 1);
-  }
-  best += 'H';
-  if (r0 < 0 || c0 < 0) return best;
-  auto consider = [&best](std::string s) {
-    if (s.size() < best.size()) best = std::move(s);
-  };
-  if (r0 == r) {
-    if (c == c0) return "";
-    if (c > c0) consider(Csi(c - c0, 'C'));
-    if (c < c0) consider(c0 - c <= 3 ? std::string(size_t(c0 - c), '\b') : Csi(c0 - c, 'D'));
-    consider(Csi(c + 1, 'G'));
-  } else if (c0 == c) {
-    consider(r > r0 ? Csi(r - r0, 'B') : Csi(r0 - r, 'A'));
-  }
-  return best;
+// Erases the whole terminal to one colour.
+void Clear(Emitter& e, uint8_t fill) {
+  SetPen(e, Blank(fill));
+  e.out += "\x1b[2J";
+  e.shown.cells.fill(Blank(fill));
 }
 
-void MoveTo(Emitter& e, int r, int c) {
-  e.out += MoveBytes(e.shown.row, e.shown.col, r, c);
-  e.shown.row = r;
-  e.shown.col = c;
-}
-
-bool NeedsForeground(const TermCell& cell) {
-  return !IsBlankGlyph(cell.ch) || cell.underline;
-}
-
-// The pen can write the cell as it is.
-bool PenFits(const TermPen& pen, const TermCell& cell) {
-  if (pen.bg != cell.bg || pen.underline != int(cell.underline)) return false;
-  return !NeedsForeground(cell) || pen.fg == cell.fg;
-}
-
-void SetPen(Emitter& e, const TermCell& cell) {
-  TermPen& pen = e.shown.pen;
-  if (PenFits(pen, cell)) return;
-  bool unknown = pen.fg < 0 && pen.bg < 0 && pen.underline < 0;
-  std::string params;
-  auto add = [&params](const std::string& p) {
-    if (!params.empty()) params += ';';
-    params += p;
-  };
-  if (unknown) {
-    add("0");
-    pen.underline = 0;
-  }
-  if (pen.underline != int(cell.underline)) add(cell.underline ? "4" : "24");
-  if (NeedsForeground(cell) && pen.fg != cell.fg) {
-    add(ColorParams(cell.fg, false, e.config.depth));
-    pen.fg = cell.fg;
-  }
-  if (pen.bg != cell.bg) add(ColorParams(cell.bg, true, e.config.depth));
-  pen.bg = cell.bg;
-  pen.underline = cell.underline;
-  e.out += "\x1b[" + params + "m";
-}
-
-void PutGlyph(Emitter& e, const TermCell& cell) {
-  SetPen(e, cell);
-  e.out += IsBlankGlyph(cell.ch) ? std::string_view(" ") : Cp437Utf8(cell.ch);
-  e.shown.col++;
-  // Past the last column the terminal waits to wrap: the place is unclear.
-  if (e.shown.col >= e.shown.geometry.cols) e.shown.row = e.shown.col = -1;
-}
-
-// Clears the whole terminal to the border colour.
-void Repaint(Emitter& e, const TermGeometry& g, uint8_t border) {
+// Clears the whole terminal to the border colour; with no border to be
+// seen, to the colour given.
+void Repaint(Emitter& e, const TermGeometry& g, uint8_t border, uint8_t fill) {
   TermShown& s = e.shown;
   s.geometry = g;
   s.border = border;
-  TermCell blank;
-  blank.bg = border;
-  SetPen(e, blank);
-  if (e.config.bce) {
-    e.out += "\x1b[2J";
+  if (CanClear(e.config)) {
+    Clear(e, HasBorderArea(g) ? border : fill);
   } else {
+    SetPen(e, Blank(border));
     for (int r = 0; r < g.rows; ++r) {
       MoveTo(e, r, 0);
       e.out.append(size_t(g.cols), ' ');
       s.row = s.col = -1;
     }
+    s.cells.fill(Blank(border));
   }
-  s.cells.fill(blank);
   s.known = true;
   s.message = false;
 }
 
-// Unchanged cells between the cursor and column c of the screen row that
-// the pen can rewrite in fewer bytes than a cursor move takes.
-bool RewriteGap(Emitter& e, const TermFrame& f, const TermGeometry& g, int row, int col) {
-  TermShown& s = e.shown;
-  if (s.row != g.top + row || s.col < g.left || s.col >= g.left + col) return false;
-  size_t move = MoveBytes(s.row, s.col, g.top + row, g.left + col).size();
-  size_t bytes = 0;
-  int from = row * kScreenColumns + (s.col - g.left), to = row * kScreenColumns + col;
-  for (int i = from; i < to; ++i) {
-    if (!PenFits(s.pen, f.cells[i])) return false;
-    bytes += IsBlankGlyph(f.cells[i].ch) ? 1 : Cp437Utf8(f.cells[i].ch).size();
-    if (bytes >= move) return false;
-  }
-  for (int i = from; i < to; ++i) PutGlyph(e, f.cells[i]);
-  return true;
+bool NeedsRepaint(const TermShown& shown, const TermFrame& frame, const TermGeometry& g) {
+  return !shown.known || shown.message || !(shown.geometry == g) ||
+         (shown.border != frame.border && HasBorderArea(g));
 }
 
-void WriteCells(Emitter& e, const TermFrame& f, const TermGeometry& g) {
-  for (int i = 0; i < kCells; ++i) {
-    if (SameLook(e.shown.cells[i], f.cells[i])) continue;
-    int row = i / kScreenColumns, col = i % kScreenColumns;
-    if (!RewriteGap(e, f, g, row, col)) MoveTo(e, g.top + row, g.left + col);
-    PutGlyph(e, f.cells[i]);
-    e.shown.cells[i] = f.cells[i];
+// The background most of the frame's blank cells have: the colour a clear
+// of the whole screen saves most with.
+uint8_t CommonBackground(const TermFrame& f, uint8_t otherwise) {
+  std::array<int, 16> count{};
+  for (const TermCell& cell : f.cells) {
+    if (Erasable(cell)) count[cell.bg & 15]++;
   }
+  int best = otherwise & 15;
+  for (int c = 0; c < 16; ++c) {
+    if (count[c] > count[best]) best = c;
+  }
+  return uint8_t(best);
+}
+
+// At least the bytes of clearing to `fill` and writing the frame on it:
+// every run of cells that look alike but not blank in that colour costs
+// a byte or more.
+size_t LeastAfterClear(const TermFrame& f, uint8_t fill) {
+  size_t runs = 0;
+  for (int i = 0; i < kScreenCells; ++i) {
+    const TermCell& cell = f.cells[i];
+    if (SameLook(cell, Blank(fill))) continue;
+    if (i % kScreenColumns == 0 || !SameLook(f.cells[i - 1], cell)) runs++;
+  }
+  return 4 + runs;
+}
+
+// Clearing to `fill` first and writing the frame then: what the terminal
+// would show after the clear, the bytes of the clear and the plan.
+struct AfterClear {
+  TermShown shown;
+  size_t clear = 0;
+  ChangesPlan plan;
+  size_t bytes() const { return clear + plan.bytes; }
+};
+
+AfterClear PlanAfterClear(const TermShown& shown, const TermFrame& f, const TermGeometry& g,
+                          const EncodeConfig& c, uint8_t fill, TermPlace cursor) {
+  AfterClear a{shown, 0, {}};
+  Emitter e{a.shown, c, {}};
+  Clear(e, fill);
+  a.clear = e.out.size();
+  a.plan = PlanChanges(a.shown, f, g, c, cursor);
+  return a;
+}
+
+// Where the frame puts the cursor (row -1: hidden).
+TermPlace CursorPlace(const TermCursor& c, const TermGeometry& g) {
+  if (!c.visible) return {};
+  return {g.top + c.row, g.left + c.col};
+}
+
+// Writes the changes over what the terminal shows, or over a full clear
+// when that is shorter: a new screen on one colour, say.
+void WriteFrame(Emitter& e, const TermFrame& f, const TermGeometry& g, TermPlace cursor) {
+  ChangesPlan over = PlanChanges(e.shown, f, g, e.config, cursor);
+  if (CanClear(e.config)) {
+    uint8_t fill = HasBorderArea(g) ? e.shown.border : CommonBackground(f, e.shown.border);
+    if (over.bytes > LeastAfterClear(f, fill)) {
+      AfterClear cleared = PlanAfterClear(e.shown, f, g, e.config, fill, cursor);
+      if (cleared.bytes() < over.bytes) {
+        Clear(e, fill);
+        return WriteChanges(e, f, g, cleared.plan);
+      }
+    }
+  }
+  WriteChanges(e, f, g, over);
+}
+
+// A repaint, when the terminal's picture is not known: onto the border
+// colour or, with no border to be seen, whichever colour leaves less to
+// write.
+void RepaintFrame(Emitter& e, const TermFrame& f, const TermGeometry& g, TermPlace cursor) {
+  uint8_t fill = f.border;
+  if (!HasBorderArea(g) && CanClear(e.config)) {
+    uint8_t common = CommonBackground(f, f.border);
+    TermShown unknown = e.shown;
+    unknown.pen = TermPen{};
+    if (PlanAfterClear(unknown, f, g, e.config, common, cursor).bytes() <
+        PlanAfterClear(unknown, f, g, e.config, fill, cursor).bytes()) {
+      fill = common;
+    }
+  }
+  Repaint(e, g, f.border, fill);
+  WriteChanges(e, f, g, PlanChanges(e.shown, f, g, e.config, cursor));
 }
 
 void PlaceCursor(Emitter& e, const TermCursor& c, const TermGeometry& g) {
@@ -159,7 +153,7 @@ void PlaceCursor(Emitter& e, const TermCursor& c, const TermGeometry& g) {
     return;
   }
   int shape = c.block ? 1 : 3;  // blinking block or underline
-  if (s.cursorShape != shape) e.out += "\x1b[" + std::to_string(shape) + " q";
+  if (e.config.cursorShapes && s.cursorShape != shape) e.out += "\x1b[" + std::to_string(shape) + " q";
   s.cursorShape = shape;
   MoveTo(e, g.top + c.row, g.left + c.col);
   if (s.cursorShown != 1) e.out += "\x1b[?25h";
@@ -236,7 +230,7 @@ ParamTable MakeParamTable() {
 
 }  // namespace
 
-std::string ColorParams(int pcColor, bool background, ColorDepth depth) {
+const std::string& ColorParams(int pcColor, bool background, ColorDepth depth) {
   static const ParamTable kTable = MakeParamTable();
   return kTable[int(depth)][background ? 1 : 0][pcColor & 15];
 }
@@ -244,19 +238,20 @@ std::string ColorParams(int pcColor, bool background, ColorDepth depth) {
 std::string EncodeFrame(TermShown& shown, const TermFrame& frame,
                         const TermGeometry& g, const EncodeConfig& c) {
   Emitter e{shown, c, {}};
-  if (!shown.known || shown.message || !(shown.geometry == g) || shown.border != frame.border) {
-    Repaint(e, g, frame.border);
+  TermPlace cursor = CursorPlace(frame.cursor, g);
+  if (NeedsRepaint(shown, frame, g)) {
+    RepaintFrame(e, frame, g, cursor);
+  } else {
+    shown.border = frame.border;  // unseen: no border around the screen
+    WriteFrame(e, frame, g, cursor);
   }
-  WriteCells(e, frame, g);
   PlaceCursor(e, frame.cursor, g);
   return Framed(c, std::move(e.out));
 }
 
 bool FrameDiffers(const TermShown& shown, const TermFrame& frame, const TermGeometry& g) {
-  if (!shown.known || shown.message || !(shown.geometry == g) || shown.border != frame.border) {
-    return true;
-  }
-  for (int i = 0; i < kCells; ++i) {
+  if (NeedsRepaint(shown, frame, g)) return true;
+  for (int i = 0; i < kScreenCells; ++i) {
     if (!SameLook(shown.cells[i], frame.cells[i])) return true;
   }
   const TermCursor& c = frame.cursor;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Turning frames into terminal output: only the cells whose look changed
-// are written, with the shortest cursor moves and colour changes; a frame
-// too long to reach the terminal in one piece goes inside
-// synchronized-output mode (DEC private mode 2026), so that it appears at
-// once all the same.
+// are written, in the fewest bytes the terminal's sequences allow (cursor
+// moves, colour changes, repeating a character, erasing where erasing
+// fills with the pen's background); a frame too long to reach the
+// terminal in one piece goes inside synchronized-output mode (DEC private
+// mode 2026), so that it appears at once all the same.
 //
 // TermShown is the frontend's knowledge of what the terminal shows now:
 // the cells of the 80x25 area, the border colour around it, the pen (the
@@ -34,14 +35,21 @@ TermGeometry PlaceScreen(int rows, int cols);
 // may draw between two of them.
 inline constexpr size_t kTerminalPieceBytes = 2048;
 
+// What the terminal takes.  The erasing sequences are used only with bce
+// (without it they would fill with the terminal's own background).
 struct EncodeConfig {
   ColorDepth depth = ColorDepth::TrueColor;
   bool bce = true;   // erasing fills with the pen's background
   bool sync = true;  // bracket frames longer than a piece in synchronized-output mode
+  bool eraseDisplay = true;  // ED: to the end of the display, and all of it
+  bool eraseLine = true;     // EL: to the end of the line
+  bool eraseChars = true;    // ECH: a number of characters from the cursor
+  bool repeat = true;        // REP: the character just written, again
+  bool cursorShapes = true;  // DECSCUSR: block or underline cursor
 };
 
 struct TermPen {
-  int fg = -1, bg = -1, underline = -1;  // -1: unknown
+  int fg = -1, bg = -1, underline = -1, blink = -1;  // -1: unknown
 };
 
 struct TermShown {
@@ -80,6 +88,6 @@ std::string EncodeTooSmall(TermShown& shown, const TermGeometry& g,
 std::string EncodeStatusLine(const TermGeometry& g, const EncodeConfig& c, const std::string& text);
 
 // The SGR parameters that set a PC colour as foreground or background.
-std::string ColorParams(int pcColor, bool background, ColorDepth depth);
+const std::string& ColorParams(int pcColor, bool background, ColorDepth depth);
 
 }  // namespace pav

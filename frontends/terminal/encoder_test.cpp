@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The frame encoder checked through a terminal model: whatever sequence of
-// frames is encoded, the model ends up showing each frame, and small
-// changes cost few bytes.
+// frames is encoded, on whatever terminal, the model ends up showing each
+// frame; small changes cost few bytes; and a terminal gets only the
+// erase and repeat sequences it has.
 #include "frontends/terminal/encoder.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "frontends/cp437.h"
 #include "frontends/terminal/testvt.h"
@@ -42,6 +44,7 @@ void ExpectShows(testvt::Vt& vt, const TermFrame& f, const TermGeometry& g, Colo
       const TermCell& want = f.cells[sr * kScreenColumns + sc];
       ASSERT_TRUE(ColorMatches(got.bg, want.bg, depth)) << "background at " << sr << "," << sc;
       ASSERT_EQ(got.underline, want.underline) << sr << "," << sc;
+      ASSERT_EQ(got.blink, want.blink && !IsBlankGlyph(want.ch)) << "blink at " << sr << "," << sc;
       if (IsBlankGlyph(want.ch)) {
         ASSERT_EQ(got.ch, U' ') << sr << "," << sc;
       } else {
@@ -82,10 +85,47 @@ TermFrame RandomFrame(std::mt19937& rng, const TermFrame* base, int changes) {
   return f;
 }
 
+// Frames a show makes: a background, boxes, lines, text, blank rows.
+TermFrame ShowLikeFrame(std::mt19937& rng) {
+  std::uniform_int_distribution<int> byte(0, 255);
+  TermFrame f;
+  uint8_t bg = uint8_t(byte(rng) & 7);
+  for (TermCell& c : f.cells) c = TermCell{uint8_t(byte(rng) < 128 ? ' ' : 0), uint8_t(byte(rng) & 15), bg, false};
+  for (int box = byte(rng) % 4; box > 0; --box) {
+    int top = byte(rng) % 20, left = byte(rng) % 60, bottom = top + 1 + byte(rng) % 5, right = left + 2 + byte(rng) % 20;
+    TermCell fill{uint8_t(byte(rng) < 64 ? 0xC4 : ' '), uint8_t(byte(rng) & 15), uint8_t(byte(rng) & 15), false};
+    for (int r = top; r <= bottom && r < kScreenRows; ++r) {
+      for (int c = left; c <= right && c < kScreenColumns; ++c) f.cells[r * kScreenColumns + c] = fill;
+    }
+  }
+  for (int line = byte(rng) % 6; line > 0; --line) {
+    int row = byte(rng) % kScreenRows, col = byte(rng) % 70;
+    for (int k = 0; k < 10 + byte(rng) % 30 && col + k < kScreenColumns; ++k) {
+      f.cells[row * kScreenColumns + col + k].ch = uint8_t('a' + byte(rng) % 26);
+    }
+  }
+  f.cursor.visible = byte(rng) < 100;
+  f.cursor.row = byte(rng) % kScreenRows;
+  f.cursor.col = byte(rng) % kScreenColumns;
+  return f;
+}
+
+// The terminals the encoder may meet.
+enum class Kind { Everything, Nothing, EraseNoRepeat, RepeatNoBce };
+const char* const kKindNames[] = {"Everything", "Nothing", "EraseNoRepeat", "RepeatNoBce"};
+
+EncodeConfig ConfigFor(Kind kind, ColorDepth depth) {
+  EncodeConfig c;
+  c.depth = depth;
+  c.bce = kind == Kind::Everything || kind == Kind::EraseNoRepeat;
+  c.repeat = kind == Kind::Everything || kind == Kind::RepeatNoBce;
+  return c;
+}
+
 struct TermSetup {
   int rows, cols;
   ColorDepth depth;
-  bool bce;
+  Kind kind;
 };
 
 class EncoderSequence : public testing::TestWithParam<TermSetup> {};
@@ -93,30 +133,128 @@ class EncoderSequence : public testing::TestWithParam<TermSetup> {};
 TEST_P(EncoderSequence, EveryFrameIsReproduced) {
   const TermSetup s = GetParam();
   TermGeometry g = PlaceScreen(s.rows, s.cols);
-  EncodeConfig config{s.depth, s.bce, true};
+  EncodeConfig config = ConfigFor(s.kind, s.depth);
   testvt::Vt vt(s.rows, s.cols);
   TermShown shown;
   std::mt19937 rng(uint32_t(s.rows * 1000 + s.cols));
   TermFrame f = RandomFrame(rng, nullptr, 0);
-  for (int step = 0; step < 40; ++step) {
+  for (int step = 0; step < 60; ++step) {
     if (step == 20) f.border = uint8_t((f.border + 3) & 15);  // repaints the border
     vt.Feed(EncodeFrame(shown, f, g, config));
     ExpectShows(vt, f, g, s.depth);
     EXPECT_FALSE(FrameDiffers(shown, f, g));
-    f = RandomFrame(rng, &f, step % 7 == 0 ? 600 : step % 5);
+    if (step % 3 == 1) {
+      uint8_t border = f.border;
+      f = ShowLikeFrame(rng);
+      f.border = border;
+    } else {
+      f = RandomFrame(rng, &f, step % 7 == 0 ? 600 : step % 5);
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     TerminalSizes, EncoderSequence,
-    testing::Values(TermSetup{25, 80, ColorDepth::TrueColor, true}, TermSetup{25, 80, ColorDepth::Ansi16, false},
-                    TermSetup{30, 100, ColorDepth::Cube256, true}, TermSetup{31, 81, ColorDepth::TrueColor, false},
-                    TermSetup{40, 132, ColorDepth::Ansi16, true}),
+    testing::Values(TermSetup{25, 80, ColorDepth::TrueColor, Kind::Everything},
+                    TermSetup{25, 80, ColorDepth::Ansi16, Kind::Nothing},
+                    TermSetup{30, 100, ColorDepth::Cube256, Kind::Everything},
+                    TermSetup{31, 81, ColorDepth::TrueColor, Kind::Nothing},
+                    TermSetup{26, 81, ColorDepth::Ansi16, Kind::EraseNoRepeat},
+                    TermSetup{25, 80, ColorDepth::Cube256, Kind::RepeatNoBce},
+                    TermSetup{40, 132, ColorDepth::Ansi16, Kind::Everything}),
     [](const testing::TestParamInfo<TermSetup>& info) {
       const TermSetup& s = info.param;
       const char* depth = s.depth == ColorDepth::TrueColor ? "TrueColor" : s.depth == ColorDepth::Cube256 ? "Cube256" : "Ansi16";
-      return std::to_string(s.rows) + "x" + std::to_string(s.cols) + depth + (s.bce ? "Bce" : "Blanks");
+      return std::to_string(s.rows) + "x" + std::to_string(s.cols) + depth + kKindNames[int(s.kind)];
     });
+
+// Frames that each sequence shortens: a text row whose tail is cleared
+// (EL), a word cleared inside a row (ECH), a line drawn (REP), and a
+// clear to one colour (ED) with a few letters on it.  Blank is blue, as
+// the border is: erasing to the end of a line or of the display covers
+// the border beside and below the screen too.
+std::vector<TermFrame> FramesForEverySequence() {
+  std::mt19937 rng(32);
+  TermFrame f = ShowLikeFrame(rng);
+  f.border = 1;
+  for (int c = 0; c < kScreenColumns; ++c) {
+    f.cells[5 * kScreenColumns + c] = TermCell{uint8_t('A' + c % 26), 14, 1, false};
+    f.cells[7 * kScreenColumns + c] = TermCell{uint8_t('a' + c % 26), 15, 1, false};
+  }
+  std::vector<TermFrame> frames{f};
+  for (int c = 10; c < kScreenColumns; ++c) f.cells[5 * kScreenColumns + c] = TermCell{' ', 7, 1, false};
+  for (int c = 20; c < 40; ++c) f.cells[7 * kScreenColumns + c] = TermCell{' ', 7, 1, false};
+  for (int c = 5; c < 60; ++c) f.cells[9 * kScreenColumns + c] = TermCell{0xC4, 11, 1, false};
+  frames.push_back(f);
+  for (TermCell& cell : f.cells) cell = TermCell{' ', 7, 1, false};
+  f.cells[1000].ch = 'x';
+  frames.push_back(f);
+  return frames;
+}
+
+TEST(Encoder, ATerminalGetsOnlyTheSequencesItHas) {
+  struct Case {
+    const char* without;
+    char final;  // the sequence's final byte
+    void (*drop)(EncodeConfig&);
+  } cases[] = {
+      {"bce", 'X', [](EncodeConfig& c) { c.bce = false; }},
+      {"bce", 'K', [](EncodeConfig& c) { c.bce = false; }},
+      {"bce", 'J', [](EncodeConfig& c) { c.bce = false; }},
+      {"ech", 'X', [](EncodeConfig& c) { c.eraseChars = false; }},
+      {"el", 'K', [](EncodeConfig& c) { c.eraseLine = false; }},
+      {"ed", 'J', [](EncodeConfig& c) { c.eraseDisplay = false; }},
+      {"rep", 'b', [](EncodeConfig& c) { c.repeat = false; }},
+  };
+  for (const Case& c : cases) {
+    for (int size : {0, 1}) {
+      TermGeometry g = size ? PlaceScreen(30, 100) : PlaceScreen(25, 80);
+      for (bool has : {true, false}) {
+        EncodeConfig config;
+        if (!has) c.drop(config);
+        testvt::Vt vt(g.rows, g.cols);
+        TermShown shown;
+        for (const TermFrame& f : FramesForEverySequence()) {
+          vt.Feed(EncodeFrame(shown, f, g, config));
+          ExpectShows(vt, f, g, config.depth);
+        }
+        if (has) {
+          EXPECT_GT(vt.finals[c.final], 0) << "CSI " << c.final << " unused on " << g.cols << " columns";
+        } else {
+          EXPECT_EQ(vt.finals[c.final], 0) << "CSI " << c.final << " sent without " << c.without;
+        }
+      }
+    }
+  }
+}
+
+TEST(Encoder, AClearToOneColourIsASequenceOrTwo) {
+  TermGeometry g = PlaceScreen(25, 80);
+  EncodeConfig config{ColorDepth::Cube256, true, true};
+  TermShown shown;
+  std::mt19937 rng(3);
+  TermFrame before = ShowLikeFrame(rng);
+  before.cursor.visible = false;
+  EncodeFrame(shown, before, g, config);
+  TermFrame blue;
+  for (TermCell& c : blue.cells) c = TermCell{' ', 15, 1, false};
+  EXPECT_EQ(EncodeFrame(shown, blue, g, config), "\x1b[48;5;19m\x1b[2J");
+}
+
+// A recording for terminal players leaves the blinking to the player.
+TEST(Encoder, SteadyFramesBlinkByThemselves) {
+  TermGeometry g = PlaceScreen(25, 80);
+  EncodeConfig config{ColorDepth::Ansi16, true, false};
+  testvt::Vt vt(25, 80);
+  TermShown shown;
+  TermFrame f;
+  for (int i = 0; i < 400; ++i) f.cells[size_t(i)] = TermCell{uint8_t('a' + i % 26), 15, 1, false, i % 3 == 0};
+  vt.Feed(EncodeFrame(shown, f, g, config));
+  ExpectShows(vt, f, g, config.depth);
+  for (int i = 0; i < 400; ++i) f.cells[size_t(i)].blink = !f.cells[size_t(i)].blink;
+  vt.Feed(EncodeFrame(shown, f, g, config));
+  ExpectShows(vt, f, g, config.depth);
+}
 
 TEST(Encoder, UnchangedFramesWriteNothingAndLongFramesAreSynchronized) {
   TermGeometry g = PlaceScreen(25, 80);

@@ -6,7 +6,7 @@ namespace pav {
 
 namespace {
 
-TermCell TermCellOf(const CellLook& look) { return {look.ch, look.fg, look.bg, look.underline}; }
+TermCell TermCellOf(const CellLook& look) { return {look.ch, look.fg, look.bg, look.underline, false}; }
 
 // The BIOS keeps the shape in the scan lines of an 8-line cell on colour
 // adapters and of a 14-line one on monochrome ones.
@@ -30,20 +30,19 @@ LookOptions TerminalLook(const Machine& m, const ComposeOptions& o) {
 
 }  // namespace
 
-bool SameLook(const TermCell& a, const TermCell& b) {
-  if (a.bg != b.bg || a.underline != b.underline) return false;
-  bool blankA = IsBlankGlyph(a.ch) && !a.underline;
-  bool blankB = IsBlankGlyph(b.ch) && !b.underline;
-  if (blankA || blankB) return blankA && blankB;
-  return a.ch == b.ch && a.fg == b.fg;
-}
-
 TermFrame FrameOfLook(const ScreenLook& look, bool blinkOn) {
   TermFrame f;
   for (int i = 0; i < kScreenCells; ++i) f.cells[size_t(i)] = TermCellOf(InPhase(look.cells[size_t(i)], blinkOn));
   f.border = look.border;
   f.cursor = CursorOf(look);
   f.anyBlink = look.anyBlink;
+  return f;
+}
+
+TermFrame SteadyFrameOfLook(const ScreenLook& look) {
+  TermFrame f = FrameOfLook(look, true);
+  for (int i = 0; i < kScreenCells; ++i) f.cells[size_t(i)].blink = look.cells[size_t(i)].blink;
+  f.anyBlink = false;  // nothing changes with the phase
   return f;
 }
 

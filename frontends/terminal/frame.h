@@ -2,7 +2,8 @@
 // What the terminal should show: the screen look (frontends/screen_look.h)
 // in one blink phase, as cells of a character and two PC colour numbers
 // (plus underline for monochrome displays), the border colour and the text
-// cursor.  The terminal blinks its cursor by itself.
+// cursor.  The terminal blinks its cursor by itself; a recording for
+// terminal players blinks its characters by itself too (SteadyFrameOfLook).
 #pragma once
 
 #include <array>
@@ -17,11 +18,18 @@ struct TermCell {
   uint8_t ch = ' ';        // code page 437
   uint8_t fg = 7, bg = 0;  // PC colours 0-15
   bool underline = false;
+  bool blink = false;  // the terminal blinks the character (SGR 5)
   friend bool operator==(const TermCell&, const TermCell&) = default;
 };
 
 // Two cells look the same on the terminal.
-bool SameLook(const TermCell& a, const TermCell& b);
+inline bool SameLook(const TermCell& a, const TermCell& b) {
+  if (a.bg != b.bg || a.underline != b.underline) return false;
+  bool blankA = IsBlankGlyph(a.ch) && !a.underline;
+  bool blankB = IsBlankGlyph(b.ch) && !b.underline;
+  if (blankA || blankB) return blankA && blankB;
+  return a.ch == b.ch && a.fg == b.fg && a.blink == b.blink;
+}
 
 struct TermCursor {
   bool visible = false;
@@ -39,6 +47,9 @@ struct TermFrame {
 
 // The frame of a screen look in a blink phase.
 TermFrame FrameOfLook(const ScreenLook& look, bool blinkOn);
+// The frame of a screen look whose blinking characters the terminal
+// blinks itself.
+TermFrame SteadyFrameOfLook(const ScreenLook& look);
 
 struct ComposeOptions {
   bool blinkOn = true;       // the phase of the 16-frames-on, 16-off blink

@@ -20,6 +20,7 @@
 #include "frontends/child.h"
 #include "frontends/cp437.h"
 #include "frontends/displays.h"
+#include "frontends/terminal/capabilities.h"
 #include "frontends/terminal/cursesinput.h"
 #include "frontends/terminal/host.h"
 #include "frontends/terminal/tty.h"
@@ -133,7 +134,7 @@ bool TerminalBackend::Start(std::string& error) {
   TakeCursesInputModes(stdscr);
   refresh();  // curses takes the screen (alternate screen, cleared)
   if (!ParseColorDepth(options_.colors, config_.depth)) config_.depth = AutoColorDepth();
-  config_.bce = tigetflag("bce") > 0;
+  ReadCapabilities(config_);
   SetTerminalModes(UndoBytes(), TermString("smcup") + TermString("smkx") + kPasteOn +
                                     (options_.noMouse ? "" : MouseBytes(kMouseOn)));
   EnterModes();

@@ -2,13 +2,16 @@
 // A small terminal model for tests: it interprets the subset of escape
 // sequences a terminal frontend may send (cursor moves, SGR colours,
 // erasing, cursor mode and shape, private modes) into a grid of cells, so
-// that tests can check that encoded bytes reproduce a frame.  Colours are
+// that tests can check that encoded bytes reproduce a frame.  Erasing
+// fills with the pen's background, as on a terminal with bce.  Colours are
 // kept as 24-bit values; ANSI colours take the VGA values for their
 // numbers, 256-colour indexes the xterm cube and grey ramp.  Anything it
 // does not know is recorded as an error.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@ struct Cell {
   char32_t ch = ' ';
   Color fg, bg;
   bool underline = false;
+  bool blink = false;
 };
 
 struct Vt {
@@ -35,6 +39,8 @@ struct Vt {
   int cursorShape = 0;
   bool syncOpen = false;
   int syncFrames = 0;
+  std::map<char, int> finals;  // how often each CSI sequence came, by its final byte
+  char32_t last = 0;  // the character last written, for REP; 0 after anything else
   std::vector<std::string> errors;
 
   Vt(int r, int c) : rows(r), cols(c), cells(size_t(r * c)) {}
@@ -68,6 +74,10 @@ struct Vt {
         pen.underline = true;
       } else if (v == 24) {
         pen.underline = false;
+      } else if (v == 5) {
+        pen.blink = true;
+      } else if (v == 25) {
+        pen.blink = false;
       } else if (v >= 30 && v <= 37) {
         pen.fg = Ansi(v - 30);
       } else if (v >= 90 && v <= 97) {
@@ -102,7 +112,11 @@ struct Vt {
     }
   }
 
+  // REP repeats a character only straight after it.
   void Csi(const std::string& params, char final) {
+    char32_t repeated = last;
+    last = 0;
+    finals[final]++;
     bool priv = !params.empty() && params[0] == '?';
     std::string body = priv ? params.substr(1) : params;
     bool space = !body.empty() && body.back() == ' ';
@@ -137,6 +151,11 @@ struct Vt {
       errors.push_back("private " + params + final);
       return;
     }
+    if (final == 'b') {  // as if the character were written so many times more
+      if (repeated == 0) errors.push_back("REP after no character");
+      for (int n = arg(0, 1); n > 0 && repeated; --n) Put(repeated);
+      return;
+    }
     pendingWrap = false;
     switch (final) {
       case 'H':
@@ -156,11 +175,15 @@ struct Vt {
       }
       case 'J':
         if (arg(0, 0) == 2) Erase(0, rows * cols - 1);
+        else if (arg(0, 0) == 0) Erase(row * cols + col, rows * cols - 1);
         else errors.push_back("ED " + params);
         break;
       case 'K':
         if (arg(0, 0) == 0) Erase(row * cols + col, row * cols + cols - 1);
         else errors.push_back("EL " + params);
+        break;
+      case 'X':
+        Erase(row * cols + col, row * cols + std::min(cols, col + arg(0, 1)) - 1);
         break;
       default:
         errors.push_back(std::string("CSI ") + params + final);
@@ -182,6 +205,7 @@ struct Vt {
     Cell c = pen;
     c.ch = ch;
     At(row, col) = c;
+    last = ch;
     if (col == cols - 1) {
       pendingWrap = true;
     } else {
@@ -210,6 +234,7 @@ struct Vt {
       } else if (b == '\b') {
         if (col > 0) --col;
         pendingWrap = false;
+        last = 0;
         ++i;
       } else if (b < 0x20) {
         errors.push_back("control " + std::to_string(b));
