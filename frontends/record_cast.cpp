@@ -1,26 +1,35 @@
 // SPDX-License-Identifier: MIT
 // asciicast version 2 recordings: a JSON header line (80 x 25, the VGA
-// palette as the player's theme, in ANSI order), then one line per frame:
-// [seconds, "o", "the bytes a terminal is sent"].  A frame's bytes bring
-// the terminal from the previous frame to this one: cursor moves and the
-// changed cells only, colours as the 16 ANSI colours (the theme makes them
-// the VGA's), bright ones as 90-97 and 100-107, blink as SGR 5, code page
-// 437 as Unicode.  The terminal blinks by itself, so blink phases are not
-// frames here.
+// palette as the player's theme, in ANSI order), then one line per frame
+// that changes anything: [seconds, "o", "the bytes a terminal is sent"].
+// A frame's bytes are what the terminal frontend's encoder would send an
+// 80 x 25 xterm (the terminal type the header names) to bring it from the
+// previous frame to this one: colours as the 16 ANSI colours (the theme
+// makes them the VGA's), blink as SGR 5, code page 437 as Unicode.  The
+// player blinks by itself, so blink phases are not frames here.
 #include <cstdio>
 
-#include "frontends/cp437.h"
 #include "frontends/output_file.h"
 #include "frontends/palette.h"
 #include "frontends/record_writers.h"
+#include "frontends/terminal/encoder.h"
 
 namespace pav {
 
 namespace {
 
-// PC colour numbers in ANSI order, and the reverse.
+// PC colour numbers in ANSI order.
 constexpr int kAnsiToPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// What xterm-256color's terminfo entry says it takes, in the theme's
+// sixteen colours; no cursor shapes, which players do not draw.
+EncodeConfig CastTerminal() {
+  EncodeConfig c;
+  c.depth = ColorDepth::Ansi16;
+  c.sync = false;
+  c.cursorShapes = false;
+  return c;
+}
 
 std::string Hex(const Rgb& c) {
   char buf[8];
@@ -34,15 +43,6 @@ std::string Header() {
   return "{\"version\": 2, \"width\": 80, \"height\": 25, \"env\": {\"TERM\": \"xterm-256color\"}, "
          "\"theme\": {\"fg\": \"" + Hex(kVgaPalette[7]) + "\", \"bg\": \"" + Hex(kVgaPalette[0]) +
          "\", \"palette\": \"" + palette + "\"}}\n";
-}
-
-std::string Sgr(const CellLook& c) {
-  std::string s = "\x1b[0";
-  s += ";" + std::to_string((c.fg & 8 ? 90 : 30) + kPcToAnsi[c.fg & 7]);
-  s += ";" + std::to_string((c.bg & 8 ? 100 : 40) + kPcToAnsi[c.bg & 7]);
-  if (c.blink) s += ";5";
-  if (c.underline) s += ";4";
-  return s + "m";
 }
 
 void AppendJsonString(std::string& out, const std::string& text) {
@@ -72,31 +72,10 @@ class CastWriter : public RecordWriter {
   void Begin() { out_.Write(Header()); }
 
   void Write(const ScreenLook& look, bool, double start, double duration) override {
-    std::string bytes = frames == 0 ? "\x1b[0m\x1b[2J" : "";
-    int row = -1, col = -1;  // the terminal's cursor after the bytes so far
-    std::string pen;
-    for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
-      const CellLook& c = look.cells[i];
-      if (frames > 0 && c == shown_.cells[i]) continue;
-      int r = i / kScreenColumns, k = i % kScreenColumns;
-      if (r != row || k != col) bytes += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(k + 1) + "H";
-      std::string sgr = Sgr(c);
-      if (sgr != pen) bytes += sgr;
-      pen = sgr;
-      bytes += Cp437Utf8(c.ch);
-      row = r;
-      col = k + 1;  // at the last column the cursor stays there; the next cell moves it anyway
-      if (col == kScreenColumns) row = -1;
-    }
-    if (look.cursorVisible) {
-      bytes += "\x1b[" + std::to_string(look.cursorRow + 1) + ";" + std::to_string(look.cursorCol + 1) + "H";
-    }
-    if (frames == 0 || look.cursorVisible != shown_.cursorVisible) {
-      bytes += look.cursorVisible ? "\x1b[?25h" : "\x1b[?25l";
-    }
-    shown_ = look;
+    std::string bytes = EncodeFrame(shown_, SteadyFrameOfLook(look), PlaceScreen(kScreenRows, kScreenColumns),
+                                    config_);
+    if (!bytes.empty()) WriteEvent(start, bytes);
     ++frames;
-    WriteEvent(start, bytes);
     end_ = start + duration;
   }
 
@@ -118,7 +97,8 @@ class CastWriter : public RecordWriter {
   }
 
   OutputFile out_;
-  ScreenLook shown_;
+  const EncodeConfig config_ = CastTerminal();
+  TermShown shown_;
   double end_ = 0;
 };
 

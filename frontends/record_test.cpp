@@ -173,15 +173,16 @@ TEST_F(Recording, ANewRecordingInAFolderReplacesTheFramesOfTheOldOne) {
 }
 
 // Replays an asciicast in pyte and prints each cell as "code-point fg bg
-// bold" (pyte 0.8 keeps no blink), then the number of events; fails on a
-// malformed file.
-constexpr const char* kReplay = R"(import json, sys, pyte
+// bold" (a blank by its background alone; pyte 0.8 keeps no blink), then
+// the number of events; fails on a malformed file.
+constexpr const char* kReplay = R"(
+import json, sys
 lines = open(sys.argv[1], encoding='utf-8').read().splitlines()
 head = json.loads(lines[0])
 assert head['version'] == 2 and head['width'] == 80 and head['height'] == 25, head
 assert len(head['theme']['palette'].split(':')) == 16
-screen = pyte.Screen(80, 25)
-stream = pyte.Stream(screen)
+screen = RepeatingScreen(80, 25)
+stream = RepeatingStream(screen, pyte.Stream)
 last = 0.0
 for line in lines[1:]:
     t, kind, data = json.loads(line)
@@ -191,7 +192,10 @@ for line in lines[1:]:
 for row in range(25):
     for col in range(80):
         c = screen.buffer[row][col]
-        print('%04X %s %s %d' % (ord(c.data), c.fg, c.bg, c.bold))
+        if c.data == ' ':
+            print('0020 - %s -' % c.bg)  # a blank's foreground is not seen
+        else:
+            print('%04X %s %s %d' % (ord(c.data), c.fg, c.bg, c.bold))
 print('events', len(lines) - 1)
 )";
 
@@ -202,8 +206,12 @@ std::string ExpectedListing(const std::vector<uint16_t>& cells) {
   for (uint16_t cell : cells) {
     CellLook look = LookOfCell(uint8_t(cell & 0xFF), uint8_t(cell >> 8), LookOptions{});
     char line[64];
-    std::snprintf(line, sizeof line, "%04X %s %s %d\n", unsigned(Cp437ToUnicode(look.ch)),
-                  kNames[look.fg & 7], kNames[look.bg & 7], look.fg >= 8);
+    if (IsBlankGlyph(look.ch)) {
+      std::snprintf(line, sizeof line, "0020 - %s -\n", kNames[look.bg & 7]);
+    } else {
+      std::snprintf(line, sizeof line, "%04X %s %s %d\n", unsigned(Cp437ToUnicode(look.ch)),
+                    kNames[look.fg & 7], kNames[look.bg & 7], look.fg >= 8);
+    }
     out += line;
   }
   return out;
@@ -221,7 +229,7 @@ TEST_F(Recording, AsciicastReplaysToTheFinalScreen) {
   options.showTitle = false;
   int status = Run(Path("show.cast"), [&](Machine& m) { return PlayShow(m, "S.SPT", options); });
   EXPECT_EQ(status, 3);  // the WAIT found the feed empty, the screen stays
-  std::ofstream(Path("replay.py")) << kReplay;
+  std::ofstream(Path("replay.py")) << pytetest::kTerminal << kReplay;
   std::string command = python + " " + Path("replay.py") + " " + Path("show.cast") + " > " + Path("replayed.txt");
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ifstream in(Path("replayed.txt"));
