@@ -175,6 +175,14 @@ FileFacts DosFileFacts(const Dos& dos, const std::string& name) {
   return dos.files->Facts(ResolveDosName(*dos.files, name));
 }
 
+FileFacts DosFileStamp(const Dos& dos, const std::string& name) {
+  if (name.empty() || !dos.files) return FileFacts{};
+  std::string posix = PosixForm(name);
+  std::string path = !posix.empty() && posix[0] == '/' ? "/" : "";
+  for (const std::string& part : SplitPath(posix)) path = Join(path, part);
+  return dos.files->Stamp(path);
+}
+
 bool DosWildcardMatch(const std::string& pattern, const std::string& name) {
   if (pattern == "*.*") return true;
   if (GlobMatch(pattern.c_str(), name.c_str())) return true;

@@ -73,6 +73,11 @@ bool DosWildcardMatch(const std::string& pattern, const std::string& name);
 // What the file system says of the file a name stands for (kind Missing
 // when nothing is there), the name resolved as an open resolves it.
 FileFacts DosFileFacts(const Dos& dos, const std::string& name);
+// The file system's stamp (FileSystem::Stamp) of what the name stands for
+// when every part of it is spelled as stored: no directory is listed, and
+// a name spelled otherwise is Missing here.  Where that finds the very
+// file an open found before, an open now would find it too.
+FileFacts DosFileStamp(const Dos& dos, const std::string& name);
 
 // Find first: every match of the name (wildcards in its last component)
 // whose attributes fit the mask (directories only with kAttrDirectory in

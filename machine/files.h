@@ -51,6 +51,10 @@ struct FileFacts {
   // Changes whenever the file's bytes change: the modification time in
   // nanoseconds on a disk, a count of changes in memory; 0 when unknown.
   int64_t modified = 0;
+  // Changes with the bytes and with anything else about the file too (its
+  // permissions, its links): the status change time on a disk; 0 when
+  // unknown.
+  int64_t statusChanged = 0;
   FileIdentity identity;
 };
 
@@ -83,6 +87,10 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // What is at the path; kind Missing when nothing is.
   virtual FileFacts Facts(const std::string& path) const = 0;
+  // The same, but only kind, size, modified and identity need be right:
+  // enough to tell whether a file is the one seen before, unchanged, where
+  // the host tells those faster than the rest.
+  virtual FileFacts Stamp(const std::string& path) const { return Facts(path); }
   // The names in a directory, "." and ".." left out, in any order; none
   // when the path is no directory.
   virtual std::vector<std::string> Names(const std::string& dir) const = 0;

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Jumps and navigation.  Every jump closes the script, opens it again and
-// finds the first line equal to the one it wants as a reading from the top
+// Jumps and navigation.  Every jump finds the first line equal to the one
+// it wants as a reading from the top of the script as it is on disk now
 // would, keeping the two label fields up to date on the way.  The label
 // index (player/label_index.h) tells where that reading would stop and
 // which labels it would pass, so that only the lines it does not know yet
-// are read; a script that changed since is read from its top.  Lines read
-// here are used exactly as written in the file (no upper-casing), so a
-// label is found only when it is spelled the same, character for character.
+// are read; a script that changed since is read from its top.  The script
+// stays open between jumps while its name stands for the same file,
+// unchanged (one look at the file, by DosFileStamp): the reader then goes
+// on where the index says, from its read-ahead buffer when the line is
+// there; otherwise the script is opened again, as a jump always did.
+// Lines read here are used exactly as written in the file (no
+// upper-casing), so a label is found only when it is spelled the same,
+// character for character.
 #include "player/commands.h"
 #include "machine/dos.h"
 #include "machine/scan_codes.h"
@@ -24,11 +29,30 @@ void NoteLabelsSearched(InterpreterState& s, size_t count) {
   s.lastLabel = labels[count - 1].line;
 }
 
-// Goes on reading where the index says a search from the top would be (at
-// the top itself, nothing to do); false, with the script at its top, when
-// it cannot be read there.
-bool SkipTo(Player& p, const IndexedSearch& at) {
-  if (at.after == 0 || SeekScript(*p.con.m, p.state.script, at.after)) return true;
+// The name stands for the file the reader reads, unchanged since it was
+// opened, and nothing went wrong reading it: a search may go on with the
+// reader as it is.
+bool ScriptKept(Player& p) {
+  InterpreterState& s = p.state;
+  if (s.script.handle < 0 || s.script.failed || s.scriptOpened.kind != FileKind::File) return false;
+  FileFacts now = DosFileStamp(p.con.m->dos, s.scriptName);
+  const FileFacts& then = s.scriptOpened;
+  return now.kind == FileKind::File && then.identity.known() && now.identity == then.identity &&
+         now.size == then.size && now.modified == then.modified && now.statusChanged == then.statusChanged;
+}
+
+// The reader ready for a search, opened again unless it is kept; true
+// when it was kept (and so may stand anywhere in the script).
+bool ReadyForSearch(Player& p) {
+  if (ScriptKept(p)) return true;
+  OpenShowScript(p);
+  return false;
+}
+
+// Goes on reading where the index says a search from the top would be;
+// false, with the script at its top, when it cannot be read there.
+bool SkipTo(Player& p, const IndexedSearch& at, bool kept) {
+  if ((at.after == 0 && !kept) || SeekScript(*p.con.m, p.state.script, at.after)) return true;
   ReopenScript(p);
   return false;
 }
@@ -61,12 +85,18 @@ std::string NextLineOrStop(Player& p) {
 
 bool OpenShowScript(Player& p) {
   // The file's facts before it is opened: a change made in between makes
-  // the index look older than the bytes read, never newer.
-  CheckLabelIndex(p.state.labels, DosFileFacts(p.con.m->dos, p.state.scriptName));
-  return OpenScript(*p.con.m, p.state.script, p.state.scriptName);
+  // the index and the reader look older than the bytes read, never newer.
+  InterpreterState& s = p.state;
+  FileFacts facts = DosFileFacts(p.con.m->dos, s.scriptName);
+  CheckLabelIndex(s.labels, facts);
+  bool opened = OpenScript(*p.con.m, s.script, s.scriptName);
+  s.scriptOpened = opened ? facts : FileFacts{};
+  return opened;
 }
 
-void ReopenScript(Player& p) { OpenShowScript(p); }
+void ReopenScript(Player& p) {
+  if (!ScriptKept(p) || !SeekScript(*p.con.m, p.state.script, 0)) OpenShowScript(p);
+}
 
 void NoteLabelPassed(InterpreterState& s, const std::string& label) {
   s.previousLabel = s.previousLabel.empty() ? label : s.lastLabel;
@@ -79,13 +109,14 @@ void NoteLabelSearched(InterpreterState& s, const std::string& label) {
 }
 
 bool SearchForLine(Player& p, const std::string& target) {
-  ReopenScript(p);
+  bool kept = ReadyForSearch(p);
   IndexedSearch at = SearchIndex(p.state.labels, target);
   if (at.outcome == IndexedSearch::Missing) {
+    if (kept && !SeekScript(*p.con.m, p.state.script, 0)) OpenShowScript(p);
     NoteLabelsSearched(p.state, at.labelsPassed);
     return false;  // the script stands at its top
   }
-  if (SkipTo(p, at)) {
+  if (SkipTo(p, at, kept)) {
     NoteLabelsSearched(p.state, at.labelsPassed);
     if (at.outcome == IndexedSearch::Found) return true;
   }
@@ -109,10 +140,10 @@ bool JumpToLabel(Player& p, const std::string& target) {
 }
 
 void NavigateHome(Player& p) {
-  ReopenScript(p);
+  bool kept = ReadyForSearch(p);
   IndexedSearch at = SearchFirstLabel(p.state.labels);
   if (at.outcome == IndexedSearch::Missing) return LandOnFirstLine(p);
-  if (SkipTo(p, at) && at.outcome == IndexedSearch::Found) {
+  if (SkipTo(p, at, kept) && at.outcome == IndexedSearch::Found) {
     p.state.previousLabel = p.state.lastLabel = p.state.labels.labels.front().line;
     p.state.line = NextLineOrStop(p);
     return;

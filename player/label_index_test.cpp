@@ -7,6 +7,7 @@
 // against a search written here over the script's text as it is then.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <vector>
 
 #include "player/commands.h"
@@ -199,11 +200,78 @@ const JumpScenario kScenarios[] = {
 INSTANTIATE_TEST_SUITE_P(Scenarios, JumpIndex, testing::ValuesIn(kScenarios),
                          [](const testing::TestParamInfo<JumpScenario>& info) { return info.param.name; });
 
-// On the disk the file's size and modification time tell the edit.
-TEST(JumpIndexOnDisk, AScriptEditedBetweenTwoJumpsIsReadAgain) {
+// On the disk the script stays open between jumps while it is unchanged,
+// and the file's size and modification time tell an edit.  (An edit to the
+// same size may come within the file system's tick: that one is left to
+// the show in memory.)
+TEST(JumpIndexOnDisk, GivesTheLinesOfTheLineByLineSearch) {
   for (const JumpScenario& c : kScenarios) {
-    if (std::string(c.name) == "EditedBetweenTwoJumps") PlayScenario(c, ShowDir::OnDisk);
+    if (std::string(c.name) == "EditedToTheSameSize") continue;
+    SCOPED_TRACE(c.name);
+    PlayScenario(c, ShowDir::OnDisk);
   }
+}
+
+// What the player asks of the file system, counted.
+class CountingFiles : public FileSystem {
+ public:
+  explicit CountingFiles(FileSystem& inner) : inner_(inner) {}
+  FileFacts Facts(const std::string& path) const override {
+    ++facts;
+    return inner_.Facts(path);
+  }
+  FileFacts Stamp(const std::string& path) const override {
+    ++stamps;
+    return inner_.Stamp(path);
+  }
+  std::vector<std::string> Names(const std::string& dir) const override { return inner_.Names(dir); }
+  std::unique_ptr<OpenFile> Open(const std::string& path, FileAccess access) override {
+    ++opens;
+    return inner_.Open(path, access);
+  }
+  std::string WorkDir() const override { return inner_.WorkDir(); }
+  mutable int facts = 0, stamps = 0;
+  int opens = 0;
+
+ private:
+  FileSystem& inner_;
+};
+
+TEST(JumpIndexOnDisk, AJumpToAnIndexedLineLooksAtTheFileOnceAndOpensNothing) {
+  ShowDir dir(ShowDir::OnDisk);
+  dir.Write("SHOW.SPT", kLong);
+  PosixFileSystem disk(dir.path());
+  CountingFiles files(disk);
+  HeadlessConfig config;
+  config.files = &files;
+  RunHeadless(config, [&](Machine& m) {
+    Player p;
+    p.con = MakeConsole(m);
+    p.state.scriptName = "SHOW.SPT";
+    EXPECT_TRUE(OpenShowScript(p));
+    EXPECT_TRUE(SearchForLine(p, ":LAST"));  // read through: every label indexed
+    for (const char* target : {":FIRST", ":LAST", ":MIDDLE", ":MIDDLE", ":LAST"}) {
+      files.facts = files.stamps = files.opens = 0;
+      EXPECT_TRUE(SearchForLine(p, target));
+      std::string next;
+      EXPECT_TRUE(ReadShowLine(p, next));
+      std::string word = target + 1;
+      for (char& c : word) c = char(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_EQ(next, "PRINT \"" + word + "\"");
+      EXPECT_EQ(files.opens, 0) << target;
+      EXPECT_EQ(files.facts, 0) << target;
+      EXPECT_EQ(files.stamps, 1) << target;
+    }
+    // Edited: opened again, and read from the top.
+    dir.Write("SHOW.SPT", kSections);
+    files.opens = 0;
+    EXPECT_TRUE(SearchForLine(p, ":TWO"));
+    std::string next;
+    EXPECT_TRUE(ReadShowLine(p, next));
+    EXPECT_EQ(next, "PRINT \"2\"");
+    EXPECT_EQ(files.opens, 1);
+    return 0;
+  });
 }
 
 }  // namespace

@@ -76,6 +76,12 @@ uint64_t ScriptPosition(const ScriptReader& r) { return r.base + r.pos; }
 
 bool SeekScript(Machine& m, ScriptReader& r, uint64_t position) {
   if (r.handle < 0 || position > uint64_t(LONG_MAX)) return false;
+  // Bytes still in the buffer are read again from there; the handle stays
+  // where the buffer ends, which is where it goes on.
+  if (!r.failed && position >= r.base && position - r.base <= r.end) {
+    r.pos = size_t(position - r.base);
+    return true;
+  }
   r.pos = r.end = 0;
   r.failed = false;
   long at = DosSeek(m.dos, r.handle, long(position), 0);

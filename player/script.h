@@ -40,7 +40,9 @@ void CloseScript(Machine& m, ScriptReader& reader);
 // Where the next line begins, in bytes from the script's start.
 uint64_t ScriptPosition(const ScriptReader& reader);
 // Goes on reading from a byte of the script (the start of a line); false
-// when the script cannot be read there.
+// when the script cannot be read there.  The bytes of the read-ahead
+// buffer are taken to be the file's still: the caller knows the file has
+// not changed.
 bool SeekScript(Machine& m, ScriptReader& reader, uint64_t position);
 // True when no byte is left (or the script is not open).
 bool ScriptAtEnd(Machine& m, ScriptReader& reader);

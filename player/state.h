@@ -64,6 +64,9 @@ struct InterpreterState {
   int16_t monochromeMode = 0;
   PlayerOptions options;
   ScriptReader script;
+  // The script file as it was just before the reader opened it: while the
+  // name still stands for that file, unchanged, a jump keeps the reader.
+  FileFacts scriptOpened;
   LabelIndex labels;  // of the script's label lines, for the jumps
   bool restartRequested = false;  // set by LOOP, acted on by the line loop
   // How the show ended: by itself (STOP, its last line, an error stop) or

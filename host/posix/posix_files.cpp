@@ -141,15 +141,28 @@ std::string PosixFileSystem::Host(const std::string& path) const {
   return dir_ + path;
 }
 
-FileFacts PosixFileSystem::Facts(const std::string& path) const {
+namespace {
+
+FileFacts StampOf(const std::string& host) {
   FileFacts facts;
   struct stat st;
-  std::string host = Host(path);
   if (stat(host.c_str(), &st) != 0) return facts;
   facts.kind = S_ISREG(st.st_mode) ? FileKind::File : S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other;
   facts.size = st.st_size > 0 ? uint64_t(st.st_size) : 0;
   facts.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  facts.statusChanged = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
   facts.identity = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+  return facts;
+}
+
+}  // namespace
+
+FileFacts PosixFileSystem::Stamp(const std::string& path) const { return StampOf(Host(path)); }
+
+FileFacts PosixFileSystem::Facts(const std::string& path) const {
+  std::string host = Host(path);
+  FileFacts facts = StampOf(host);
+  if (facts.kind == FileKind::Missing) return facts;
   facts.writable = access(host.c_str(), W_OK) == 0;
   facts.readable = access(host.c_str(), R_OK) == 0;
   facts.executable = facts.kind == FileKind::File && access(host.c_str(), X_OK) == 0;

@@ -17,6 +17,8 @@ class PosixFileSystem : public FileSystem {
   explicit PosixFileSystem(std::string dir = "");
 
   FileFacts Facts(const std::string& path) const override;
+  // One stat, without the three access checks.
+  FileFacts Stamp(const std::string& path) const override;
   std::vector<std::string> Names(const std::string& dir) const override;
   std::unique_ptr<OpenFile> Open(const std::string& path, FileAccess access) override;
   std::string WorkDir() const override;
