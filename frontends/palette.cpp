@@ -66,9 +66,9 @@ int Nearest256(Rgb c) {
   return best;
 }
 
-int NearestVga(Rgb c) {
+int NearestVga(Rgb c, int count) {
   int best = 0;
-  for (int k = 1; k < 16; ++k) {
+  for (int k = 1; k < count && k < 16; ++k) {
     if (Distance(c, kVgaPalette[size_t(k)]) < Distance(c, kVgaPalette[size_t(best)])) best = k;
   }
   return best;

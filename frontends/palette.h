@@ -32,9 +32,10 @@ bool ParseColorDepth(const std::string& text, ColorDepth& out);
 Rgb Xterm256Rgb(int index);
 // The index 16-255 nearest to a colour (least squared distance).
 int Nearest256(Rgb c);
-// The PC colour 0-15 nearest to a colour (least squared distance; the
-// lower number of two as near).
-int NearestVga(Rgb c);
+// The PC colour nearest to a colour among the first count (16, or 8 for a
+// background that bit 7 does not brighten): least squared distance, the
+// lower number of two as near.
+int NearestVga(Rgb c, int count = 16);
 // The ANSI colour number 0-15 that stands for PC colour 0-15.
 int AnsiColorFor(int pcColor);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "frontends/cp437.h"
 #include "frontends/palette.h"
@@ -211,6 +212,42 @@ size_t DecodeUtf8(std::span<const uint8_t> text, size_t i, char32_t& u) {
   return n;
 }
 
+int HexDigit(uint8_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool StartsWith(std::span<const uint8_t> text, size_t i, std::string_view word) {
+  return text.size() - i >= word.size() && std::equal(word.begin(), word.end(), text.begin() + long(i));
+}
+
+// A PCBoard code at text[i] (an '@'); the index after it, or i when the
+// '@' starts none and is a character.
+size_t PcBoardCode(Reader& r, std::span<const uint8_t> text, size_t i) {
+  if (StartsWith(text, i, "@X") && text.size() - i >= 4) {
+    int bg = HexDigit(text[i + 2]), fg = HexDigit(text[i + 3]);
+    if (bg < 0 || fg < 0) return i;
+    r.pen = Pen{fg, bg};
+    return i + 4;
+  }
+  if (StartsWith(text, i, "@CLS@")) {
+    Erase(r, 0, 0, std::max({CanvasRows(r.canvas), r.row + 1, kScreenRows}) - 1, r.canvas.width - 1);
+    MoveTo(r, 0, 0);
+    return i + 5;
+  }
+  if (StartsWith(text, i, "@POS:")) {
+    size_t k = i + 5;
+    int column = 0;
+    while (k < text.size() && k < i + 8 && text[k] >= '0' && text[k] <= '9') column = column * 10 + (text[k++] - '0');
+    if (k == i + 5 || k >= text.size() || text[k] != '@') return i;
+    MoveTo(r, r.row, std::max(column, 1) - 1);
+    return k + 1;
+  }
+  return i;
+}
+
 // A control character common to both encodings; false when ch is not one.
 bool Layout(Reader& r, uint8_t ch) {
   if (ch == '\r') MoveTo(r, r.row, 0);
@@ -222,7 +259,8 @@ bool Layout(Reader& r, uint8_t ch) {
 
 }  // namespace
 
-AnsiReport ReadAnsi(std::span<const uint8_t> text, TextEncoding encoding, Canvas& canvas) {
+AnsiReport ReadAnsi(std::span<const uint8_t> text, TextEncoding encoding, Canvas& canvas,
+                    TextCodes codes) {
   Reader r{canvas, encoding, {}, 0, 0, false, 0, 0, Pen{}};
   size_t i = 0;
   if (encoding == TextEncoding::Utf8 && text.size() >= 3 && text[0] == 0xEF && text[1] == 0xBB &&
@@ -231,7 +269,13 @@ AnsiReport ReadAnsi(std::span<const uint8_t> text, TextEncoding encoding, Canvas
   }
   while (i < text.size() && r.report.error.empty()) {
     uint8_t ch = text[i];
-    if (ch == kEsc) {
+    if (ch == '@' && codes == TextCodes::PcBoard) {
+      if (size_t next = PcBoardCode(r, text, i); next != i) {
+        i = next;
+        continue;
+      }
+    }
+    if (ch == kEsc && codes != TextCodes::None) {
       i = Escape(r, text, i);
     } else if (Layout(r, ch)) {
       ++i;

@@ -13,6 +13,14 @@
 // The cursor wraps to the next line when a character is written past the
 // last column (not when the last column is written), as terminals do, so a
 // line of exactly the canvas width followed by CR LF takes one line.
+//
+// Two relatives share the reader.  PCBoard's display files (.PCB) add
+// codes of their own to ANSI: @X followed by two hex digits, background
+// then foreground (0-F, a background from 8 up setting bit 7), @CLS@ clears
+// the screen and @POS:n@ moves to column n; other @ codes (@USER@ and the
+// like, which the board filled in) are drawn as they stand.  Plain text
+// (.ASC, .NFO, .DIZ) is code page 437 with line ends, tabs and the end of
+// file character only: an escape character is drawn as its picture.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +32,8 @@
 namespace pav {
 
 enum class TextEncoding { Cp437, Utf8 };
+// The codes the text holds besides its characters.
+enum class TextCodes { Ansi, PcBoard, None };
 
 struct AnsiReport {
   std::string error;    // empty when the text could be read
@@ -31,6 +41,7 @@ struct AnsiReport {
 };
 
 // Draws the text onto the canvas (its width already set).
-AnsiReport ReadAnsi(std::span<const uint8_t> text, TextEncoding encoding, Canvas& canvas);
+AnsiReport ReadAnsi(std::span<const uint8_t> text, TextEncoding encoding, Canvas& canvas,
+                    TextCodes codes = TextCodes::Ansi);
 
 }  // namespace pav

@@ -65,8 +65,8 @@ bool ReadBin(std::span<const uint8_t> bytes, Canvas& canvas, std::string& error)
   return true;
 }
 
-XBinReport ReadXBin(std::span<const uint8_t> bytes, Canvas& canvas) {
-  XBinReport r;
+ArtReport ReadXBin(std::span<const uint8_t> bytes, Canvas& canvas) {
+  ArtReport r;
   if (bytes.size() < kXBinHeader || std::memcmp(bytes.data(), "XBIN\x1A", 5) != 0) {
     r.error = "not an XBin file (no XBIN header)";
     return r;
@@ -78,23 +78,30 @@ XBinReport ReadXBin(std::span<const uint8_t> bytes, Canvas& canvas) {
     return r;
   }
   size_t at = kXBinHeader;
-  if (flags & kHasPalette) {
-    at += 48;
-    r.notes.push_back("the custom palette is ignored");
+  Palette16 palette = kVgaPalette;
+  if ((flags & kHasPalette) && at + 48 <= bytes.size()) {
+    for (size_t i = 0; i < 16; ++i) palette[i] = SixBitRgb(bytes[at + 3 * i], bytes[at + 3 * i + 1], bytes[at + 3 * i + 2]);
   }
+  if (flags & kHasPalette) at += 48;
+  size_t fontAt = at;
   if (flags & kHasFont) {
     if (fontHeight < 1 || fontHeight > 32) {
       r.error = "font height " + std::to_string(fontHeight) + " out of range 1-32";
       return r;
     }
     at += size_t(fontHeight) * ((flags & kFont512) ? 512 : 256);
-    r.notes.push_back((flags & kFont512) ? "the custom 512-character font is ignored"
-                                         : "the custom font is ignored");
   }
   if (at > bytes.size()) {
     r.error = "the file ends inside its palette or font";
     return r;
   }
+  if (flags & kFont512) {
+    r.notes.push_back("its own 512-character font is ignored");
+  } else if (flags & kHasFont) {
+    std::string note = OwnFontNote(bytes.subspan(fontAt, size_t(fontHeight) * 256), fontHeight);
+    if (!note.empty()) r.notes.push_back(note);
+  }
+  if (palette != kVgaPalette) r.notes.push_back(kOwnPaletteNote);
   size_t cells = size_t(width) * size_t(height);
   std::span<const uint8_t> data = bytes.subspan(at);
   std::vector<uint16_t> out;
@@ -112,6 +119,7 @@ XBinReport ReadXBin(std::span<const uint8_t> bytes, Canvas& canvas) {
   canvas.width = width;
   canvas.cells = std::move(out);
   canvas.ice = (flags & kIce) != 0;
+  ApplyPalette(canvas, palette);
   return r;
 }
 

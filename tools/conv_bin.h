@@ -11,8 +11,9 @@
 // byte whose top two bits give the kind and whose low six bits give the
 // count minus one, then count cells (kind 0), one character and count
 // attributes (1), one attribute and count characters (2), or one cell
-// repeated count times (3).  A custom palette and font are noted and
-// ignored: screens use the display's own.
+// repeated count times (3).  A palette of the file's own recolours the
+// cells with the nearest VGA colours (the PNG export keeps its own); a font
+// of its own is noted and ignored: screens use the display's.
 #pragma once
 
 #include <cstdint>
@@ -35,10 +36,6 @@ int BinWidthOfSize(size_t bytes);
 // odd last byte is ignored.  False with error when there are no cells.
 bool ReadBin(std::span<const uint8_t> bytes, Canvas& canvas, std::string& error);
 
-struct XBinReport {
-  std::string error;               // empty when the file could be read
-  std::vector<std::string> notes;  // what was ignored
-};
-XBinReport ReadXBin(std::span<const uint8_t> bytes, Canvas& canvas);
+ArtReport ReadXBin(std::span<const uint8_t> bytes, Canvas& canvas);
 
 }  // namespace pav

@@ -15,9 +15,11 @@
 #include "frontends/run_inputs.h"
 #include "host/posix/read_files.h"
 #include "machine/escaped_text.h"
+#include "tools/conv_adf.h"
 #include "tools/conv_ansi.h"
 #include "tools/conv_bin.h"
 #include "tools/conv_sauce.h"
+#include "tools/conv_tundra.h"
 #include "tools/conv_write.h"
 
 namespace pav {
@@ -31,9 +33,11 @@ struct Named {
   ScreenFormat format;
 };
 constexpr Named kFormatNames[] = {
-    {"ans", ScreenFormat::Ansi},   {"bin", ScreenFormat::Bin},  {"xb", ScreenFormat::XBin},
-    {"utf8", ScreenFormat::Utf8},  {"txt", ScreenFormat::Utf8}, {"scr", ScreenFormat::Screen},
-    {"png", ScreenFormat::Png},    {"dump", ScreenFormat::Dump},
+    {"ans", ScreenFormat::Ansi},   {"bin", ScreenFormat::Bin},   {"xb", ScreenFormat::XBin},
+    {"adf", ScreenFormat::Adf},    {"idf", ScreenFormat::Idf},   {"pcb", ScreenFormat::Pcb},
+    {"tnd", ScreenFormat::Tnd},    {"asc", ScreenFormat::Plain}, {"nfo", ScreenFormat::Plain},
+    {"diz", ScreenFormat::Plain},  {"utf8", ScreenFormat::Utf8}, {"txt", ScreenFormat::Utf8},
+    {"scr", ScreenFormat::Screen}, {"png", ScreenFormat::Png},   {"dump", ScreenFormat::Dump},
 };
 
 std::string Lower(std::string s) {
@@ -101,17 +105,35 @@ void ReadScreen(Job& job, std::span<const uint8_t> bytes) {
   job.canvas.cells = cells;
 }
 
+void Report(Job& job, const ArtReport& r) {
+  for (const std::string& n : r.notes) job.Note(n);
+  if (!r.error.empty()) job.Fail(job.o.input, r.error);
+}
+
+// The formats whose files say their own width and colours.
+bool ReadSelfDescribed(Job& job, ScreenFormat from, std::span<const uint8_t> body) {
+  switch (from) {
+    case ScreenFormat::XBin: Report(job, ReadXBin(body, job.canvas)); return true;
+    case ScreenFormat::Adf: Report(job, ReadArtworx(body, job.canvas)); return true;
+    case ScreenFormat::Idf: Report(job, ReadIceDraw(body, job.canvas)); return true;
+    default: return false;
+  }
+}
+
+TextCodes CodesOf(ScreenFormat f) {
+  return f == ScreenFormat::Pcb ? TextCodes::PcBoard : f == ScreenFormat::Plain ? TextCodes::None : TextCodes::Ansi;
+}
+
 void ReadSource(Job& job, ScreenFormat from, std::span<const uint8_t> all) {
   if (from == ScreenFormat::Screen) return ReadScreen(job, all);
   Sauce sauce = ReadSauce(all);
   std::span<const uint8_t> body = all.first(sauce.contentBytes);
   job.canvas.ice = SauceIce(sauce);
-  if (from == ScreenFormat::XBin) {
-    XBinReport r = ReadXBin(body, job.canvas);
-    for (const std::string& n : r.notes) job.Note(n);
-    if (!r.error.empty()) job.Fail(job.o.input, r.error);
-    return;
+  if (!SaucePcFont(sauce)) {
+    job.Note("drawn for the font \"" + sauce.font + "\", which is not the PC's: the screen shows the "
+             "characters of code page 437");
   }
+  if (ReadSelfDescribed(job, from, body)) return;
   int width = TextWidth(job, sauce, from == ScreenFormat::Bin ? BinWidthOfSize(body.size()) : 80);
   if (width < 1 || width > kMaxCanvasWidth) {
     job.Fail(job.o.input, "unusable width " + std::to_string(width));
@@ -123,8 +145,12 @@ void ReadSource(Job& job, ScreenFormat from, std::span<const uint8_t> all) {
     if (!ReadBin(body, job.canvas, error)) job.Fail(job.o.input, error);
     return;
   }
+  if (from == ScreenFormat::Tnd) {
+    Report(job, ReadTundra(body, job.canvas));
+    return;
+  }
   TextEncoding enc = from == ScreenFormat::Utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
-  AnsiReport r = ReadAnsi(body, enc, job.canvas);
+  AnsiReport r = ReadAnsi(body, enc, job.canvas, CodesOf(from));
   if (!r.error.empty()) job.Fail(job.o.input, r.error);
   if (r.unmapped > 0) {
     job.Note(std::to_string(r.unmapped) + " characters have no code page 437 form and became '?'");
@@ -228,7 +254,7 @@ int ConvertScreen(const ConvertOptions& o, std::ostream& out, std::ostream& err)
   bool knownFrom = o.from.empty() ? FormatOfFileName(o.input, from) : ParseScreenFormat(o.from, from);
   if (!knownFrom || !IsInputFormat(from)) {
     err << "pavconv: " << EscapeControls(o.input)
-        << ": cannot tell what kind of file it is; use --from=ans|bin|xb|utf8|scr\n";
+        << ": cannot tell what kind of file it is; use --from=ans|bin|xb|adf|idf|pcb|tnd|asc|utf8|scr\n";
     return 2;
   }
   bool knownTo = o.to.empty() ? (o.output == "-" ? (to = ScreenFormat::Utf8, true) : FormatOfFileName(o.output, to))

@@ -2,9 +2,11 @@
 // The screen converter's conversions: one input file of any of the known
 // kinds to one 80 x 25 screen, and that screen to one output file.
 //
-// Input kinds: ANSI art (.ANS), binary text (.BIN), XBin (.XB), UTF-8 text
-// with ANSI colours (.TXT, .UTF8) and screen files (.SCR).  Output kinds:
-// screen files, PNG pictures (.PNG), ANSI art, UTF-8 text with colours
+// Input kinds: ANSI art (.ANS), binary text (.BIN), XBin (.XB), Artworx
+// (.ADF), iCE Draw (.IDF), PCBoard (.PCB), TundraDraw (.TND), plain code
+// page 437 text (.ASC, .NFO, .DIZ), UTF-8 text with ANSI colours (.TXT,
+// .UTF8) and screen files (.SCR).  Output kinds: screen files, PNG
+// pictures (.PNG), ANSI art, binary text, XBin, UTF-8 text with colours
 // for a terminal, and the plain dump (.DUMP).  The kind is taken from the
 // file name's extension unless it is given.
 #pragma once
@@ -16,9 +18,10 @@
 
 namespace pav {
 
-enum class ScreenFormat { Ansi, Bin, XBin, Utf8, Screen, Png, Dump };
+enum class ScreenFormat { Ansi, Bin, XBin, Adf, Idf, Pcb, Tnd, Plain, Utf8, Screen, Png, Dump };
 
-// "ans", "bin", "xb", "utf8", "scr", "png", "dump"; false when unknown.
+// "ans", "bin", "xb", "adf", "idf", "pcb", "tnd", "asc" (or "nfo", "diz"),
+// "utf8" (or "txt"), "scr", "png", "dump"; false when unknown.
 bool ParseScreenFormat(const std::string& name, ScreenFormat& out);
 // The kind a file name's extension stands for; false when none.
 bool FormatOfFileName(const std::string& path, ScreenFormat& out);

@@ -6,88 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "formats/screen_file.h"
 #include "frontends/png_testing.h"
 #include "tests/screen_files_testing.h"
+#include "tools/conv_testing.h"
 
 namespace pav {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-using Cells = std::vector<uint16_t>;
-
-Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-// A SAUCE record as art editors write it, with the end-of-file byte.
-Bytes SauceRecord(uint8_t dataType, uint8_t fileType, uint16_t info1, uint8_t flags) {
-  Bytes r(1 + 128, 0);
-  r[0] = 0x1A;
-  const std::string text = "SAUCE00" + std::string(87, ' ');  // id, version, names, date, size
-  std::copy(text.begin(), text.end(), r.begin() + 1);
-  const uint8_t fields[] = {dataType, fileType, uint8_t(info1), uint8_t(info1 >> 8), 25, 0, 0, 0, 0, 0, 0, flags};
-  std::copy(std::begin(fields), std::end(fields), r.begin() + 1 + 94);
-  return r;
-}
-
-constexpr uint16_t kBlank = 0x0720;
-
-Cells BlankScreen() { return Cells(2000, kBlank); }
-
-void Put(Cells& s, int row, int col, const std::string& text, uint8_t attr) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    s[size_t((row - 1) * 80 + col - 1) + i] = uint16_t(uint8_t(text[i]) | (attr << 8));
-  }
-}
-
-class Converter : public ::testing::Test {
- protected:
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                              ("pavconv_" + std::to_string(::getpid()));
-  std::string err;
-
-  void SetUp() override { std::filesystem::create_directories(dir); }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  std::string Path(const std::string& name) { return (dir / name).string(); }
-
-  std::string Write(const std::string& name, const Bytes& bytes) {
-    std::ofstream f(Path(name), std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return Path(name);
-  }
-
-  Bytes ReadBack(const std::string& name) {
-    std::ifstream f(Path(name), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  }
-
-  int Convert(ConvertOptions o) {
-    std::ostringstream out, e;
-    int status = ConvertScreen(o, out, e);
-    err = e.str();
-    return status;
-  }
-
-  // Converts input to a screen file and returns its cells.
-  Cells ToScreen(const std::string& input, ConvertOptions o = {}) {
-    o.input = input;
-    o.output = Path("out.scr");
-    EXPECT_EQ(Convert(o), 0) << err;
-    Bytes bytes = ReadBack("out.scr");
-    EXPECT_EQ(bytes.size(), size_t(kScreenFileBytes));
-    Cells cells(2000, 0);
-    DecodeScreenFile(bytes, cells);
-    return cells;
-  }
-};
+using namespace testing;  // the converter's helpers
 
 TEST_F(Converter, AnsiArtWithColoursMovesAndSauceWidth) {
   std::string art =
@@ -149,9 +79,9 @@ TEST_F(Converter, BinaryTextOfWhole80ColumnRowsOnlyIsReadAs80Columns) {
   }
 }
 
-TEST_F(Converter, CompressedXBinWithItsPaletteAndFontIgnored) {
+TEST_F(Converter, CompressedXBinWithTheVgaPaletteAndItsFontIgnored) {
   Bytes x = {'X', 'B', 'I', 'N', 0x1A, 10, 0, 2, 0, 8, 0x01 | 0x02 | 0x04};
-  x.insert(x.end(), 48, 0x3F);     // palette
+  for (const Rgb& c : kVgaPalette) x.insert(x.end(), {uint8_t(c.r >> 2), uint8_t(c.g >> 2), uint8_t(c.b >> 2)});
   x.insert(x.end(), 8 * 256, 0xAA);  // font of 8 lines
   x.insert(x.end(), {0x01, 'a', 0x1E, 'b', 0x2F});  // 2 literal cells
   x.insert(x.end(), {0x42, 'c', 0x10, 0x20, 0x30});  // one character, 3 attributes
@@ -167,7 +97,7 @@ TEST_F(Converter, CompressedXBinWithItsPaletteAndFontIgnored) {
   Put(want, 1, 8, "***", 0x07);
   Put(want, 2, 1, "**********", 0x07);
   EXPECT_EQ(ToScreen(Write("art.xb", x)), want);
-  EXPECT_NE(err.find("palette is ignored"), std::string::npos) << err;
+  EXPECT_EQ(err.find("palette"), std::string::npos) << err;
   EXPECT_NE(err.find("font is ignored"), std::string::npos) << err;
 }
 

@@ -46,6 +46,7 @@ Sauce ReadSauce(std::span<const uint8_t> bytes) {
   s.info4 = Word(r, 102);
   s.comments = r[104];
   s.flags = r[105];
+  s.font = Field(r, 106, 22);
   size_t end = bytes.size() - kSauceBytes;
   size_t block = 5 + size_t(s.comments) * kCommentLineBytes;
   if (s.comments > 0 && end >= block && std::memcmp(bytes.data() + end - block, "COMNT", 5) == 0) {
@@ -60,23 +61,36 @@ bool SauceIce(const Sauce& s) { return s.present && (s.flags & 1); }
 
 int SauceWidth(const Sauce& s) {
   if (!s.present) return 0;
-  if (s.dataType == kSauceCharacter && s.fileType <= 2) return s.info1;
+  // ASCII, ANSi, ANSiMation, PCBoard, Avatar and TundraDraw give their width.
+  if (s.dataType == kSauceCharacter && (s.fileType <= 2 || s.fileType == 4 || s.fileType == 5 || s.fileType == 8)) {
+    return s.info1;
+  }
   if (s.dataType == kSauceBinaryText) return 2 * s.fileType;
   return 0;
 }
 
-std::vector<uint8_t> MakeAnsiSauce(const std::string& title, uint32_t contentBytes, bool ice) {
+bool SaucePcFont(const Sauce& s) {
+  if (!s.present || s.font.empty()) return true;
+  static const char* const kPcFonts[] = {"IBM VGA", "IBM VGA50", "IBM VGA25G", "IBM EGA", "IBM EGA43"};
+  for (const char* name : kPcFonts) {
+    if (s.font == name || s.font == std::string(name) + " 437") return true;
+  }
+  return false;
+}
+
+std::vector<uint8_t> MakeSauce(uint8_t dataType, uint32_t contentBytes, bool ice) {
   std::vector<uint8_t> out = {0x1A};
   PutField(out, "SAUCE00", 7);
-  PutField(out, title, 35);
+  PutField(out, "", 35);  // title
   PutField(out, "", 20);  // author
   PutField(out, "", 20);  // group
   PutField(out, "        ", 8);  // date unknown
   PutWord(out, contentBytes, 4);
-  out.push_back(kSauceCharacter);
-  out.push_back(1);  // ANSi
-  PutWord(out, 80, 2);
-  PutWord(out, 25, 2);
+  bool binary = dataType == kSauceBinaryText;
+  out.push_back(dataType);
+  out.push_back(binary ? 80 / 2 : 1);  // binary text: half the width; else ANSi
+  PutWord(out, binary ? 0 : 80, 2);
+  PutWord(out, binary ? 0 : 25, 2);
   PutWord(out, 0, 2);
   PutWord(out, 0, 2);
   out.push_back(0);                      // no comment lines

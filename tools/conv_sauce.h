@@ -7,10 +7,14 @@
 // (20), date (8, CCYYMMDD), file size (4, little-endian), data type (1),
 // file type (1), four 16-bit type-dependent numbers, the number of comment
 // lines (1), flags (1) and a 22-byte font name.  For character art (data
-// type 1) the first number is the width in columns and the second the
+// type 1, file types ASCII, ANSi, ANSiMation, PCBoard, Avatar and
+// TundraDraw) the first number is the width in columns and the second the
 // height in lines; for binary text (data type 5) the file type is half the
 // width.  Flag bit 0 asks for iCE colours (bit 7 of an attribute is a
-// bright background, not blink).
+// bright background, not blink).  The font name says which font the art
+// was drawn for: "IBM VGA", "IBM EGA" and their 50- and 43-line forms
+// (optionally with " 437") are the PC's own, in code page 437; others
+// ("IBM VGA 850", "Amiga Topaz 2", ...) are another character set.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +33,7 @@ struct Sauce {
   uint8_t dataType = 0, fileType = 0;
   uint16_t info1 = 0, info2 = 0, info3 = 0, info4 = 0;
   uint8_t comments = 0, flags = 0;
+  std::string font;         // the font name, "" when none is given
   size_t contentBytes = 0;  // the file's bytes before the record (and the
                             // comments and end-of-file character before it)
 };
@@ -41,7 +46,11 @@ bool SauceIce(const Sauce& s);
 // The width the record gives a file of this data type, 0 when it gives none.
 int SauceWidth(const Sauce& s);
 
-// The end-of-file character and a record for 80 x 25 character art.
-std::vector<uint8_t> MakeAnsiSauce(const std::string& title, uint32_t contentBytes, bool ice);
+// True when the record names no font or one of the PC's code page 437 fonts.
+bool SaucePcFont(const Sauce& s);
+
+// The end-of-file character and a record for 80 x 25 art of a data type
+// (character art as ANSi, or binary text), iCE colours flagged when ice.
+std::vector<uint8_t> MakeSauce(uint8_t dataType, uint32_t contentBytes, bool ice);
 
 }  // namespace pav

@@ -80,7 +80,7 @@ std::vector<uint8_t> EncodeAnsiArt(std::span<const uint16_t> cells, bool ice) {
   }
   out += "\x1b[0m";
   std::vector<uint8_t> bytes(out.begin(), out.end());
-  std::vector<uint8_t> sauce = MakeAnsiSauce("", uint32_t(bytes.size()), ice);
+  std::vector<uint8_t> sauce = MakeSauce(kSauceCharacter, uint32_t(bytes.size()), ice);
   bytes.insert(bytes.end(), sauce.begin(), sauce.end());
   return bytes;
 }
