@@ -2,7 +2,10 @@
 // Binary text and XBin decoding.
 #include "tools/conv_bin.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "tools/conv_sauce.h"
 
 namespace pav {
 
@@ -41,7 +44,75 @@ bool Uncompress(std::span<const uint8_t> data, size_t cells, std::vector<uint16_
   return true;
 }
 
+constexpr int kLongestRun = 64;
+
+// The cells from i on that repeat what first(cell) gives, up to a run's length.
+template <class Key>
+int RunLength(std::span<const uint16_t> row, size_t i, Key key) {
+  int n = 1;
+  while (i + size_t(n) < row.size() && n < kLongestRun && key(row[i + size_t(n)]) == key(row[i])) ++n;
+  return n;
+}
+
+uint8_t Ch(uint16_t c) { return uint8_t(c & 0xFF); }
+uint8_t Attr(uint16_t c) { return uint8_t(c >> 8); }
+uint16_t Whole(uint16_t c) { return c; }
+
+// One row as runs.  Equal cells (3 bytes for up to 64) beat anything when
+// two or more repeat; a shared character or attribute (2 bytes and one a
+// cell) when three or more share it; else the cells are taken whole
+// (1 byte and two a cell) up to where such a run would start.
+void CompressRow(std::span<const uint16_t> row, std::vector<uint8_t>& out) {
+  size_t i = 0;
+  while (i < row.size()) {
+    int equal = RunLength(row, i, Whole), chars = RunLength(row, i, Ch), attrs = RunLength(row, i, Attr);
+    if (equal >= 2) {
+      out.insert(out.end(), {uint8_t(0xC0 | (equal - 1)), Ch(row[i]), Attr(row[i])});
+      i += size_t(equal);
+    } else if (chars >= 3 || attrs >= 3) {
+      bool byChar = chars >= attrs;
+      int n = std::max(chars, attrs);
+      out.push_back(uint8_t((byChar ? 0x40 : 0x80) | (n - 1)));
+      out.push_back(byChar ? Ch(row[i]) : Attr(row[i]));
+      for (int k = 0; k < n; ++k) out.push_back(byChar ? Attr(row[i + size_t(k)]) : Ch(row[i + size_t(k)]));
+      i += size_t(n);
+    } else {
+      size_t end = i + 1;
+      while (end < row.size() && end - i < size_t(kLongestRun) && RunLength(row, end, Whole) < 2 &&
+             RunLength(row, end, Ch) < 3 && RunLength(row, end, Attr) < 3) {
+        ++end;
+      }
+      out.push_back(uint8_t(end - i - 1));
+      for (size_t k = i; k < end; ++k) out.insert(out.end(), {Ch(row[k]), Attr(row[k])});
+      i = end;
+    }
+  }
+}
+
+uint16_t CellOf(std::span<const uint16_t> cells, size_t i) { return i < cells.size() ? cells[i] : kBlankCell; }
+
 }  // namespace
+
+bool UsesBit7(std::span<const uint16_t> cells) {
+  return std::any_of(cells.begin(), cells.end(), [](uint16_t c) { return (c & 0x8000) != 0; });
+}
+
+std::vector<uint8_t> EncodeBin(std::span<const uint16_t> cells, bool ice) {
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i < 2000; ++i) out.insert(out.end(), {Ch(CellOf(cells, i)), Attr(CellOf(cells, i))});
+  std::vector<uint8_t> sauce = MakeSauce(kSauceBinaryText, uint32_t(out.size()), ice && UsesBit7(cells));
+  out.insert(out.end(), sauce.begin(), sauce.end());
+  return out;
+}
+
+std::vector<uint8_t> EncodeXBin(std::span<const uint16_t> cells, bool ice) {
+  std::vector<uint8_t> out = {'X', 'B', 'I', 'N', 0x1A, 80, 0, 25, 0, 16,
+                              uint8_t(kCompressed | (ice && UsesBit7(cells) ? kIce : 0))};
+  std::vector<uint16_t> screen(2000);
+  for (size_t i = 0; i < 2000; ++i) screen[i] = CellOf(cells, i);
+  for (size_t row = 0; row < 25; ++row) CompressRow(std::span(screen).subspan(row * 80, 80), out);
+  return out;
+}
 
 int BinWidthOfSize(size_t bytes) {
   size_t cells = bytes / 2;

@@ -38,4 +38,13 @@ bool ReadBin(std::span<const uint8_t> bytes, Canvas& canvas, std::string& error)
 
 ArtReport ReadXBin(std::span<const uint8_t> bytes, Canvas& canvas);
 
+// The writers, of 80 x 25 screens: binary text is the 4000 bytes and a
+// SAUCE record giving its width; XBin is compressed (each row in the
+// fewest runs the greedy choice finds), with no palette or font of its
+// own.  Both flag iCE colours when ice and some cell has bit 7 set.
+std::vector<uint8_t> EncodeBin(std::span<const uint16_t> cells, bool ice);
+std::vector<uint8_t> EncodeXBin(std::span<const uint16_t> cells, bool ice);
+// True when a cell has bit 7 (blink, or a bright background with iCE colours).
+bool UsesBit7(std::span<const uint16_t> cells);
+
 }  // namespace pav

@@ -46,6 +46,15 @@ std::string Lower(std::string s) {
 }
 
 bool IsInputFormat(ScreenFormat f) { return f != ScreenFormat::Png && f != ScreenFormat::Dump; }
+bool IsOutputFormat(ScreenFormat f) {
+  switch (f) {
+    case ScreenFormat::Screen: case ScreenFormat::Png: case ScreenFormat::Ansi: case ScreenFormat::Bin:
+    case ScreenFormat::XBin: case ScreenFormat::Utf8: case ScreenFormat::Dump:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // What the conversion is working on, and where its messages go.
 struct Job {
@@ -196,8 +205,12 @@ bool WriteScreen(Job& job, ScreenFormat to, const std::vector<uint16_t>& cells, 
       std::vector<uint8_t> bytes = EncodeScreenFile(cells, kColourTextSegment);
       return WriteBytes(job, path, bytes.data(), bytes.size(), out);
     }
-    case ScreenFormat::Ansi: {
-      std::vector<uint8_t> bytes = EncodeAnsiArt(cells, ice);
+    case ScreenFormat::Ansi:
+    case ScreenFormat::Bin:
+    case ScreenFormat::XBin: {
+      std::vector<uint8_t> bytes = to == ScreenFormat::Ansi  ? EncodeAnsiArt(cells, ice)
+                                   : to == ScreenFormat::Bin ? EncodeBin(cells, ice)
+                                                             : EncodeXBin(cells, ice);
       return WriteBytes(job, path, bytes.data(), bytes.size(), out);
     }
     case ScreenFormat::Utf8: {
@@ -259,9 +272,9 @@ int ConvertScreen(const ConvertOptions& o, std::ostream& out, std::ostream& err)
   }
   bool knownTo = o.to.empty() ? (o.output == "-" ? (to = ScreenFormat::Utf8, true) : FormatOfFileName(o.output, to))
                               : ParseScreenFormat(o.to, to);
-  if (!knownTo || to == ScreenFormat::Bin || to == ScreenFormat::XBin) {
+  if (!knownTo || !IsOutputFormat(to)) {
     err << "pavconv: " << EscapeControls(o.output)
-        << ": cannot tell what to write; use --to=scr|png|ans|utf8|dump\n";
+        << ": cannot tell what to write; use --to=scr|png|ans|bin|xb|utf8|dump\n";
     return 2;
   }
   Job job{o, err, {}};

@@ -30,7 +30,7 @@ struct ConvertOptions {
   std::string input, output;   // output "-" is standard output
   std::string from, to;        // kinds; empty = by extension
   CanvasOffset offset;
-  int width = 0;               // columns of ANSI and binary text; 0 = from SAUCE
+  int width = 0;               // columns of ANSI, binary, PCBoard, Tundra and plain text; 0 = from SAUCE
   int scale = 1;               // PNG
   bool ice = false;            // show bit 7 as bright background
   std::string colors = "truecolor";  // UTF-8 output: truecolor, 256 or 16

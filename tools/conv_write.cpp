@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "frontends/cp437.h"
+#include "tools/conv_bin.h"
 #include "tools/conv_sauce.h"
 
 namespace pav {
@@ -19,15 +20,68 @@ uint16_t CellAt(std::span<const uint16_t> cells, int i) {
   return size_t(i) < cells.size() ? cells[size_t(i)] : 0x0720;
 }
 
-// "ESC [ 0 ; ... m" setting an attribute from nothing, in the 16 colours
-// of ANSI art: bold for a bright foreground, blink for bit 7.
-std::string AnsiArtSgr(uint8_t attr) {
-  int fg = attr & 15, bg = (attr >> 4) & 7;
-  std::string s = "\x1b[0";
-  if (fg & 8) s += ";1";
-  if (attr & 0x80) s += ";5";
-  s += ";3" + std::to_string(kPcToAnsi[fg & 7]) + ";4" + std::to_string(kPcToAnsi[bg]) + "m";
-  return s;
+// The SGR sequence that takes the reader's pen from attribute a to b, in
+// the 16 colours of ANSI art (bold a bright foreground, blink bit 7): the
+// changed parts alone where nothing must be switched off, or a reset and
+// what b needs, whichever is shorter.
+std::string AnsiArtSgr(uint8_t a, uint8_t b) {
+  auto fg = [](uint8_t x) { return kPcToAnsi[x & 7]; };
+  auto bg = [](uint8_t x) { return kPcToAnsi[(x >> 4) & 7]; };
+  std::string reset = "\x1b[0";
+  if (b & 0x08) reset += ";1";
+  if (b & 0x80) reset += ";5";
+  if (fg(b) != 7) reset += ";3" + std::to_string(fg(b));
+  if (bg(b) != 0) reset += ";4" + std::to_string(bg(b));
+  reset += "m";
+  if ((a & 0x08 && !(b & 0x08)) || (a & 0x80 && !(b & 0x80))) return reset;
+  std::string parts;
+  auto add = [&](const std::string& p) { parts += (parts.empty() ? "" : ";") + p; };
+  if (b & 0x08 && !(a & 0x08)) add("1");
+  if (b & 0x80 && !(a & 0x80)) add("5");
+  if (fg(a) != fg(b)) add("3" + std::to_string(fg(b)));
+  if (bg(a) != bg(b)) add("4" + std::to_string(bg(b)));
+  std::string step = "\x1b[" + parts + "m";
+  return step.size() < reset.size() ? step : reset;
+}
+
+long SgrBytes(int from, int to) { return from == to ? 0 : long(AnsiArtSgr(uint8_t(from), uint8_t(to)).size()); }
+
+// Bytes a reader takes as controls, written as blanks.
+bool IsControlByte(uint8_t ch) { return ch == '\r' || ch == '\n' || ch == '\t' || ch == 0x1A || ch == 0x1B; }
+
+// The end of a row's cells worth writing: the cells after it are blanks
+// grey on black, as a reader leaves what it is not given.
+int RowEnd(std::span<const uint16_t> cells, int row, int least) {
+  int end = 80;
+  while (end > least && CellAt(cells, row * 80 + end - 1) == 0x0720) --end;
+  return end;
+}
+
+// One row's cells, the pen carried from the row before.  A run of blanks
+// grey on black is skipped with a cursor move when that is shorter than
+// writing it (with the colour changes it needs).
+void PutAnsiRow(std::span<const uint16_t> cells, int row, int end, bool mayMoveFirst, int& pen,
+                std::string& out) {
+  for (int col = 0; col < end;) {
+    int run = 0;
+    while (col + run < end && CellAt(cells, row * 80 + col + run) == 0x0720) ++run;
+    if (run > 0 && (col > 0 || mayMoveFirst)) {
+      uint8_t next = uint8_t(CellAt(cells, row * 80 + col + run) >> 8);
+      long spaces = long(run) + SgrBytes(pen, 0x07) + SgrBytes(0x07, next) - SgrBytes(pen, next);
+      std::string move = "\x1b[" + std::to_string(run) + "C";
+      if (long(move.size()) < spaces) {
+        out += move;
+        col += run;
+        continue;
+      }
+    }
+    uint16_t c = CellAt(cells, row * 80 + col);
+    if ((c >> 8) != pen) out += AnsiArtSgr(uint8_t(pen), uint8_t(c >> 8));
+    pen = c >> 8;
+    uint8_t ch = c & 0xFF;
+    out += char(IsControlByte(ch) ? ' ' : ch);
+    ++col;
+  }
 }
 
 std::string ColorSgr(int pc, bool background, ColorDepth depth) {
@@ -53,34 +107,22 @@ std::string TerminalSgr(uint8_t attr, ColorDepth depth, bool ice) {
 }  // namespace
 
 std::vector<uint8_t> EncodeAnsiArt(std::span<const uint16_t> cells, bool ice) {
-  std::string out = "\x1b[0m";
+  int last = 24;
+  while (last >= 0 && RowEnd(cells, last, 0) == 0) --last;
+  std::string out;
+  int pen = 0x07;  // a reader's pen before the first sequence
   bool afterFullRow = false;
-  for (int row = 0; row < 25; ++row) {
-    // Trailing blanks on black need not be written; but after a full row
-    // one character must come first, to take the cursor to this row.
-    int end = 80;
-    while (end > (afterFullRow ? 1 : 0)) {
-      uint16_t c = CellAt(cells, row * 80 + end - 1);
-      uint8_t ch = c & 0xFF, attr = c >> 8;
-      if ((ch != ' ' && ch != 0) || (attr & 0xF0) != 0) break;
-      --end;
-    }
+  for (int row = 0; row <= last; ++row) {
+    // After a full row the cursor waits past its end: one character must
+    // come first to take it to this row (a cursor move would stay behind).
+    int end = RowEnd(cells, row, afterFullRow ? 1 : 0);
+    PutAnsiRow(cells, row, end, !afterFullRow, pen, out);
     afterFullRow = end == 80;
-    int pen = -1;
-    for (int col = 0; col < end; ++col) {
-      uint16_t c = CellAt(cells, row * 80 + col);
-      if ((c >> 8) != pen) out += AnsiArtSgr(uint8_t(c >> 8));
-      pen = c >> 8;
-      uint8_t ch = c & 0xFF;
-      // Bytes a reader takes as controls are written as blanks.
-      out += char(ch == '\r' || ch == '\n' || ch == '\t' || ch == 0x1A || ch == 0x1B ? ' ' : ch);
-    }
-    if (pen != -1 && pen != 0x07) out += "\x1b[0m";
-    if (end < 80 && row < 24) out += "\r\n";
+    if (end < 80 && row < last) out += "\r\n";
   }
-  out += "\x1b[0m";
+  if (pen != 0x07) out += "\x1b[0m";
   std::vector<uint8_t> bytes(out.begin(), out.end());
-  std::vector<uint8_t> sauce = MakeSauce(kSauceCharacter, uint32_t(bytes.size()), ice);
+  std::vector<uint8_t> sauce = MakeSauce(kSauceCharacter, uint32_t(bytes.size()), ice && UsesBit7(cells));
   bytes.insert(bytes.end(), sauce.begin(), sauce.end());
   return bytes;
 }

@@ -22,8 +22,13 @@
 namespace pav {
 
 // ANSI art in code page 437 with SGR colours and a SAUCE record (80 x 25;
-// iCE colours flagged when ice).  A row that fills all 80 columns is not
-// followed by CR LF: both wrapping conventions then put the next row below.
+// iCE colours flagged when ice and some cell has bit 7), in few bytes: a
+// colour change says only what changed unless a reset is shorter, blanks
+// grey on black at the end of a row and rows of them at the end are left
+// out, and runs of them inside a row are skipped by a cursor move where
+// that is shorter.  A row that fills all 80 columns is not followed by
+// CR LF: both wrapping conventions then put the next row below.  CR, LF,
+// TAB, SUB and ESC, which a reader takes as controls, are written as blanks.
 std::vector<uint8_t> EncodeAnsiArt(std::span<const uint16_t> cells, bool ice);
 
 // UTF-8 text with SGR colours, one line per row, for a terminal; with ice
