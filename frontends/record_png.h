@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // PNG files of text-mode pictures: palette images with the 16 VGA colours,
-// each dot scaled to a square of scale x scale pixels.
+// or RGB images of pictures in colours of their own, each dot scaled to a
+// square of scale x scale pixels.
 #pragma once
 
 #include <string>
@@ -18,6 +19,8 @@ struct PngSettings {
 // Writes the picture; false with a message in error when the file cannot
 // be written.
 bool WritePng(const std::string& path, const Picture& picture, const PngSettings& s,
+              std::string& error, const InputCheck& inputs = {});
+bool WritePng(const std::string& path, const RgbPicture& picture, const PngSettings& s,
               std::string& error, const InputCheck& inputs = {});
 
 }  // namespace pav

@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "frontends/palette.h"
 #include "frontends/screen_look.h"
 #include "machine/machine.h"
 
@@ -29,6 +30,14 @@ struct Picture {
   std::vector<uint8_t> dots = std::vector<uint8_t>(size_t(kPictureWidth) * kPictureHeight);
   uint8_t& at(int x, int y) { return dots[size_t(y) * size_t(width) + size_t(x)]; }
   uint8_t at(int x, int y) const { return dots[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// A picture in 24-bit colours, for art in colours beyond the 16.
+struct RgbPicture {
+  int width = kPictureWidth, height = kPictureHeight;
+  std::vector<Rgb> dots = std::vector<Rgb>(size_t(kPictureWidth) * kPictureHeight);
+  Rgb& at(int x, int y) { return dots[size_t(y) * size_t(width) + size_t(x)]; }
+  const Rgb& at(int x, int y) const { return dots[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
 // Draws one cell (row and column from 0) into a 720 x 400 picture.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/png_testing.h"
 #include "machine/romfont.h"
 #include "tools/conv_art_testing.h"
 #include "tools/conv_testing.h"
@@ -136,6 +137,39 @@ TEST_F(Converter, LargeArtOfTheNewFormatsIsCutAndSaid) {
     if (c.file == std::string("t.adf")) {
       EXPECT_EQ(got[0], 0x0746) << "row 6 is F";
     }
+  }
+}
+
+// The PNG's colour type byte: 3 a palette of the 16, 2 RGB.
+int PngColourType(const Bytes& png) { return png.size() > 25 ? png[25] : -1; }
+
+TEST_F(Converter, PngsKeepTheArtsOwnColours) {
+  Palette16 dim = kVgaPalette;
+  dim[1] = {0x00, 0x00, 0x80};
+  struct Case {
+    const char* name;
+    const char* file;
+    Bytes bytes;
+    uint32_t glyphDot, background;  // of the first cell: A's bar at (3, 7), the top left
+    int colourType;
+  } cases[] = {
+      {"Tundra's 24-bit colours", "c.tnd", Tundra({Both('A', 0x123456, 0xFEDCBA)}), 0x123456, 0xFEDCBA, 2},
+      {"an Artworx palette", "c.adf", Adf(Pairs("A", 0x1F), dim, PcFont()), 0xFFFFFF, 0x000082, 2},
+      {"the VGA palette stays a palette", "c.adf", Adf(Pairs("A", 0x1F), kVgaPalette, PcFont()), 0xFFFFFF,
+       0x0000AA, 3},
+      {"Tundra in VGA colours", "c.tnd", Tundra({Both('A', 0xFFFFFF, 0x0000AA)}), 0xFFFFFF, 0x0000AA, 3},
+  };
+  for (const Case& c : cases) {
+    ConvertOptions o;
+    o.input = Write(c.file, c.bytes);
+    o.output = Path("c.png");
+    ASSERT_EQ(Convert(o), 0) << err;
+    PngPixels p = ReadPng(Path("c.png"));
+    ASSERT_TRUE(p.ok()) << c.name;
+    EXPECT_EQ(p.at(3, 7), c.glyphDot) << c.name;
+    EXPECT_EQ(p.at(0, 0), c.background) << c.name;
+    EXPECT_EQ(p.at(9, 0), 0x000000u) << c.name << ": the cells the art leaves are black";
+    EXPECT_EQ(PngColourType(ReadBack("c.png")), c.colourType) << c.name;
   }
 }
 

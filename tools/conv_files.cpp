@@ -10,14 +10,14 @@
 
 #include "formats/screen_file.h"
 #include "frontends/output_file.h"
-#include "frontends/record_png.h"
-#include "frontends/record_render.h"
 #include "frontends/run_inputs.h"
 #include "host/posix/read_files.h"
 #include "machine/escaped_text.h"
+#include "machine/machine.h"
 #include "tools/conv_adf.h"
 #include "tools/conv_ansi.h"
 #include "tools/conv_bin.h"
+#include "tools/conv_png.h"
 #include "tools/conv_sauce.h"
 #include "tools/conv_tundra.h"
 #include "tools/conv_write.h"
@@ -197,7 +197,8 @@ bool WriteBytes(Job& job, const std::string& path, const void* data, size_t n, s
   return false;
 }
 
-bool WriteScreen(Job& job, ScreenFormat to, const std::vector<uint16_t>& cells, std::ostream& out) {
+bool WriteScreen(Job& job, ScreenFormat to, const std::vector<uint16_t>& cells,
+                 const std::vector<CellColours>& colours, std::ostream& out) {
   const std::string& path = job.o.output;
   bool ice = job.o.ice || job.canvas.ice;
   switch (to) {
@@ -228,11 +229,8 @@ bool WriteScreen(Job& job, ScreenFormat to, const std::vector<uint16_t>& cells, 
         job.Fail(path, "a PNG needs a file name");
         return false;
       }
-      LookOptions look;
-      look.ice = ice;
-      Picture picture = DrawScreenLook(LookOfCells(cells, look), true);
       std::string error;
-      if (WritePng(path, picture, PngSettings{job.o.scale, false}, error, job.inputs)) return true;
+      if (WriteScreenPng(path, ScreenPng{cells, colours, ice, job.o.scale}, error, job.inputs)) return true;
       job.err << "pavconv: " << EscapeControls(error) << "\n";
       job.failed = true;
       return false;
@@ -288,7 +286,7 @@ int ConvertScreen(const ConvertOptions& o, std::ostream& out, std::ostream& err)
       std::any_of(cells.begin(), cells.end(), [](uint16_t c) { return (c & 0x8000) != 0; })) {
     job.Note("drawn with iCE colours: the player shows bit 7 as blinking, not as a bright background");
   }
-  return WriteScreen(job, to, cells, out) ? 0 : 1;
+  return WriteScreen(job, to, cells, CutColours(job.canvas, o.offset), out) ? 0 : 1;
 }
 
 }  // namespace pav
