@@ -3,7 +3,8 @@
 # Installs what the build needs (Debian 12 packages), then configures and
 # builds into build/.  Usage: scripts/setup.sh [test]  -- "test" also
 # installs the tools the tests and benchmarks use (tmux, GNU screen, pyte,
-# Xvfb, sox, vim, Chromium, bash-completion, lintian, gifsicle, strace).
+# Xvfb, sox, vim, Chromium, bash-completion, lintian, gifsicle, strace, and
+# ansilove, whose pictures of art files the converter's are compared with).
 # emscripten builds the web player and scdoc the man pages; the rest builds
 # without them.  What it installs it says in one line; apt's own output is shown
 # only when the installation fails.
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 packages="build-essential cmake pkg-config g++ libgtest-dev libgmock-dev libbenchmark-dev \
 libcli11-dev libncurses-dev libsdl2-dev libgif-dev libpng-dev libzip-dev libvterm-dev emscripten libstb-dev scdoc"
 if [ "${1:-}" = "test" ]; then
-  packages="$packages tmux screen python3 python3-pyte xvfb xdotool sox clang libclang-rt-14-dev vim chromium bash-completion lintian gifsicle strace"
+  packages="$packages tmux screen python3 python3-pyte xvfb xdotool sox clang libclang-rt-14-dev vim chromium bash-completion lintian gifsicle strace ansilove"
 fi
 
 missing=""

@@ -10,6 +10,8 @@ namespace pav {
 namespace {
 
 // The EGA palette entries that attribute colours 0-15 show.
+constexpr uint8_t kIdfRun = 1;
+
 constexpr size_t kAdfColourEntries[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 Palette16 PaletteAt(std::span<const uint8_t> bytes, const size_t (&entries)[16]) {
@@ -77,12 +79,12 @@ ArtReport ReadIceDraw(std::span<const uint8_t> bytes, Canvas& canvas) {
   std::span<const uint8_t> data = bytes.subspan(kIdfHeaderBytes, bytes.size() - kIdfHeaderBytes - kIdfFooterBytes);
   for (size_t i = 0; i + 1 < data.size();) {
     size_t count = 1, pair = i;
-    if (data[i] == 1 && data[i + 1] == 0) {
+    if (data[i] == kIdfRun) {
       if (i + 6 > data.size()) {
         r.error = "a run is cut off at byte " + std::to_string(kIdfHeaderBytes + i);
         return r;
       }
-      count = size_t(data[i + 2] | data[i + 3] << 8);
+      count = data[i + 2];
       pair = i + 4;
     }
     if (TooTall(r, canvas.cells.size() + count, canvas.width)) return r;

@@ -10,9 +10,12 @@
 //
 // iCE Draw: 04h and "1.4", then the left, top, right and bottom of the
 // picture (16-bit little-endian; its width is right + 1), then the image in
-// character and attribute pairs, row after row, where the pair 01h 00h
-// starts a run: a 16-bit count and the pair repeated count times; at the
-// end the font (256 x 16 bytes) and the palette (16 x 3 bytes of 6-bit RGB).
+// character and attribute pairs, row after row, where a pair whose
+// character is 01h (its second byte, 00h as written, unread) starts a run:
+// a count byte and a byte unread, then the pair repeated count times; at
+// the end the font (256 x 16 bytes) and the palette (16 x 3 bytes of 6-bit
+// RGB).  The smiling face 01h is thus always written as a run (of one), and
+// runs are at most 255 cells, which is how the art renderers read it.
 //
 // A palette other than the VGA's recolours the cells with the nearest of
 // its 16 colours (the PNG export keeps the palette); a font other than the

@@ -44,6 +44,13 @@ Bytes Pairs(const std::string& text, uint8_t attr) {
   return out;
 }
 
+// count runs of length cells each.
+Bytes Runs(int count, uint8_t length) {
+  Bytes out;
+  for (int i = 0; i < count; ++i) out.insert(out.end(), {1, 0, length, 0, 'r', 0x07});
+  return out;
+}
+
 Bytes PcFont() {
   std::span<const uint8_t> f = RomFont8x16();
   return Bytes(f.begin(), f.end());
@@ -183,11 +190,8 @@ TEST_F(Converter, MalformedArtIsAClearError) {
       {"m.idf", ToBytes("\x05" "1.4xxxxxxxx"), "not an iCE Draw file"},
       {"m.idf", Cat(ToBytes(std::string("\x04" "1.4\0\0\0\0\x4f\0\0\0", 12)), Bytes(100, 0)), "before its font"},
       {"m.idf", Idf(80, Bytes{1, 0, 5}, kVgaPalette, PcFont()), "a run is cut off at byte 12"},
-      {"m.idf", Idf(80, Bytes{1, 0, 0xFF, 0xFF, 'x', 7, 1, 0, 0xFF, 0xFF, 'x', 7, 1, 0, 0xFF, 0xFF, 'x', 7,
-                              1, 0, 0xFF, 0xFF, 'x', 7, 1, 0, 0xFF, 0xFF, 'x', 7, 1, 0, 0xFF, 0xFF, 'x', 7,
-                              1, 0, 0xFF, 0xFF, 'x', 7, 1, 0, 0xFF, 0xFF, 'x', 7, 1, 0, 0xFF, 0xFF, 'x', 7,
-                              1, 0, 0xFF, 0xFF, 'x', 7, 1, 0, 0xFF, 0xFF, 'x', 7, 1, 0, 0xFF, 0xFF, 'x', 7,
-                              1, 0, 0xFF, 0xFF, 'x', 7}, kVgaPalette, PcFont()), "taller than"},
+      {"m.idf", Idf(80, Runs(3200, 255), kVgaPalette, PcFont()), "taller than"},
+      {"m.idf", Idf(80, Bytes{'a', 7, 1, 7, 2, 0, 'r'}, kVgaPalette, PcFont()), "a run is cut off at byte 14"},
       {"m.idf", Idf(80, Bytes{}, kVgaPalette, PcFont()), "no character cells"},
       {"m.tnd", ToBytes("\x18TUNDRA23abc"), "not a TundraDraw file"},
       {"m.tnd", Cat(Tundra({'a'}), Bytes{6, 'b', 0, 0}), "a command is cut off at byte 10"},
