@@ -185,6 +185,27 @@ def xbin(width, height, cells, compressed=False, palette=False, font_height=16):
     return out
 
 
+def artworx(pairs):
+    """An Artworx file: version 1, the EGA palette's 64 entries, a font, the pairs."""
+    palette = bytes((i * 5 + k) % 64 for i in range(64) for k in range(3))
+    return b"\x01" + palette + bytes(range(256)) * 16 + pairs
+
+
+def icedraw(width, data):
+    """An iCE Draw file: header, the image data as given, font and palette."""
+    right = width - 1
+    header = b"\x041.4" + bytes([0, 0, 0, 0, right & 255, right >> 8, 24, 0])
+    return header + data + bytes(4096) + bytes((i * 7) % 64 for i in range(48))
+
+
+def tundra():
+    """TundraDraw: moves, colour commands and plain characters."""
+    out = b"\x18TUNDRA24" + b"plain"
+    out += b"\x06A" + bytes([0, 255, 16, 32, 0, 1, 2, 3]) + b"\x02B" + bytes([0, 9, 9, 9])
+    out += b"\x04C" + bytes([0, 200, 100, 50]) + b"\x01" + bytes([0, 0, 0, 3, 0, 0, 0, 79]) + b"wrap"
+    return out
+
+
 def conv_seeds():
     ansi = (b"\x1b[0;1;33;44mHello\x1b[0m \x1b[5;31mblink\x1b[2J\x1b[10;20Hthere\x1b[s\x1b[3A"
             b"\x1b[u\x1b[38;5;208m256\x1b[48;2;10;200;30mtrue\x1b[K\r\nline two\tTab\x01\x02\x1a")
@@ -203,6 +224,14 @@ def conv_seeds():
         "xb_lying": (3, xbin(1000, 60000, [(68, 7)] * 10, compressed=True)),
         "scr": (4, screen),
         "scr_short": (4, screen[:99]),
+        "adf": (5, artworx(binary)),
+        "adf_short": (5, artworx(b"")[:300]),
+        "idf": (6, icedraw(80, binary[:200] + bytes([1, 0, 30, 0, 42, 0x1E]) + binary[200:260])),
+        "idf_run_cut": (6, icedraw(80, bytes([1, 0, 30]))),
+        "pcb": (7, b"@X1FHello @X4eworld\r\n@CLS@@POS:10@here @USER@ @XZZ\x1b[1;31mR" + sauce(80, 25)),
+        "tnd": (8, tundra()),
+        "tnd_cut": (8, tundra()[:-3]),
+        "asc": (9, b"plain \x1b[31m text\tTab\r\n\xc9\xcd\xbb\x1a" + sauce(40, 25)),
     }
     out = {}
     for name, (kind, data) in files.items():
