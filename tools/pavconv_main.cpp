@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// PAVCONV, the screen converter: ANSI art, binary text, XBin and coloured
-// UTF-8 text to screen files, and screen files to PNG, ANSI art, coloured
-// UTF-8 text and a plain dump.  A tool of the author's machine, it runs no
+// PAVCONV, the screen converter: the text-art formats (ANSI art, binary
+// text, XBin, Artworx, iCE Draw, PCBoard, TundraDraw, plain text) and
+// coloured UTF-8 text to screen files, and screen files to PNG, ANSI art,
+// binary text, XBin, coloured UTF-8 text and a plain dump.  A tool of the author's machine, it runs no
 // show and takes none of the players' options.
 #include <iostream>
 
@@ -14,20 +15,23 @@
 namespace {
 
 int Convert(int argc, char** argv) {
-  CLI::App app{"PAVCONV - converts screens: ANSI art, .BIN, XBin and UTF-8 text to screen files; "
-               "screen files to PNG, ANSI art, UTF-8 text and a text dump",
+  CLI::App app{"PAVCONV - converts screens: ANSI art, .BIN, XBin, Artworx, iCE Draw, PCBoard, TundraDraw, "
+               "plain and UTF-8 text to screen files; screen files to PNG, ANSI art, .BIN, XBin, UTF-8 text "
+               "and a text dump",
                "pavconv"};
   pav::ConvertOptions o;
   std::string offset;
   app.add_option("input", o.input, "the file to convert")->required();
   app.add_option("output", o.output, "the file to write; - for standard output")->required();
-  app.add_option("--from", o.from, "input kind: ans, bin, xb, utf8 or scr (default: by extension)");
-  app.add_option("--to", o.to, "output kind: scr, png, ans, utf8 or dump (default: by extension)");
+  app.add_option("--from", o.from,
+                 "input kind: ans, bin, xb, adf, idf, pcb, tnd, asc, utf8 or scr (default: by extension)");
+  app.add_option("--to", o.to, "output kind: scr, png, ans, bin, xb, utf8 or dump (default: by extension)");
   app.add_option("--offset", offset, "ROWS[,COLS] of the art skipped before the 80x25 screen");
-  app.add_option("--width", o.width, "columns of ANSI or binary text (default: SAUCE, else 80 or 160)")
+  app.add_option("--width", o.width, "columns of ANSI, PCBoard, Tundra, plain or binary text "
+                 "(default: SAUCE, else 80 or 160)")
       ->check(CLI::Range(1, pav::kMaxCanvasWidth));
   app.add_option("--scale", o.scale, "PNG: pixels per dot, 1 to 8")->check(CLI::Range(1, 8));
-  app.add_flag("--ice", o.ice, "show bit 7 as a bright background instead of blink");
+  app.add_flag("--ice", o.ice, "bit 7 is a bright background, not blink (PNG; flagged in ANSI, .BIN, XBin)");
   app.add_option("--colors", o.colors, "UTF-8 output: truecolor, 256 or 16")
       ->check(CLI::IsMember({"truecolor", "256", "16"}));
   pav::DescribeProgram(app, pav::VersionLine("PAVCONV"),
