@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "frontends/cp437.h"
@@ -28,6 +29,8 @@ constexpr uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 struct Pen {
   int fg = 7, bg = 0;
   bool bold = false, blink = false, reverse = false;
+  // The colours of the 256-colour and 24-bit forms, for the PNG export.
+  std::optional<Rgb> fgRgb, bgRgb;
 };
 
 struct Reader {
@@ -58,6 +61,22 @@ void MoveTo(Reader& r, int row, int col) {
   r.pendingWrap = false;
 }
 
+// The cell's own colours when the pen has some beyond the 16, and none
+// otherwise (a cell drawn over keeps nothing of the one before).
+void PutColours(Reader& r, int row, int col) {
+  const Pen& p = r.pen;
+  size_t at = size_t(row) * size_t(r.canvas.width) + size_t(col);
+  if (!p.fgRgb && !p.bgRgb) {
+    if (at < r.canvas.colours.size()) r.canvas.colours[at] = CellColours{};
+    return;
+  }
+  Rgb fg = p.fgRgb.value_or(kVgaPalette[p.fg | (p.bold && p.fg < 8 ? 8 : 0)]);
+  Rgb bg = p.bgRgb.value_or(kVgaPalette[p.bg]);
+  if (p.reverse) std::swap(fg, bg);
+  if (r.canvas.colours.size() <= at) r.canvas.colours.resize(at + 1);
+  r.canvas.colours[at] = CellColours{fg, bg, true};
+}
+
 void Put(Reader& r, uint8_t ch) {
   if (r.pendingWrap) MoveTo(r, r.row + 1, 0);
   if (r.row >= kMaxCanvasRows - 1) {
@@ -65,6 +84,7 @@ void Put(Reader& r, uint8_t ch) {
     return;
   }
   CanvasCell(r.canvas, r.row, r.col) = uint16_t(ch | (PenAttribute(r.pen) << 8));
+  PutColours(r, r.row, r.col);
   if (r.col + 1 < r.canvas.width) {
     ++r.col;
   } else {
@@ -76,20 +96,28 @@ void Erase(Reader& r, int fromRow, int fromCol, int toRow, int toCol) {
   uint16_t blank = uint16_t(' ' | PenAttribute(r.pen) << 8);
   for (int row = fromRow; row <= toRow; ++row) {
     int a = row == fromRow ? fromCol : 0, b = row == toRow ? toCol : r.canvas.width - 1;
-    for (int col = a; col <= b; ++col) CanvasCell(r.canvas, row, col) = blank;
+    for (int col = a; col <= b; ++col) {
+      CanvasCell(r.canvas, row, col) = blank;
+      PutColours(r, row, col);
+    }
   }
 }
 
-// An extended colour (38;5;n or 38;2;r;g;b); i is at the 5 or 2.
-int ExtendedColor(const std::array<int, kMaxParams>& p, int n, int& i) {
+// An extended colour (38;5;n or 38;2;r;g;b); i is at the 5 or 2.  The
+// colour itself is kept where it is not one of the 16 of the first form.
+int ExtendedColor(const std::array<int, kMaxParams>& p, int n, int& i, std::optional<Rgb>& rgb) {
+  rgb.reset();
   if (i < n && p[i] == 5 && i + 1 < n) {
     i += 1;
-    return Xterm256ToPc(std::clamp(p[i], 0, 255));
+    int index = std::clamp(p[i], 0, 255);
+    if (index >= 16) rgb = Xterm256Rgb(index);
+    return Xterm256ToPc(index);
   }
   if (i < n && p[i] == 2 && i + 3 < n) {
     Rgb c{uint8_t(std::clamp(p[i + 1], 0, 255)), uint8_t(std::clamp(p[i + 2], 0, 255)),
           uint8_t(std::clamp(p[i + 3], 0, 255))};
     i += 3;
+    rgb = c;
     return NearestVga(c);
   }
   return -1;
@@ -106,16 +134,20 @@ void SelectGraphics(Reader& r, const std::array<int, kMaxParams>& p, int n) {
     else if (v == 25) r.pen.blink = false;
     else if (v == 7) r.pen.reverse = true;
     else if (v == 27) r.pen.reverse = false;
-    else if (v >= 30 && v <= 37) r.pen.fg = kAnsiToPc[v - 30];
-    else if (v == 39) r.pen.fg = 7;
-    else if (v >= 40 && v <= 47) r.pen.bg = kAnsiToPc[v - 40];
-    else if (v == 49) r.pen.bg = 0;
-    else if (v >= 90 && v <= 97) r.pen.fg = kAnsiToPc[v - 90] | 8;
-    else if (v >= 100 && v <= 107) r.pen.bg = kAnsiToPc[v - 100] | 8;
+    else if (v >= 30 && v <= 37) r.pen.fg = kAnsiToPc[v - 30], r.pen.fgRgb.reset();
+    else if (v == 39) r.pen.fg = 7, r.pen.fgRgb.reset();
+    else if (v >= 40 && v <= 47) r.pen.bg = kAnsiToPc[v - 40], r.pen.bgRgb.reset();
+    else if (v == 49) r.pen.bg = 0, r.pen.bgRgb.reset();
+    else if (v >= 90 && v <= 97) r.pen.fg = kAnsiToPc[v - 90] | 8, r.pen.fgRgb.reset();
+    else if (v >= 100 && v <= 107) r.pen.bg = kAnsiToPc[v - 100] | 8, r.pen.bgRgb.reset();
     else if (v == 38 || v == 48) {
       ++i;
-      int c = ExtendedColor(p, n, i);
-      if (c >= 0) (v == 38 ? r.pen.fg : r.pen.bg) = c;
+      std::optional<Rgb> rgb;
+      int c = ExtendedColor(p, n, i, rgb);
+      if (c >= 0) {
+        (v == 38 ? r.pen.fg : r.pen.bg) = c;
+        (v == 38 ? r.pen.fgRgb : r.pen.bgRgb) = rgb;
+      }
     }
   }
 }
@@ -229,7 +261,8 @@ size_t PcBoardCode(Reader& r, std::span<const uint8_t> text, size_t i) {
   if (StartsWith(text, i, "@X") && text.size() - i >= 4) {
     int bg = HexDigit(text[i + 2]), fg = HexDigit(text[i + 3]);
     if (bg < 0 || fg < 0) return i;
-    r.pen = Pen{fg, bg};
+    r.pen = Pen{};
+    r.pen.fg = fg, r.pen.bg = bg;
     return i + 4;
   }
   if (StartsWith(text, i, "@CLS@")) {

@@ -3,7 +3,8 @@
 //
 // Both are text with escape sequences: SGR colours (30-37 and 40-47, the
 // bright 90-97 and 100-107, bold as bright foreground, blink, reverse, and
-// the 256-colour and 24-bit forms, which take the nearest VGA colour),
+// the 256-colour and 24-bit forms, which take the nearest VGA colour and
+// keep their own beside the cell for the PNG export),
 // cursor moves (A B C D E F G H f d), saving and restoring the cursor (s u,
 // ESC 7 ESC 8), erasing (J K); other sequences are skipped.  ANSI art is
 // code page 437 bytes, whose control characters other than CR, LF, TAB,

@@ -94,6 +94,10 @@ std::vector<ArtCase> Cases() {
        {{1, 1, 0x1C41}, {1, 2, 0x1C42}, {1, 3, 0x1043}, {1, 4, 0xF044}, {3, 79, 0xF045}, {3, 80, 0xF046},
         {4, 1, 0xF047}}},
       {"TundraDraw: the pen starts grey on black", "a.tnd", Tundra({'x'}), {{1, 1, 0x0778}}},
+      {"TundraDraw: SAUCE gives the width", "a.tnd", Cat(Tundra({Position(0, 38), 'a', 'b', 'c'}), SauceRecord(1, 8, 40, 0)),
+       {{1, 39, 0x0761}, {1, 40, 0x0762}, {2, 1, 0x0763}}},
+      {"PCBoard: SAUCE gives the width", "a.pcb", Cat(ToBytes(std::string(45, 'p')), SauceRecord(1, 4, 40, 0)),
+       {{1, 40, 0x0770}, {2, 5, 0x0770}, {2, 6, kBlank}}},
       {"plain text: an escape is a character", "a.nfo", ToBytes("a\x1b[31mb\tc\r\nd\x1a" "e"),
        {{1, 1, 0x0761}, {1, 2, 0x071B}, {1, 3, 0x075B}, {1, 7, 0x0762}, {1, 9, 0x0763}, {2, 1, 0x0764},
         {2, 2, kBlank}}},
@@ -165,6 +169,10 @@ TEST_F(Converter, PngsKeepTheArtsOwnColours) {
       {"the VGA palette stays a palette", "c.adf", Adf(Pairs("A", 0x1F), kVgaPalette, PcFont()), 0xFFFFFF,
        0x0000AA, 3},
       {"Tundra in VGA colours", "c.tnd", Tundra({Both('A', 0xFFFFFF, 0x0000AA)}), 0xFFFFFF, 0x0000AA, 3},
+      {"ANSI's 24-bit colours", "c.ans", ToBytes("\x1b[38;2;18;52;86;48;2;254;220;186mA"), 0x123456, 0xFEDCBA, 2},
+      {"ANSI's 256 colours", "c.ans", ToBytes("\x1b[38;5;208;44mA"), 0xFF8700, 0x0000AA, 2},
+      {"ANSI drawn over in the 16", "c.ans", ToBytes("\x1b[38;2;1;2;3mA\x1b[0;1;37;44m\x1b[HA"), 0xFFFFFF,
+       0x0000AA, 3},
   };
   for (const Case& c : cases) {
     ConvertOptions o;

@@ -99,7 +99,7 @@ void ApplyPalette(Canvas& c, const Palette16& palette) {
   for (size_t i = 0; i < c.cells.size(); ++i) {
     uint8_t attr = uint8_t(c.cells[i] >> 8);
     int bg = c.ice ? attr >> 4 : (attr >> 4) & 7;
-    CellColours colours{palette[attr & 15], palette[size_t(bg)]};
+    CellColours colours{palette[attr & 15], palette[size_t(bg)], true};
     uint8_t nearest = NearestAttribute(colours, c.ice);
     if (!c.ice) nearest = uint8_t(nearest | (attr & 0x80));  // blink stays
     c.cells[i] = uint16_t((c.cells[i] & 0xFF) | nearest << 8);

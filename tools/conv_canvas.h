@@ -26,9 +26,11 @@ inline constexpr uint16_t kBlankCell = 0x0720;
 inline constexpr int kMaxCanvasRows = 10000;
 inline constexpr int kMaxCanvasWidth = 1000;
 
-// A cell's own foreground and background.
+// A cell's own foreground and background; a cell without (own false) is
+// shown in the VGA colours of its attribute.
 struct CellColours {
   Rgb fg = kVgaPalette[7], bg = kVgaPalette[0];
+  bool own = false;
   friend bool operator==(const CellColours&, const CellColours&) = default;
 };
 
@@ -36,7 +38,7 @@ struct Canvas {
   int width = 80;
   std::vector<uint16_t> cells;  // whole rows of width cells
   bool ice = false;             // the source asks for bit 7 as bright background
-  std::vector<CellColours> colours;  // empty, or one per cell (missing ones the VGA's)
+  std::vector<CellColours> colours;  // empty, or up to one per cell (missing ones not own)
 };
 
 int CanvasRows(const Canvas& c);

@@ -10,24 +10,31 @@ namespace pav {
 
 namespace {
 
+// The colours a cell is drawn in.
+CellColours Shown(const CellLook& look, std::span<const CellColours> colours, size_t i) {
+  if (i < colours.size() && colours[i].own) return colours[i];
+  return {kVgaPalette[look.fg], kVgaPalette[look.bg], true};
+}
+
 // True when every cell's own colours are the VGA colours it is shown in.
 bool OnlyVgaColours(const ScreenLook& look, std::span<const CellColours> colours) {
   for (size_t i = 0; i < colours.size() && i < look.cells.size(); ++i) {
-    if (colours[i] != CellColours{kVgaPalette[look.cells[i].fg], kVgaPalette[look.cells[i].bg]}) return false;
+    if (Shown(look.cells[i], colours, i) != Shown(look.cells[i], {}, i)) return false;
   }
   return true;
 }
 
 // The glyphs' dots drawn as colour 1 on 0, then each dot in its cell's own
 // foreground or background.
-RgbPicture InOwnColours(ScreenLook look, std::span<const CellColours> colours) {
-  for (CellLook& c : look.cells) c.fg = 1, c.bg = 0;
-  Picture mask = DrawScreenLook(look, true);
+RgbPicture InOwnColours(const ScreenLook& look, std::span<const CellColours> colours) {
+  ScreenLook glyphs = look;
+  for (CellLook& c : glyphs.cells) c.fg = 1, c.bg = 0;
+  Picture mask = DrawScreenLook(glyphs, true);
   RgbPicture p;
   for (int y = 0; y < p.height; ++y) {
     for (int x = 0; x < p.width; ++x) {
       size_t cell = size_t(y / kGlyphHeight * kScreenColumns + x / kGlyphWidth);
-      CellColours c = cell < colours.size() ? colours[cell] : CellColours{};
+      CellColours c = Shown(look.cells[cell], colours, cell);
       p.at(x, y) = mask.at(x, y) ? c.fg : c.bg;
     }
   }

@@ -30,7 +30,7 @@ size_t Operands(uint8_t command) {
 
 struct Pen {
   int row = 0, col = 0;
-  CellColours colours;
+  CellColours colours{kVgaPalette[7], kVgaPalette[0], true};
 };
 
 bool Draw(Canvas& canvas, Pen& pen, uint8_t ch, ArtReport& r) {
