@@ -50,6 +50,17 @@ Cells ScreenOfEverything(bool text) {
   return s;
 }
 
+// The same with what the ANSI writer leaves out or skips: blank rows, runs
+// of blanks inside rows and at their ends, full rows before blank ones.
+Cells ScreenWithGaps() {
+  Cells s = ScreenOfEverything(true);
+  for (int i = 0; i < 2000; ++i) {
+    int row = i / 80, col = i % 80;
+    if (row % 6 == 2 || (row % 6 == 4 && col % 17 > 5) || (row % 6 == 5 && col > 60)) s[size_t(i)] = kBlank;
+  }
+  return s;
+}
+
 Bytes PairsOf(const Cells& cells) {
   Bytes out;
   for (uint16_t c : cells) out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8)});
@@ -146,6 +157,7 @@ std::vector<Peer> Peers() {
   for (uint16_t& c : grey) c = uint16_t((c & 0xFF) | 0x0700);
   return {
       {"p.ans", EncodeAnsiArt(text, true), "-i", false, false},
+      {"gaps.ans", EncodeAnsiArt(ScreenWithGaps(), true), "-i", false, false},
       {"p.bin", EncodeBin(any, true), "-i -c 80", false, false},  // ansilove reads no width from SAUCE for binary text
       {"p.xb", XBinWithPalette(any), "", true, false},
       {"p.adf", Adf(PairsOf(any), OwnPalette(), PcFont()), "", true, true},
