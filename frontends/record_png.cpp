@@ -6,6 +6,8 @@
 
 #include <png.h>
 
+#include <bit>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -34,18 +36,36 @@ void PutBytes(png_structp png, png_bytep data, size_t n) {
 
 void Flush(png_structp) {}
 
-// One output row: the picture's row y, each dot repeated scale times, two
-// dots to a byte.
-void PackRow(const Picture& p, int y, int scale, std::vector<png_byte>& row) {
-  std::fill(row.begin(), row.end(), 0);
-  int width = p.width * scale;
-  for (int x = 0; x < width; ++x) {
-    uint8_t dot = p.at(x / scale, y) & 0x0F;
-    row[size_t(x / 2)] |= png_byte((x % 2 == 0) ? dot << 4 : dot);
+// Two dots to a byte, the first in the high half: eight dots at a time as
+// one little-endian word, then the rest one pair at a time.
+void PackPairs(const uint8_t* dots, size_t count, png_byte* row) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr uint64_t kLow = 0x0F0F0F0F0F0F0F0Full;
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, dots + i, 8);
+    // each even byte: its dot in the high half, the next dot in the low
+    uint64_t pairs = ((w & kLow) << 4 | ((w >> 8) & kLow)) & 0x00FF00FF00FF00FFull;
+    pairs = (pairs | pairs >> 8) & 0x0000FFFF0000FFFFull;
+    auto packed = uint32_t(pairs | pairs >> 16);
+    std::memcpy(row + i / 2, &packed, 4);
   }
+  for (; i + 1 < count; i += 2) row[i / 2] = png_byte((dots[i] & 0x0F) << 4 | (dots[i + 1] & 0x0F));
+  if (count % 2) row[count / 2] = png_byte((dots[count - 1] & 0x0F) << 4);
 }
 
-void PackRow(const RgbPicture& p, int y, int scale, std::vector<png_byte>& row) {
+// One output row: the picture's row y, each dot repeated scale times (in
+// wide, a row of the scaled width), two dots to a byte.
+void PackRow(const Picture& p, int y, int scale, std::vector<uint8_t>& wide, std::vector<png_byte>& row) {
+  const uint8_t* dots = &p.dots[size_t(y) * size_t(p.width)];
+  if (scale == 1) return PackPairs(dots, size_t(p.width), row.data());
+  for (int x = 0; x < p.width; ++x) std::memset(&wide[size_t(x) * size_t(scale)], dots[x], size_t(scale));
+  PackPairs(wide.data(), wide.size(), row.data());
+}
+
+// (Three bytes a dot: no room for a row of the scaled width is needed.)
+void PackRow(const RgbPicture& p, int y, int scale, std::vector<uint8_t>&, std::vector<png_byte>& row) {
   int width = p.width * scale;
   for (int x = 0; x < width; ++x) {
     const Rgb& c = p.at(x / scale, y);
@@ -56,7 +76,8 @@ void PackRow(const RgbPicture& p, int y, int scale, std::vector<png_byte>& row) 
 // libpng reports errors by longjmp, so nothing with a destructor is made
 // after the setjmp.
 template <class Pic>
-bool WriteRows(PngFile& file, const Pic& p, const PngSettings& s, int scale, std::vector<png_byte>& row) {
+bool WriteRows(PngFile& file, const Pic& p, const PngSettings& s, int scale, std::vector<uint8_t>& wide,
+               std::vector<png_byte>& row) {
   constexpr bool indexed = std::is_same_v<Pic, Picture>;
   if (setjmp(png_jmpbuf(file.png))) return false;
   png_set_write_fn(file.png, &file.out, PutBytes, Flush);
@@ -72,7 +93,7 @@ bool WriteRows(PngFile& file, const Pic& p, const PngSettings& s, int scale, std
   }
   png_write_info(file.png, file.info);
   for (int y = 0; y < p.height * scale; ++y) {
-    if (y % scale == 0) PackRow(p, y / scale, scale, row);
+    if (y % scale == 0) PackRow(p, y / scale, scale, wide, row);
     png_write_row(file.png, row.data());
   }
   png_write_end(file.png, file.info);
@@ -90,10 +111,11 @@ bool WriteAnyPng(const std::string& path, const Pic& picture, const PngSettings&
   file.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (file.png) file.info = png_create_info_struct(file.png);
   int scale = s.scale < 1 ? 1 : (s.scale > 8 ? 8 : s.scale);
-  size_t rowBytes = std::is_same_v<Pic, Picture> ? size_t(picture.width * scale + 1) / 2
-                                                 : size_t(picture.width * scale) * 3;
+  constexpr bool indexed = std::is_same_v<Pic, Picture>;
+  size_t rowBytes = indexed ? size_t(picture.width * scale + 1) / 2 : size_t(picture.width * scale) * 3;
+  std::vector<uint8_t> wide(indexed ? size_t(picture.width) * size_t(scale) : 0);
   std::vector<png_byte> row(rowBytes);
-  if (!file.png || !file.info || !WriteRows(file, picture, s, scale, row)) {
+  if (!file.png || !file.info || !WriteRows(file, picture, s, scale, wide, row)) {
     error = file.out.ok() ? "cannot write " + path + ": the PNG could not be made" : file.out.error();
     return false;
   }
