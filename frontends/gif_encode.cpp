@@ -104,12 +104,45 @@ uint64_t ZeroBytes(uint64_t x) {
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-// The box with every dot that did not change as the transparent index,
-// in f.clear: the index (the lowest that no changed dot uses) and the
-// highest index then used; false when every dot changed or every index
-// is used.  Eight dots at a time: an unchanged dot is first marked 0xFF,
-// which no index is.
-bool TransparentBox(const GifStream& g, GifFrame& f, const Box& b, unsigned& transparent, unsigned& highest) {
+// The unchanged dots of f.clear, marked 0xFF, as the transparent index or
+// as their own colour: a stretch of them in one colour keeps it, so that
+// it joins the changed dots of that colour around it in one run, unless it
+// is long enough to be a run by itself; a stretch of several colours is
+// one transparent run.  All the indexes then used or-ed together.
+unsigned FillUnchanged(GifFrame& f, uint8_t transparent) {
+  constexpr size_t kLongStretch = 64;
+  uint8_t* clear = f.clear.data();
+  const uint8_t* dots = f.dots.data();
+  const size_t n = f.clear.size();
+  unsigned bits = 0;
+  for (size_t i = 0; i < n;) {
+    if (clear[i] != 0xFF) {
+      ++i;
+      continue;
+    }
+    // While it may keep its colour dot by dot, then to its end eight at a
+    // time.
+    const uint8_t colour = dots[i];
+    size_t end = i + 1;
+    while (end < n && clear[end] == 0xFF && dots[end] == colour && end - i < kLongStretch) ++end;
+    bool own = end - i < kLongStretch && (end == n || clear[end] != 0xFF);
+    if (!own) {
+      while (end + 8 <= n && Word(clear + end) == ~0ull) end += 8;
+      while (end < n && clear[end] == 0xFF) ++end;
+    }
+    std::memset(clear + i, own ? colour : transparent, end - i);
+    if (own) bits |= colour;
+    i = end;
+  }
+  return bits;
+}
+
+// The box with the dots that did not change as the transparent index
+// where that makes runs (FillUnchanged), in f.clear: the index (the lowest
+// that no changed dot uses) and the indexes used or-ed together; false
+// when every dot changed or every index is used.  Eight dots at a time: an
+// unchanged dot is first marked 0xFF, which no index is.
+bool TransparentBox(const GifStream& g, GifFrame& f, const Box& b, unsigned& transparent, unsigned& bits) {
   const size_t w = size_t(g.width), bw = b.width();
   f.clear.resize(f.dots.size());
   uint32_t used = 0;
@@ -142,18 +175,8 @@ bool TransparentBox(const GifStream& g, GifFrame& f, const Box& b, unsigned& tra
   transparent = 0;
   while (transparent < (1u << g.paletteBits) && (used >> transparent & 1)) ++transparent;
   if (unchanged == 0 || transparent >= (1u << g.paletteBits)) return false;
-  highest = transparent;
-  for (unsigned i = transparent; i < kMostColours; ++i) {
-    if (used >> i & 1) highest = i;
-  }
-  const uint64_t t = transparent * 0x0101010101010101ull;
-  size_t i = 0, n = f.clear.size();
-  for (; i + 8 <= n; i += 8) {
-    uint64_t v = Word(f.clear.data() + i), marks = (ZeroBytes(~v) >> 7) * 0xFF;
-    v = (v & ~marks) | (t & marks);
-    std::memcpy(f.clear.data() + i, &v, 8);
-  }
-  for (; i < n; ++i) f.clear[i] = f.clear[i] == 0xFF ? uint8_t(transparent) : f.clear[i];
+  bits = transparent | FillUnchanged(f, uint8_t(transparent));
+  for (unsigned i = 0; i < kMostColours; ++i) bits |= (used >> i & 1) ? i : 0;
   return true;
 }
 
@@ -206,10 +229,10 @@ void Prepare(const GifStream& g, GifFrame& f, const uint8_t* pic, const Box& b, 
   f.delay = delay;
   f.compressed = f.keptClear = false;
   f.dotsCodeSize = CodeSizeFor(CopyBox(g, f, pic, b));
-  unsigned transparent = 0, highest = 0;
-  f.hasClear = !first && TransparentBox(g, f, b, transparent, highest);
+  unsigned transparent = 0, bits = 0;
+  f.hasClear = !first && TransparentBox(g, f, b, transparent, bits);
   f.transparent = f.hasClear ? int(transparent) : -1;
-  f.clearCodeSize = f.hasClear ? CodeSizeFor(highest) : 2;
+  f.clearCodeSize = f.hasClear ? CodeSizeFor(bits) : 2;
 }
 
 // Compresses the held frames not yet compressed, side by side.

@@ -8,7 +8,9 @@
 // - The first frame is the whole picture.  Every later one is the smallest
 //   rectangle of dots that changed since, drawn over the picture shown
 //   before (disposal "do not dispose"); inside it, dots that did not change
-//   are a transparent index when that makes the frame smaller.
+//   are a transparent index when that makes the frame smaller: stretches
+//   of them in several colours, or long ones, while a short stretch in one
+//   colour keeps it, to make one run with the changed dots around it.
 // - Each frame's LZW code size is the smallest its indexes need.
 // - A frame that changes nothing is no frame: its time is added to the
 //   frame before (a delay longer than the format takes goes on in an empty

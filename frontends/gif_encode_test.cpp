@@ -216,28 +216,65 @@ TEST_F(GifEncoding, DotsOfEveryIndexLeaveNoneForTransparency) {
   EXPECT_EQ(Shown().back().dots, b);
 }
 
-TEST_F(GifEncoding, LargePicturesFillTheDictionaryAndClearIt) {
-  // Noise that no dictionary holds for long, in a picture the size of a
-  // screen: many clear codes, and the same dots read back.
-  std::vector<Frame> frames;
-  GifStream g;
-  BeginGif(g, 720, 400, kVgaPalette);
-  std::vector<uint8_t> p(720 * 400);
-  uint32_t seed = 12345;
-  for (int n = 0; n < 3; ++n) {
-    for (uint8_t& d : p) d = uint8_t((seed = seed * 1103515245 + 12345) >> 16 & 15);
-    AddGifFrame(g, p, 5);
-    frames.push_back({p, 5});
+// Screen-sized pictures whose dots are made by a rule from their place:
+// noise, which no dictionary holds for long; text-like rows, which a full
+// dictionary goes on finding; and the one turning into the other half-way,
+// so that a full dictionary is kept for a while and then cleared.
+struct LargeCase {
+  const char* name;
+  uint8_t (*dot)(int x, int y, uint32_t noise);
+};
+
+uint8_t Noise(int, int, uint32_t noise) { return uint8_t(noise >> 16 & 15); }
+uint8_t Glyphs(int x, int y, uint32_t) { return uint8_t(((x / 9 * 7 + y / 16 * 3) % 5 + (x * 3 + y) % 9 < 4) ? 14 : 1); }
+uint8_t GlyphsThenNoise(int x, int y, uint32_t noise) { return y < 200 ? Glyphs(x, y, noise) : Noise(x, y, noise); }
+uint8_t NoiseThenGlyphs(int x, int y, uint32_t noise) { return y < 200 ? Noise(x, y, noise) : Glyphs(x, y, noise); }
+uint8_t LongRuns(int x, int y, uint32_t) { return uint8_t((x + 720 * y) / (1 + (y % 37) * 11) % 3); }
+
+TEST_F(GifEncoding, LargePicturesFillTheDictionaryKeepItAndClearIt) {
+  const LargeCase cases[] = {{"noise", Noise},
+                             {"glyphs", Glyphs},
+                             {"glyphs then noise", GlyphsThenNoise},
+                             {"noise then glyphs", NoiseThenGlyphs},
+                             {"long runs", LongRuns}};
+  for (const LargeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Frame> frames;
+    GifStream g;
+    BeginGif(g, 720, 400, kVgaPalette);
+    std::vector<uint8_t> p(720 * 400);
+    uint32_t seed = 12345;
+    for (int n = 0; n < 3; ++n) {
+      for (int i = 0; i < 720 * 400; ++i) {
+        seed = seed * 1103515245 + 12345;
+        // every frame changes a different part: a third of the rows
+        if (n == 0 || (i / 720) % 3 == n) p[size_t(i)] = c.dot(i % 720 + n, i / 720, seed);
+      }
+      AddGifFrame(g, p, 5);
+      frames.push_back({p, 5});
+    }
+    EndGif(g);
+    std::ofstream(file, std::ios::binary) << g.out;
+    GifReader r(file.string());
+    for (const Frame& f : frames) {
+      ASSERT_TRUE(r.Next());
+      EXPECT_EQ(r.picture, f.dots);
+    }
+    EXPECT_FALSE(r.Next());
+    EXPECT_TRUE(r.ok());
   }
-  EndGif(g);
-  std::ofstream(file, std::ios::binary) << g.out;
-  GifReader r(file.string());
-  for (const Frame& f : frames) {
-    ASSERT_TRUE(r.Next());
-    EXPECT_EQ(r.picture, f.dots);
-  }
-  EXPECT_FALSE(r.Next());
-  EXPECT_TRUE(r.ok());
+}
+
+TEST_F(GifEncoding, UnchangedDotsBetweenChangedOnesMayKeepTheirColour) {
+  // Changed dots of index 1 between unchanged ones of 12: the unchanged
+  // ones may be written as 12, so the code size must hold 12 although the
+  // changed dots and the transparent index need 2 bits.
+  std::vector<uint8_t> a = Filled(12), b = a;
+  for (int x = 0; x < kW; x += 2) b[size_t(4 * kW + x)] = b[size_t(5 * kW + x)] = 1;
+  Encode({{a, 10}, {b, 10}});
+  std::vector<Frame> got = Shown();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].dots, b);
 }
 
 // --- recordings against the earlier writer ---------------------------------------

@@ -15,6 +15,8 @@ constexpr int kMostJobs = 4, kMostStreams = 2 * kMostJobs;
 // the other one may fall before it is given up.
 constexpr size_t kRaceStretch = 8192;
 constexpr size_t kRaceSlack = 256;
+// How many codes of a full dictionary are judged at a time.
+constexpr size_t kJudgedCodes = 64;
 
 struct LzwStream {
   // The dictionary; a code's row is as long as the code size needs, so
@@ -27,6 +29,10 @@ struct LzwStream {
   uint64_t bits = 0;
   int count = 0, size = 0, codeSize = 0;
   unsigned clear = 0, end = 0, last = 0, prefix = 0;
+  // The dictionary is full; where its life began and the codes since, and
+  // where the codes it is judged by began and how many.
+  bool full = false;
+  size_t lifeFrom = 0, lifeCodes = 0, judgedFrom = 0, judgedCodes = 0;
   const uint8_t* in = nullptr;  // the indexes, and how far they are read
   size_t pos = 0, length = 0;
   bool running = false;
@@ -46,21 +52,45 @@ struct LzwStream {
     madeCount = 0;
   }
   // The string so far followed by index is new: its prefix's code goes
-  // out and it is added.  (The common case, a string that is known, is
-  // Run's, which keeps the prefix in a register.)
-  [[gnu::noinline]] void Add(unsigned index) {
-    uint32_t slot = prefix << codeSize | index;
+  // out and, while there is room, it is added.  (The common case, a
+  // string that is known, is Run's, which keeps the prefix in a
+  // register.)  `at` is the index's place in the image.
+  [[gnu::noinline]] void Add(unsigned index, size_t at) {
     Put(prefix);
-    next[slot] = uint16_t(++last);
-    made[madeCount++] = slot;
-    if (last >= (1u << size) && size < 12) ++size;
-    if (last == kMaxCode) {
-      Put(clear);
-      Forget();
-      size = codeSize + 1;
-      last = end;
+    ++lifeCodes;
+    if (!full) {
+      uint32_t slot = prefix << codeSize | index;
+      next[slot] = uint16_t(++last);
+      made[madeCount++] = slot;
+      if (last >= (1u << size) && size < 12) ++size;
+      if (last == kMaxCode) {
+        full = true;
+        judgedFrom = at;
+        judgedCodes = 0;
+      }
+    } else if (++judgedCodes == kJudgedCodes) {
+      Judge(at);
     }
     prefix = index;
+  }
+  // A full dictionary is kept while it serves: the text of a screen is
+  // the same few glyphs all over, which one that has learnt them goes on
+  // finding long after it is full.  It is cleared once its last codes
+  // cover less than two thirds of the indexes a code has covered since the
+  // clear before.
+  void Judge(size_t at) {
+    double recent = double(at - judgedFrom) / double(judgedCodes);
+    double life = double(at - lifeFrom) / double(lifeCodes);
+    judgedFrom = at;
+    judgedCodes = 0;
+    if (recent * 3 >= life * 2) return;
+    Put(clear);
+    Forget();
+    size = codeSize + 1;
+    last = end;
+    full = false;
+    lifeFrom = at;
+    lifeCodes = 0;
   }
   void Finish() {
     Put(prefix);
@@ -121,7 +151,7 @@ void Run(LzwStream* const* s, size_t steps) {
         continue;
       }
       s[k]->prefix = prefix[k];
-      s[k]->Add(index);
+      s[k]->Add(index, s[k]->pos + i);
       prefix[k] = s[k]->prefix;
     }
   }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The LZW compression of GIF images, as GIF decoders read it: codes least
 // significant bit first, a clear code first, the code size growing with
-// the dictionary, a clear code whenever the dictionary is full (4096
-// codes), and the end code.
+// the dictionary, a full dictionary (4096 codes) used on as it stands
+// until it stops finding long strings, then a clear code, and the end
+// code.
 //
 // The dictionary is a plain table (a code's row holds the code of each
 // index that may follow it), so that a step is one load.  Each step needs
