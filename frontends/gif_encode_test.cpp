@@ -218,8 +218,9 @@ TEST_F(GifEncoding, DotsOfEveryIndexLeaveNoneForTransparency) {
 
 // Screen-sized pictures whose dots are made by a rule from their place:
 // noise, which no dictionary holds for long; text-like rows, which a full
-// dictionary goes on finding; and the one turning into the other half-way,
-// so that a full dictionary is kept for a while and then cleared.
+// dictionary goes on finding; the one turning into the other half-way, so
+// that a full dictionary is kept for a while and then cleared; and runs of
+// one index, which are taken a known repetition at a time.
 struct LargeCase {
   const char* name;
   uint8_t (*dot)(int x, int y, uint32_t noise);
@@ -230,13 +231,24 @@ uint8_t Glyphs(int x, int y, uint32_t) { return uint8_t(((x / 9 * 7 + y / 16 * 3
 uint8_t GlyphsThenNoise(int x, int y, uint32_t noise) { return y < 200 ? Glyphs(x, y, noise) : Noise(x, y, noise); }
 uint8_t NoiseThenGlyphs(int x, int y, uint32_t noise) { return y < 200 ? Noise(x, y, noise) : Glyphs(x, y, noise); }
 uint8_t LongRuns(int x, int y, uint32_t) { return uint8_t((x + 720 * y) / (1 + (y % 37) * 11) % 3); }
+// (Later frames are moved right by their number: the last columns change.)
+uint8_t OneColour(int x, int, uint32_t) { return x < 720 ? 7 : 9; }
+// Runs of every length up to a few screen rows, between stretches of noise
+// that fill the dictionary, so that runs are taken while it is full and
+// across its clears.
+uint8_t RunsInNoise(int x, int y, uint32_t noise) {
+  int i = x + 720 * y, band = i / 5000;
+  return band % 2 ? Noise(x, y, noise) : uint8_t(i / (1 + band * 97 % 2900) % 2 + 2);
+}
 
 TEST_F(GifEncoding, LargePicturesFillTheDictionaryKeepItAndClearIt) {
   const LargeCase cases[] = {{"noise", Noise},
                              {"glyphs", Glyphs},
                              {"glyphs then noise", GlyphsThenNoise},
                              {"noise then glyphs", NoiseThenGlyphs},
-                             {"long runs", LongRuns}};
+                             {"long runs", LongRuns},
+                             {"one colour", OneColour},
+                             {"runs in noise", RunsInNoise}};
   for (const LargeCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Frame> frames;

@@ -3,6 +3,8 @@
 #include "frontends/gif_lzw.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace pav {
 
@@ -17,6 +19,16 @@ constexpr size_t kRaceStretch = 8192;
 constexpr size_t kRaceSlack = 256;
 // How many codes of a full dictionary are judged at a time.
 constexpr size_t kJudgedCodes = 64;
+// The strings of one index are listed by their length, up to one for
+// each code; a run of at least a word of them (8) is taken at once rather
+// than step by step.
+constexpr unsigned kRunRow = kMaxCode + 1;
+
+uint64_t Word(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
 
 struct LzwStream {
   // The dictionary; a code's row is as long as the code size needs, so
@@ -24,6 +36,11 @@ struct LzwStream {
   uint16_t* next = nullptr;
   uint32_t* made = nullptr;  // the slots filled, to empty them again
   size_t madeCount = 0;
+  // The strings that repeat one index: runs[n * kRow + index] is the
+  // code of the index n times, known for n up to runLength[index] (each is
+  // added only after the one shorter by one).
+  uint16_t* runs = nullptr;
+  unsigned runLength[kRow] = {};
   uint8_t* out = nullptr;  // room for the worst case
   size_t outCount = 0;
   uint64_t bits = 0;
@@ -50,18 +67,23 @@ struct LzwStream {
   void Forget() {
     for (size_t i = 0; i < madeCount; ++i) next[made[i]] = 0;
     madeCount = 0;
+    for (unsigned i = 0; i < kRow; ++i) {
+      runs[kRow + i] = uint16_t(i);
+      runLength[i] = 1;
+    }
   }
   // The string so far followed by index is new: its prefix's code goes
-  // out and, while there is room, it is added.  (The common case, a
-  // string that is known, is Run's, which keeps the prefix in a
-  // register.)  `at` is the index's place in the image.
-  [[gnu::noinline]] void Add(unsigned index, size_t at) {
+  // out and, while there is room, it is added; the string is then the
+  // index.  `at` is the index's place in the image.
+  void Add(unsigned index, size_t at) {
     Put(prefix);
     ++lifeCodes;
     if (!full) {
       uint32_t slot = prefix << codeSize | index;
       next[slot] = uint16_t(++last);
       made[madeCount++] = slot;
+      unsigned& known = runLength[index];
+      if (prefix == runs[known * kRow + index]) runs[++known * kRow + index] = uint16_t(last);
       if (last >= (1u << size) && size < 12) ++size;
       if (last == kMaxCode) {
         full = true;
@@ -92,6 +114,41 @@ struct LzwStream {
     lifeFrom = at;
     lifeCodes = 0;
   }
+  // The string so far is the index once, and `length` more of it follow
+  // from `at`: they are taken as stepping through them one by one would,
+  // but a known repetition at a time.
+  void TakeRun(unsigned index, size_t at, size_t length) {
+    const uint16_t* codes = runs + index;
+    size_t have = 1;  // times the string so far repeats the index
+    while (have + length > runLength[index]) {
+      size_t taken = runLength[index] - have;  // up to the longest known, then one that is new
+      prefix = codes[runLength[index] * kRow];
+      Add(index, at + taken);
+      at += taken + 1;
+      length -= taken + 1;
+      have = 1;
+    }
+    prefix = codes[(have + length) * kRow];
+  }
+  // A string has ended at *p (Run's rare case; the common one, a string
+  // that is known, keeps the prefix in a register): *p begins the next,
+  // and a run of it that follows is taken at once.  Where to go on.
+  [[gnu::noinline]] const uint8_t* Missed(const uint8_t* p, const uint8_t* stop) {
+    unsigned index = *p;
+    Add(index, size_t(p - in));
+    const uint8_t* q = ++p;
+    const uint64_t same = index * 0x0101010101010101ull;
+    if (stop - q < 8 || Word(q) != same) return q;
+    for (q += 8; q + 8 <= stop; q += 8) {
+      if (uint64_t other = Word(q) ^ same) {
+        q += std::countr_zero(other) / 8;
+        break;
+      }
+    }
+    while (q < stop && *q == index && stop - q < 8) ++q;
+    TakeRun(index, size_t(p - in), size_t(q - p));
+    return q;
+  }
   void Finish() {
     Put(prefix);
     Put(end);
@@ -108,11 +165,13 @@ LzwStream Start(const LzwJob::Candidate& c) {
   LzwSpace& space = *c.space;
   if (space.next.size() < (kMaxCode + 1) * kRow) space.next.assign((kMaxCode + 1) * kRow, 0);
   if (space.made.size() < kMaxCode + 1) space.made.resize(kMaxCode + 1);
+  if (space.runs.size() < kRunRow * kRow) space.runs.resize(kRunRow * kRow);
   size_t room = c.indexes.size() * 2 + 16;
   if (space.out.size() < room) space.out.resize(room);
   LzwStream s;
   s.next = space.next.data();
   s.made = space.made.data();
+  s.runs = space.runs.data();
   s.out = space.out.data();
   s.codeSize = std::clamp(c.codeSize, 2, 4);
   s.clear = 1u << s.codeSize;
@@ -122,6 +181,7 @@ LzwStream Start(const LzwJob::Candidate& c) {
   s.in = c.indexes.data();
   s.length = c.indexes.size();
   s.running = s.length > 0;
+  s.Forget();
   if (!s.running) return s;
   s.Put(s.clear);
   s.prefix = s.in[0];
@@ -129,53 +189,65 @@ LzwStream Start(const LzwJob::Candidate& c) {
   return s;
 }
 
-// Steps N streams `steps` indexes each, with their prefixes in registers.
+// Steps N streams, with their prefixes in registers, until one of them
+// has read `most` indexes more or all of its own.  A stream that takes a
+// run goes on ahead of the others.
 template <int N>
-void Run(LzwStream* const* s, size_t steps) {
+void Run(LzwStream* const* s, size_t most) {
   unsigned prefix[N];
   const uint16_t* next[N];
-  const uint8_t* in[N];
+  const uint8_t *in[N], *stop[N];
   int shift[N];
+  size_t left = most;  // steps that every stream can still take
   for (int k = 0; k < N; ++k) {
     prefix[k] = s[k]->prefix;
     next[k] = s[k]->next;
     in[k] = s[k]->in + s[k]->pos;
+    stop[k] = in[k] + std::min(most, s[k]->length - s[k]->pos);
     shift[k] = s[k]->codeSize;
+    left = std::min(left, size_t(stop[k] - in[k]));
   }
-  for (size_t i = 0; i < steps; ++i) {
+  while (left > 0) {
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
-      unsigned index = in[k][i];
+      unsigned index = *in[k];
       if (unsigned code = next[k][prefix[k] << shift[k] | index]) {
         prefix[k] = code;
+        ++in[k];
         continue;
       }
       s[k]->prefix = prefix[k];
-      s[k]->Add(index, s[k]->pos + i);
+      in[k] = s[k]->Missed(in[k], stop[k]);
       prefix[k] = s[k]->prefix;
+      left = std::min(left, size_t(stop[k] - in[k]) + 1);
     }
+    --left;
   }
   for (int k = 0; k < N; ++k) {
     s[k]->prefix = prefix[k];
-    s[k]->pos += steps;
+    s[k]->pos = size_t(in[k] - s[k]->in);
   }
 }
 
-void RunSome(LzwStream* const* s, int n, size_t steps) {
+void RunSome(LzwStream* const* s, int n, size_t most) {
   switch (n) {
-    case 1: return Run<1>(s, steps);
-    case 2: return Run<2>(s, steps);
-    case 3: return Run<3>(s, steps);
-    case 4: return Run<4>(s, steps);
-    case 5: return Run<5>(s, steps);
-    case 6: return Run<6>(s, steps);
-    case 7: return Run<7>(s, steps);
-    default: return Run<8>(s, steps);
+    case 1: return Run<1>(s, most);
+    case 2: return Run<2>(s, most);
+    case 3: return Run<3>(s, most);
+    case 4: return Run<4>(s, most);
+    case 5: return Run<5>(s, most);
+    case 6: return Run<6>(s, most);
+    case 7: return Run<7>(s, most);
+    default: return Run<8>(s, most);
   }
 }
 
+// Whether s is well behind the other one: the streams read at their own
+// pace (runs are taken at once), so the other's bytes are taken at the
+// rate it wrote them for as many indexes as s has read.
 bool FarBehind(const LzwStream& s, const LzwStream& other) {
-  return s.outCount > other.outCount + other.outCount / 4 + kRaceSlack;
+  double theirs = double(other.outCount) * double(s.pos) / double(other.pos);
+  return double(s.outCount) > theirs + theirs / 4 + double(kRaceSlack);
 }
 
 }  // namespace
@@ -190,14 +262,11 @@ void EncodeLzw(std::span<LzwJob> jobs) {
   for (;;) {
     LzwStream* active[kMostStreams];
     int n = 0;
-    size_t steps = kRaceStretch;
     for (LzwStream& s : streams) {
-      if (!s.running) continue;
-      active[n++] = &s;
-      steps = std::min(steps, s.length - s.pos);
+      if (s.running) active[n++] = &s;
     }
     if (n == 0) break;
-    RunSome(active, n, steps);
+    RunSome(active, n, kRaceStretch);
     for (int k = 0; k < n; ++k) {
       if (active[k]->pos == active[k]->length) active[k]->Finish();
     }

@@ -8,10 +8,13 @@
 // The dictionary is a plain table (a code's row holds the code of each
 // index that may follow it), so that a step is one load.  Each step needs
 // the code the step before found, so the time goes in waiting for memory;
-// several images encoded side by side wait together.  An image may have
-// two candidate forms (a frame's dots as they are, or with the unchanged
-// ones transparent): both are encoded side by side and the smaller kept,
-// and one that falls far behind the other is given up half-way.
+// several images encoded side by side wait together.  Runs of one index
+// (a background, the transparent rest of a frame) are taken a known
+// repetition at a time: the strings of one index are listed by length.
+// An image may have two candidate forms (a frame's dots as they are, or
+// with the unchanged ones transparent): both are encoded side by side and
+// the smaller kept, and one that falls far behind the other is given up
+// half-way.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +29,7 @@ namespace pav {
 struct LzwSpace {
   std::vector<uint16_t> next;
   std::vector<uint32_t> made;
+  std::vector<uint16_t> runs;
   std::vector<uint8_t> out;
   size_t count = 0;  // bytes of out written
 };
