@@ -3,6 +3,7 @@
 #include "frontends/window/layout.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pav::window {
 
@@ -35,11 +36,20 @@ void FillAround(uint32_t* dst, int pitch, const Rect& outer, const Rect& inner, 
   Fill(dst, pitch, {inner.x + inner.w, inner.y, outer.x + outer.w - inner.x - inner.w, inner.h}, colour);
 }
 
-uint32_t Mix(uint32_t a, uint32_t b, int wb) {
-  int wa = 256 - wb;
-  uint32_t rb = ((a & 0xFF00FF) * uint32_t(wa) + (b & 0xFF00FF) * uint32_t(wb)) >> 8 & 0xFF00FF;
-  uint32_t g = ((a & 0x00FF00) * uint32_t(wa) + (b & 0x00FF00) * uint32_t(wb)) >> 8 & 0x00FF00;
-  return 0xFF000000u | rb | g;
+// Rows a and b mixed, wb/256 of b, into out: each channel on its own,
+// rounded down.  Channel by channel in 16 bits (255 * 256 fits), so that
+// the compiler does many dots at once; the alpha of two opaque dots stays
+// opaque.  Where the processor has wider vectors than x86-64's first,
+// they are used.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void MixRow(const uint32_t* a, const uint32_t* b, int wb, size_t n, uint32_t* out) {
+  auto* ca = reinterpret_cast<const uint8_t*>(a);
+  auto* cb = reinterpret_cast<const uint8_t*>(b);
+  auto* co = reinterpret_cast<uint8_t*>(out);
+  const auto weightB = uint16_t(wb), weightA = uint16_t(256 - wb);
+  for (size_t i = 0; i < 4 * n; ++i) co[i] = uint8_t(uint16_t(ca[i] * weightA + cb[i] * weightB) >> 8);
 }
 
 }  // namespace
@@ -115,7 +125,12 @@ void ScaleInto(const Picture& src, const Layout& l, const Rect& out, uint32_t* d
   int y0 = std::max({out.y, l.picture.y, 0}), y1 = std::min({out.y + out.h, l.picture.y + l.picture.h, l.outHeight});
   if (x0 >= x1) return;
   int sx0 = (x0 - l.picture.x) / l.scale, sx1 = (x1 - 1 - l.picture.x) / l.scale + 1;
-  std::vector<uint32_t> mixed(size_t(src.width));
+  // A picture is as wide as the screen's dots: the mixed row has room on
+  // the stack, made once for the rows of a change.
+  std::array<uint32_t, kScreenColumns * kCellWidth> room;
+  std::vector<uint32_t> wider;
+  uint32_t* mixed = room.data();
+  if (size_t(src.width) > room.size()) mixed = (wider = std::vector<uint32_t>(size_t(src.width))).data();
   const uint32_t* previous = nullptr;
   const Layout::RowSource* previousSource = nullptr;
   for (int y = y0; y < y1; ++y) {
@@ -129,8 +144,8 @@ void ScaleInto(const Picture& src, const Layout& l, const Rect& out, uint32_t* d
     const uint32_t* row = &src.pixels[size_t(r.first) * size_t(src.width)];
     if (r.weight != 0) {
       const uint32_t* second = &src.pixels[size_t(r.second) * size_t(src.width)];
-      for (int sx = sx0; sx < sx1; ++sx) mixed[size_t(sx)] = Mix(row[sx], second[sx], r.weight);
-      row = mixed.data();
+      MixRow(row + sx0, second + sx0, r.weight, size_t(sx1 - sx0), mixed + sx0);
+      row = mixed;
     }
     if (l.scale == 1) {
       std::copy(row + sx0, row + sx1, line + x0);
@@ -166,11 +181,16 @@ void RedrawChangedCells(Picture& p, const ScreenLooks& shown, const ScreenLooks&
     changed({first * kCellWidth, r * h, (last - first + 1) * kCellWidth, h});
   };
   for (int r = 0; r < kScreenRows; ++r) {
+    auto row = std::span(looks.cells).subspan(size_t(r * kScreenColumns), kScreenColumns);
+    auto before = std::span(shown.cells).subspan(size_t(r * kScreenColumns), kScreenColumns);
+    std::array<bool, kScreenColumns> which{};
+    bool any = false;
+    for (int c = 0; c < kScreenColumns; ++c) any |= which[size_t(c)] = !(row[size_t(c)] == before[size_t(c)]);
+    if (!any) continue;
+    DrawRowCells(p, r, row, which.data(), h, palette);
     int first = -1, last = -1;
     for (int c = 0; c < kScreenColumns; ++c) {
-      size_t i = size_t(r * kScreenColumns + c);
-      if (looks.cells[i] == shown.cells[i]) continue;
-      DrawCell(p, r, c, looks.cells[i], h, palette);
+      if (!which[size_t(c)]) continue;
       if (first >= 0 && c - last > kJoinGap) {
         flush(r, first, last);
         first = -1;

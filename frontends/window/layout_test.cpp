@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace pav::window {
 namespace {
 
@@ -83,6 +85,40 @@ TEST(LayoutTest, WindowHasBlackSidesTheBorderBandAndTheScaledPicture) {
   EXPECT_LE(mixed, 1);
 }
 
+// Each channel of a mixed row is its two source dots' channels weighed
+// and rounded down, with no carry into the next channel: bands of colours
+// with every channel high, low and in between, at every weight the 4:3
+// rows use, and at scale 2, where the mixed dots are repeated.
+TEST(LayoutTest, MixedRowsWeighEachChannelApart) {
+  const uint32_t colours[] = {0xFFFFFFFF, 0xFF000000, 0xFFFF00FF, 0xFF00FF00, 0xFF808080, 0xFF7F01FE, 0xFF123456};
+  for (int scale : {1, 2}) {
+    Layout l = MakeLayout(720, 400, scale, true, 738 * scale, 558 * scale);
+    Picture p;
+    p.width = 720;
+    p.height = 400;
+    p.pixels.resize(720 * 400);
+    for (int y = 0; y < 400; ++y) {
+      for (int x = 0; x < 720; ++x) p.pixels[size_t(y * 720 + x)] = colours[size_t(x + 3 * y) % 7];
+    }
+    std::vector<uint32_t> out(size_t(l.outWidth) * size_t(l.outHeight));
+    DrawWindow(p, l, 0, out.data(), l.outWidth);
+    for (int oy = 0; oy < l.picture.h; ++oy) {
+      const Layout::RowSource& r = l.rows[size_t(oy)];
+      for (int x = 0; x < 720; x += 37) {
+        uint32_t a = p.At(x, r.first), b = p.At(x, r.second), want = 0xFF000000u;
+        for (int shift : {0, 8, 16}) {
+          uint32_t ca = a >> shift & 0xFF, cb = b >> shift & 0xFF;
+          want |= (ca * uint32_t(256 - r.weight) + cb * uint32_t(r.weight)) >> 8 << shift;
+        }
+        for (int k = 0; k < scale; ++k) {
+          size_t at = size_t(l.picture.y + oy) * size_t(l.outWidth) + size_t(l.picture.x + x * scale + k);
+          ASSERT_EQ(out[at], want) << "scale " << scale << " row " << oy << " dot " << x;
+        }
+      }
+    }
+  }
+}
+
 TEST(LayoutTest, SquarePixelsRepeatEachSourcePixel) {
   Picture p = TwoBands(0xFF112233, 0xFF445566);
   p.pixels[5 * 720 + 7] = 0xFFFFFFFF;
@@ -114,6 +150,49 @@ TEST(LayoutTest, DirtyCellsMapToTheRowsThatShowThem) {
   ScaleInto(p, tall, r, part.data(), 738);
   DrawWindow(p, tall, 0, full.data(), 738);
   EXPECT_EQ(part, full);
+}
+
+// Redrawing only the cells that changed (row by row, across a row's
+// changed cells a dot row at a time) leaves the picture a full render
+// gives, and every changed cell lies in a rectangle handed on: scattered
+// changes, whole rows, glyphs with the ninth column, underlines and the
+// cursor, in both cell heights.
+TEST(LayoutTest, RedrawingTheChangedCellsGivesTheFullPicture) {
+  auto palette = PaletteFor(AdapterKind::Vga, "");
+  std::mt19937 rng(11);
+  for (int height : {16, 14}) {
+    ScreenLooks shown;
+    shown.cellHeight = height;
+    Picture p = RenderPicture(shown, palette);
+    for (int step = 0; step < 6; ++step) {
+      ScreenLooks looks = shown;
+      for (int i = 0; i < 2000; ++i) {
+        bool wholeRow = i / 80 == step * 4;
+        if (!wholeRow && rng() % 7 != 0) continue;
+        CellLook& c = looks.cells[size_t(i)];
+        c.ch = uint8_t(rng());
+        c.fg = uint8_t(rng() % 16);
+        c.bg = uint8_t(rng() % 8);
+        c.underline = rng() % 9 == 0;
+        c.cursorTop = rng() % 11 == 0 ? uint8_t(height - 3) : 1;
+        c.cursorBottom = c.cursorTop == 1 ? 0 : uint8_t(height - 2);
+        c.cursorColor = uint8_t(rng() % 16);
+      }
+      std::vector<Rect> rects;
+      RedrawChangedCells(p, shown, looks, palette, [&](const Rect& r) { rects.push_back(r); });
+      Picture full = RenderPicture(looks, palette);
+      ASSERT_EQ(p.pixels, full.pixels) << "height " << height << " step " << step;
+      for (int i = 0; i < 2000; ++i) {
+        if (looks.cells[size_t(i)] == shown.cells[size_t(i)]) continue;
+        int x = i % 80 * 9, y = i / 80 * height;
+        bool inside = std::any_of(rects.begin(), rects.end(), [&](const Rect& r) {
+          return x >= r.x && x + 9 <= r.x + r.w && y >= r.y && y + height <= r.y + r.h;
+        });
+        EXPECT_TRUE(inside) << "cell " << i;
+      }
+      shown = looks;
+    }
+  }
 }
 
 }  // namespace

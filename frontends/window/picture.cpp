@@ -3,6 +3,7 @@
 #include "frontends/window/picture.h"
 
 #include <array>
+#include <cstring>
 #include <span>
 
 #include "frontends/palette.h"
@@ -37,6 +38,61 @@ Blanks MakeBlanks(int cellHeight) {
 const Blanks& BlankGlyphs(int cellHeight) {
   static const Blanks k14 = MakeBlanks(14), k16 = MakeBlanks(16);
   return cellHeight == 14 ? k14 : k16;
+}
+
+// Four dots at a time, in the compiler's vectors (GCC's and Clang's).
+using Dots4 = uint32_t __attribute__((vector_size(16)));
+
+// The first eight dots of a cell's row, as the bits of its glyph row
+// (the first dot in the high bit of nine) choose.
+void DrawEight(uint32_t* line, unsigned bits, uint32_t fg, uint32_t bg) {
+  const Dots4 high = {256, 128, 64, 32}, low = {16, 8, 4, 2};
+  const Dots4 b = Dots4{} + bits, ink = Dots4{} + (fg ^ bg), paper = Dots4{} + bg;
+  Dots4 first = paper ^ (ink & Dots4((b & high) != 0)), second = paper ^ (ink & Dots4((b & low) != 0));
+  std::memcpy(line, &first, sizeof first);
+  std::memcpy(line + 4, &second, sizeof second);
+}
+
+// What drawing a cell's dot rows needs, worked out once for the cell.
+struct CellInk {
+  int x = 0;  // its first dot in a row of the picture
+  uint32_t fg = 0, bg = 0, cursor = 0;
+  const uint8_t* glyph = nullptr;  // its font rows
+  bool lineGraphics = false, underline = false;
+  int cursorTop = 1, cursorBottom = 0, last = 0;
+};
+
+CellInk InkOf(const CellLook& look, int col, int cellHeight, const std::array<uint32_t, 16>& palette) {
+  CellInk c;
+  c.x = col * kCellWidth;
+  c.fg = palette[look.fg & 15];
+  c.bg = palette[look.bg & 15];
+  c.cursor = palette[look.cursorColor & 15];
+  c.glyph = FontFor(cellHeight).data() + size_t(look.ch) * size_t(cellHeight);
+  c.lineGraphics = look.ch >= 0xC0 && look.ch <= 0xDF;
+  c.underline = look.underline;
+  c.cursorTop = look.cursorTop;
+  c.cursorBottom = look.cursorBottom;
+  c.last = cellHeight - 1;
+  return c;
+}
+
+// Dot row y of a cell, into the picture's row that holds it.
+void DrawCellLine(uint32_t* pictureLine, const CellInk& c, int y) {
+  uint32_t* line = pictureLine + c.x;
+  if (y >= c.cursorTop && y <= c.cursorBottom) {
+    for (int x = 0; x < kCellWidth; ++x) line[x] = c.cursor;
+    return;
+  }
+  unsigned bits = c.glyph[y];
+  bits = bits << 1 | (c.lineGraphics ? (bits & 1) : 0);
+  if (c.underline && y == c.last) bits = 0x1FF;
+  DrawEight(line, bits, c.fg, c.bg);
+  line[8] = bits & 1 ? c.fg : c.bg;
+}
+
+size_t LineStart(const Picture& p, int row, int y, int cellHeight) {
+  return size_t(row * cellHeight + y) * size_t(p.width);
 }
 
 }  // namespace
@@ -137,20 +193,20 @@ ScreenLooks ComposeLooks(const Machine& m, const ScreenPhase& phase) {
 
 void DrawCell(Picture& p, int row, int col, const CellLook& look, int cellHeight,
               const std::array<uint32_t, 16>& palette) {
-  std::span<const uint8_t> font = FontFor(cellHeight);
-  uint32_t fg = palette[look.fg & 15], bg = palette[look.bg & 15];
-  uint32_t cursor = palette[look.cursorColor & 15];
-  bool lineGraphics = look.ch >= 0xC0 && look.ch <= 0xDF;
+  CellInk ink = InkOf(look, col, cellHeight, palette);
+  for (int y = 0; y < cellHeight; ++y) DrawCellLine(&p.pixels[LineStart(p, row, y, cellHeight)], ink, y);
+}
+
+void DrawRowCells(Picture& p, int row, std::span<const CellLook> cells, const bool* which, int cellHeight,
+                  const std::array<uint32_t, 16>& palette) {
+  std::array<CellInk, kScreenColumns> inks;
+  size_t n = 0;
+  for (size_t c = 0; c < cells.size() && c < inks.size(); ++c) {
+    if (!which || which[c]) inks[n++] = InkOf(cells[c], int(c), cellHeight, palette);
+  }
   for (int y = 0; y < cellHeight; ++y) {
-    uint32_t* line = &p.pixels[size_t(row * cellHeight + y) * size_t(p.width) + size_t(col * kCellWidth)];
-    if (y >= look.cursorTop && y <= look.cursorBottom) {
-      for (int x = 0; x < kCellWidth; ++x) line[x] = cursor;
-      continue;
-    }
-    unsigned bits = font[size_t(look.ch * cellHeight + y)];
-    bits = bits << 1 | (lineGraphics ? (bits & 1) : 0);
-    if (look.underline && y == cellHeight - 1) bits = 0x1FF;
-    for (int x = 0; x < kCellWidth; ++x) line[x] = (bits >> (8 - x)) & 1 ? fg : bg;
+    uint32_t* line = &p.pixels[LineStart(p, row, y, cellHeight)];
+    for (size_t k = 0; k < n; ++k) DrawCellLine(line, inks[k], y);
   }
 }
 
@@ -158,11 +214,10 @@ Picture RenderPicture(const ScreenLooks& looks, const std::array<uint32_t, 16>& 
   Picture p;
   p.width = kScreenColumns * kCellWidth;
   p.height = kScreenRows * looks.cellHeight;
-  p.pixels.assign(size_t(p.width) * size_t(p.height), palette[0]);
+  p.pixels.resize(size_t(p.width) * size_t(p.height));
   for (int r = 0; r < kScreenRows; ++r) {
-    for (int c = 0; c < kScreenColumns; ++c) {
-      DrawCell(p, r, c, looks.cells[size_t(r * kScreenColumns + c)], looks.cellHeight, palette);
-    }
+    auto row = std::span(looks.cells).subspan(size_t(r * kScreenColumns), kScreenColumns);
+    DrawRowCells(p, r, row, nullptr, looks.cellHeight, palette);
   }
   return p;
 }

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,11 @@ bool LooksToDraw(const ScreenLooks& looks, const ScreenLooks* shown, bool mayWri
 // Draws one cell of the picture.
 void DrawCell(Picture& p, int row, int col, const CellLook& look, int cellHeight,
               const std::array<uint32_t, 16>& palette);
+// Draws the cells of screen row `row` (cells, its looks) whose `which` is
+// set, every one when which is null: a dot row at a time across them, so
+// that the picture is written in order.
+void DrawRowCells(Picture& p, int row, std::span<const CellLook> cells, const bool* which, int cellHeight,
+                  const std::array<uint32_t, 16>& palette);
 Picture RenderPicture(const ScreenLooks& looks, const std::array<uint32_t, 16>& palette);
 
 }  // namespace pav::window

@@ -81,7 +81,14 @@ void DrawChanges(WindowScreen& s, SDL_Surface* surface, const ScreenLooks& looks
     Rect out = OutputRectFor(s.layout, cells);
     ScaleInto(s.picture, s.layout, out, target, pitch);
     SDL_Rect rect{out.x, out.y, out.w, out.h}, shown{};
-    if (SDL_IntersectRect(&rect, &bounds, &shown)) rects.push_back(shown);
+    if (!SDL_IntersectRect(&rect, &bounds, &shown)) return;
+    // A run as wide as the one above it, and touching it, goes out with it.
+    SDL_Rect* above = rects.empty() ? nullptr : &rects.back();
+    if (above && above->x == shown.x && above->w == shown.w && above->y + above->h >= shown.y) {
+      above->h = std::max(above->h, shown.y + shown.h - above->y);
+    } else {
+      rects.push_back(shown);
+    }
   });
   if (!rects.empty()) Publish(s, surface, rects);
 }
