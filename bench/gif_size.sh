@@ -3,8 +3,10 @@
 # The demo's GIF against what gifsicle (Debian's package) makes of it:
 # records the demo show headless with its feed, as the README's command
 # does, then optimizes the GIF with gifsicle -O3 and prints both sizes,
-# their ratio (the goal: at most 1.10) and how many times faster than the
-# show the recording was made (wall clock; the goal: 300).
+# their ratio (the goal: at most 1.01, gifsicle's at most 1% smaller) and
+# how many times faster than the show the recording was made (wall clock,
+# start-up included; BM_RecordDemo/Gif in pav_bench, without it, has the
+# goal: 500).
 # Usage: bench/gif_size.sh BUILD_DIR [PAVPLY]   (PAVPLY: another build's
 # player to record with, for a comparison; default BUILD_DIR/pavply)
 set -eu

@@ -7,13 +7,17 @@
 # screen.  CPU time is the process's own, every thread summed, from
 # /proc/PID/task/*/schedstat (nanoseconds); the X server's work is not
 # counted.  The window takes the largest scale that fits SCREEN (WxH,
-# default 1280x1024).
-# Usage: bench/window_cpu.sh BUILD_DIR [SECONDS [SCREEN [PAVPLY]]]
+# default 1280x1024).  With OTHER (another build's player) each line has
+# a second figure, OTHER's, measured right after the first on the same
+# display, so that the two are side by side on a shared machine.
+# Usage: bench/window_cpu.sh BUILD_DIR [SECONDS [SCREEN [PAVPLY [OTHER]]]]
 set -eu
 build=$(cd "$1" && pwd)
 seconds=${2:-4}
 screen=${3:-1280x1024}
-pavply=${4:-$build/pavply}
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }  # (the runs are in a folder of their own)
+pavply=$(absolute "${4:-$build/pavply}")
+other=${5:+$(absolute "$5")}
 work=$(mktemp -d)
 xvfb=
 trap 'if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
@@ -36,8 +40,8 @@ printf 'COLOR 14,1\r\nCLS\r\nAT 5,10\r\nPRINT "A still screen"\r\nCOLOR 30,1\r\n
 cpu() {  # nanoseconds on the CPU, every thread of the process
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'
 }
-measure() {  # SCRIPT LABEL
-  DISPLAY=$display SDL_AUDIODRIVER=dummy "$pavply" --display=window --no-title "$1" >/dev/null 2>&1 &
+percent() {  # PLAYER SCRIPT: the player's % of one core, playing SCRIPT
+  DISPLAY=$display SDL_AUDIODRIVER=dummy "$1" --display=window --no-title "$2" >/dev/null 2>&1 &
   pid=$!
   sleep 1
   a=$(cpu $pid)
@@ -45,11 +49,23 @@ measure() {  # SCRIPT LABEL
   b=$(cpu $pid)
   kill $pid
   wait $pid 2>/dev/null || true
-  echo "$2 $(echo "$a $b $seconds" | awk '{printf "%.2f", ($2 - $1) / 1e7 / $3}')"
+  echo "$a $b $seconds" | awk '{printf "%.2f", ($2 - $1) / 1e7 / $3}'
 }
-measure STILL.SPT "still screen:" | sed 's/$/% of one core/'
+measure() {  # SCRIPT LABEL
+  line="$2 $(percent "$pavply" "$1")"
+  if [ -n "$other" ]; then line="$line $(percent "$other" "$1")"; fi
+  echo "$line"
+}
+measure STILL.SPT "still screen:" | sed 's/$/ % of one core/'
 for n in $(seq 1 29); do
   printf 'LOAD A.SCR %d\r\nLOAD B.SCR %d\r\nLOOP\r\n' "$n" "$n" > "E$n.SPT"
   measure "E$n.SPT" "effect $n:"
-done | tee "$work/effects" | sed 's/$/% of one core/'
+done | tee "$work/effects" | sed 's/$/ % of one core/'
 sort -k3 -n "$work/effects" | tail -n1 | awk '{print "most:", $2, $3 "% of one core"}'
+sort -k3 -n "$work/effects" | awk '{v[NR] = $3} END {print "median:", v[int((NR + 1) / 2)] "% of one core"}'
+awk '$3 >= 1 {n++} END {print n + 0, "of", NR, "effects at 1% or more"}' "$work/effects"
+if [ -n "$other" ]; then
+  sort -k4 -n "$work/effects" | tail -n1 | awk '{print "OTHER most:", $2, $4 "% of one core"}'
+  sort -k4 -n "$work/effects" | awk '{v[NR] = $4} END {print "OTHER median:", v[int((NR + 1) / 2)] "% of one core"}'
+  awk '$4 >= 1 {n++} END {print "OTHER:", n + 0, "of", NR, "effects at 1% or more"}' "$work/effects"
+fi
