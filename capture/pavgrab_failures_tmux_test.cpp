@@ -92,6 +92,8 @@ TEST_F(PavgrabTmux, TheFailureIsTheLowBeepNotTheTwoTones) {
 TEST_F(PavgrabTmux, ASecondStartRunsItsCommandAsItStands) {
   Start(80, 25, "pavgrab sh -c 'printf \"%s\\n\" \"$1\" > first.txt; exec sh' pavgrab '$(touch pwned-first)'");
   ASSERT_TRUE(tmux.Shows("Ctrl-F9"));
+  // The banner may come before the command has written its file.
+  tmuxtest::WaitUntil([&] { return !File("first.txt").empty(); }, 10);
   EXPECT_EQ(File("first.txt"), "$(touch pwned-first)\n");
   tmux.TypeLine("clear; pavgrab touch 'a;touch pwned' '$(touch pwned2)'; pavgrab sh -c 'exit 7'; echo st=$?");
   ASSERT_TRUE(tmux.Shows("st=7"));

@@ -34,7 +34,7 @@
 
 namespace pav {
 
-class SpeakerSound;
+class SpeakerOutput;
 
 // Requested: Ctrl+F9 was pressed, the output is not yet quiet.  Saving:
 // the name is taken, the model is catching up; the box is still up.
@@ -66,7 +66,7 @@ struct Session {
   std::string toCommand;  // input not yet taken by the pseudo-terminal
   NameField field;
 
-  std::shared_ptr<SpeakerSound> sound;
+  std::shared_ptr<SpeakerOutput> sound;
   bool soundTried = false;
   std::vector<std::string> failures;  // what could not be saved, and why
   bool repaintPending = false;        // after a stop, once the model has caught up

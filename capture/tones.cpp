@@ -7,10 +7,8 @@
 
 #include "capture/session.h"
 #include "console/console.h"
+#include "frontends/audio_device.h"
 #include "machine/machine.h"
-#ifdef PAV_HAVE_WINDOW
-#include "frontends/window/sound.h"
-#endif
 
 namespace pav {
 
@@ -28,10 +26,9 @@ void WaitTicks(int ticks) {
 
 // Plays the notes on the audio device; false where there is none.
 bool PlayNotes(Session& s, const std::vector<SoundNote>& notes) {
-#ifdef PAV_HAVE_WINDOW
   if (!s.soundTried) {
     s.soundTried = true;
-    s.sound = SpeakerSound::Open(true);
+    s.sound = OpenAudioDevice(true);
   }
   if (!s.sound) return false;
   Speaker speaker;
@@ -44,11 +41,6 @@ bool PlayNotes(Session& s, const std::vector<SoundNote>& notes) {
   speaker.port61 = 0;
   s.sound->Follow(speaker);
   return true;
-#else
-  (void)s;
-  (void)notes;
-  return false;
-#endif
 }
 
 }  // namespace
@@ -70,10 +62,7 @@ void SoundFailure(Session& s) {
 }
 
 double TendSound(Session& s) {
-#ifdef PAV_HAVE_WINDOW
   if (s.sound) return s.sound->Tend();
-#endif
-  (void)s;
   return std::numeric_limits<double>::infinity();
 }
 

@@ -105,6 +105,8 @@ class SpeakerOutput {
   virtual double Tend() = 0;
   // False once it is known that nothing is heard (no audio device).
   virtual bool Plays() { return true; }
+  // Whether Plays() is known yet (the device may still be looked for).
+  virtual bool Decided() { return true; }
 };
 
 // Where nothing plays the speaker, the display's bell stands in for it, so

@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "frontends/audio.h"
+#include "frontends/audio_device.h"
 #include "frontends/feed.h"
 #include "frontends/options.h"
 #include "machine/machine.h"
@@ -12,8 +12,7 @@
 #include "frontends/terminal/terminal.h"
 #endif
 #ifdef PAV_HAVE_WINDOW
-#include "frontends/window/sound.h"
-#include "frontends/window/window.h"
+#include "frontends/window/module.h"
 #endif
 
 namespace pav {
@@ -25,11 +24,7 @@ std::unique_ptr<Host> TerminalDisplay(const CommonOptions& o, std::unique_ptr<Fe
                                       const char* then) {
   // The speaker is heard through the audio device too, when there is one
   // (quietly: a line on stderr would land on the show's screen).
-  std::unique_ptr<SpeakerOutput> sound;
-#ifdef PAV_HAVE_WINDOW
-  sound = SpeakerSound::Start(true);
-#endif
-  if (auto host = MakeTerminalHost(o, std::move(feed), std::move(sound))) return host;
+  if (auto host = MakeTerminalHost(o, std::move(feed), AudioDeviceOnFirstSound(true))) return host;
   std::cerr << "the terminal cannot be used" << then;
   return nullptr;
 }
@@ -40,7 +35,13 @@ constexpr MakeDisplayHost TerminalDisplay = nullptr;
 #ifdef PAV_HAVE_WINDOW
 std::unique_ptr<Host> WindowDisplay(const CommonOptions& o, std::unique_ptr<FeedPlayer> feed,
                                     const char* then) {
-  if (auto host = MakeWindowHost(o, std::move(feed))) return host;
+  std::string error;
+  const WindowModule* module = LoadWindowModule(error);
+  if (!module) {
+    std::cerr << "no window can be opened: " << error << then;
+    return nullptr;
+  }
+  if (auto host = module->makeWindowHost(o, std::move(feed))) return host;
   std::cerr << "no window could be opened" << then;
   return nullptr;
 }

@@ -58,6 +58,7 @@ bool RealTimeHost::Service(Machine& m, const WaitRequest* within) {
   bool got = backend_->TakeInput(m);
   nextInputPoll_ = Seconds() + kInputPollSeconds;
   feed_->ActOnDue(m);
+  RingOwedBell();
   if (wake_) {
     std::string status = status_;
     bool restart = wake_->Service(Seconds(), status);
@@ -109,6 +110,7 @@ double RealTimeHost::SleepFor(const Machine& m, const WaitRequest& request) cons
   if (blinking_) seconds = std::min(seconds, SecondsToPhaseChange(now, false));
   if (cursorBlinking_) seconds = std::min(seconds, SecondsToPhaseChange(now, true));
   if (sound_) seconds = std::min(seconds, sound_->Tend());
+  if (bellOwed_) seconds = std::min(seconds, kBellLookSeconds);
   if (wake_) seconds = std::min(seconds, std::max(0.0, wake_->DueAt() - now));
   return seconds;
 }
@@ -210,7 +212,17 @@ int RealTimeHost::RunChild(Machine& m, const ChildCommand& command) {
 
 void RealTimeHost::SpeakerChanged(Machine& m) {
   if (sound_) sound_->Follow(m.speaker);
-  if (BellDue(bell_, m.speaker, m.cycles) && !(sound_ && sound_->Plays())) backend_->Bell();
+  if (BellDue(bell_, m.speaker, m.cycles)) bellOwed_ = true;
+  RingOwedBell();
+}
+
+// The bell rings for a sound that no device plays; while the device is
+// still looked for (the first sound starts the look) it is owed, and rung
+// at a later look if none is found.
+void RealTimeHost::RingOwedBell() {
+  if (!bellOwed_ || (sound_ && !sound_->Decided())) return;
+  bellOwed_ = false;
+  if (!(sound_ && sound_->Plays())) backend_->Bell();
 }
 
 }  // namespace pav

@@ -129,6 +129,8 @@ class RealTimeHost : public Host {
   // A program that has polled without waiting this long is a busy loop
   // whose clock follows the real one.
   static constexpr double kBusySeconds = 0.05;
+  // How often a bell owed is looked at while the audio device is sought.
+  static constexpr double kBellLookSeconds = 0.01;
 
  private:
   void Begin(Machine& m);
@@ -139,11 +141,13 @@ class RealTimeHost : public Host {
   void SettleCredit(Machine& m, bool end);
   void SleepToFrameSlot(Machine& m);
   double SleepFor(const Machine& m, const WaitRequest& request) const;
+  void RingOwedBell();
 
   std::unique_ptr<DisplayBackend> backend_;
   std::unique_ptr<FeedPlayer> feed_;
   std::unique_ptr<SpeakerOutput> sound_;
   BellStandIn bell_;
+  bool bellOwed_ = false;  // due while it was not yet known whether the sound plays
   SecondsClock clock_;
   bool started_ = false;
   uint64_t baseCycles_ = 0;

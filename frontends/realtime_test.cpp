@@ -233,25 +233,32 @@ TEST(RealTimeLoop, NothingIsDoneForTheDisplayBetweenChanges) {
   EXPECT_EQ(l.display.offers.size(), 3u);
 }
 
-// An audio output that plays, or one that has found no device.
+// An audio output that plays, or one that has found no device; it may
+// know which only some seconds after the first sound (the device sought).
 class FakeSound : public SpeakerOutput {
  public:
-  explicit FakeSound(bool plays) : plays_(plays) {}
-  void Follow(const Speaker&) override {}
+  explicit FakeSound(bool plays, double seeks = 0) : plays_(plays), seeks_(seeks) {}
+  void Follow(const Speaker&) override {
+    if (firstAt_ < 0) firstAt_ = *now;
+  }
   double Tend() override { return kNever; }
   bool Plays() override { return plays_; }
+  bool Decided() override { return firstAt_ >= 0 && *now >= firstAt_ + seeks_; }
+  const double* now = nullptr;  // the loop's clock
 
  private:
   bool plays_;
+  double seeks_, firstAt_ = -1;
 };
 
 // Sounds on the speaker, each (seconds quiet before it, seconds sounding),
 // and the moments the display's bell rang.
-std::vector<double> BellsFor(std::unique_ptr<SpeakerOutput> sound,
+std::vector<double> BellsFor(std::unique_ptr<FakeSound> sound,
                              const std::vector<std::pair<double, double>>& sounds) {
   FakeDisplay display;
   Machine m;
   ResetMachine(m, AdapterKind::Vga);
+  if (sound) sound->now = &display.now;
   RealTimeHost host{std::make_unique<FakeBackend>(display), nullptr, std::move(sound),
                     [&] { return display.now; }};
   m.host = &host;
@@ -280,6 +287,13 @@ TEST(RealTimeLoop, TheBellStandsInForASpeakerNothingPlays) {
   EXPECT_NEAR(rang[2], 1.37 + 0.27 + 0.055 + 0.27 + 1, 0.01);
   EXPECT_EQ(BellsFor(std::make_unique<FakeSound>(false), beeps).size(), 3u) << "no audio device";
   EXPECT_TRUE(BellsFor(std::make_unique<FakeSound>(true), beeps).empty()) << "the device plays it";
+  // The first sound starts the look for a device: its bell rings once
+  // none was found, within a look of the answer.
+  rang = BellsFor(std::make_unique<FakeSound>(false, 0.05), beeps);
+  ASSERT_EQ(rang.size(), 3u) << "no audio device, found out late";
+  EXPECT_NEAR(rang[0], 0.15, RealTimeHost::kBellLookSeconds + 0.001);
+  EXPECT_NEAR(rang[1], 1.37, 0.01);
+  EXPECT_TRUE(BellsFor(std::make_unique<FakeSound>(true, 0.05), beeps).empty()) << "a device found late";
 }
 
 double SecondsSince(const Machine& m, uint64_t from) { return double(m.cycles - from) / double(kPitHz); }

@@ -12,6 +12,7 @@
 
 #include "package/archive.h"
 #include "package/zip_directory.h"
+#include "package/zip_module.h"
 
 namespace pav {
 
@@ -123,10 +124,10 @@ std::unique_ptr<ArchiveReader> OpenLibzip(std::span<const uint8_t> bytes, std::s
   return zip ? std::make_unique<LibzipArchive>(zip, std::move(names)) : nullptr;
 }
 
+constexpr ZipModule kTable = {{kModuleBuild}, OpenLibzip};
+
 }  // namespace
 
-bool ReadPackage(std::span<const uint8_t> bytes, Package& package, std::string& error) {
-  return ReadPackageWith(OpenLibzip, bytes, package, error);
-}
-
 }  // namespace pav
+
+extern "C" [[gnu::visibility("default")]] const pav::ModuleHeader* pav_zip_module() { return &pav::kTable.header; }

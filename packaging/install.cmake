@@ -6,7 +6,8 @@
 # it all by CPack (scripts/package.sh).
 #
 # An installed program finds what it needs beside itself: the other
-# programs in the same bin/, the web player's page in ../share/pavolin/.
+# programs in the same bin/, the web player's page in ../share/pavolin/,
+# its modules in LIBDIR/pavolin (pav_module in CMakeLists.txt).
 
 # Installs a symbolic link NAME -> TARGET in DIR (relative to the prefix),
 # for a file that answers to several names.
@@ -28,6 +29,10 @@ install(CODE "
     foreach(program ${pav_programs})
       execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
                       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+    endforeach()
+    foreach(module ${pav_modules})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${pav_module_dir}/\${module}.so\")
     endforeach()
   endif()")
 

@@ -125,8 +125,12 @@ static int Play(int argc, char** argv) {
     case pav::ShowFileKind::Script:
       break;
     case pav::ShowFileKind::Refused: {
-      // The show does not start; the run still ends as every run does.
-      int status = check ? 1 : pav::RunProgram(common, argv[0], [](pav::Machine&) { return 1; });
+      // The show does not start; the run still ends as every run does,
+      // and what it writes at its end does not replace the file refused.
+      pav::MachineSetup refused;
+      refused.programPath = argv[0];
+      refused.inputs = {pav::ResolveDosName(disk, pav::ScriptNameFromCommandLine(given))};
+      int status = check ? 1 : pav::RunProgram(common, refused, [](pav::Machine&) { return 1; });
       std::cerr << "pavply: " << pav::EscapeControls(given + ": " + error) << "; refused\n";
       return status == 2 ? 2 : 1;
     }

@@ -15,8 +15,11 @@ done
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
+# Installed under /usr, the modules' directory is the multiarch one
+# (/usr/lib/<multiarch>/pavolin), where the programs look for them.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=None -DPAV_TESTS=OFF -DPAV_BENCH=OFF -DPAV_WERROR="${PAV_WERROR:-OFF}" \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 rm -f "$dir"/pavolin_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)

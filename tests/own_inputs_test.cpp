@@ -31,10 +31,12 @@ class OwnInputs : public ::testing::Test {
     std::ofstream(dir.path / "S.SPT", std::ios::binary) << "LOAD E01.SCR 2\r\nSOUND 2\r\nPAUSE\r\n";
     std::ofstream(dir.path / "A.utf8", std::ios::binary) << "A screen\n";
     std::ofstream(dir.path / "FEED.KEYS", std::ios::binary) << "+5 Escape\n";
+    std::ofstream(dir.path / "BAD.SCX", std::ios::binary) << "PK\x03\x04 and no more of a package";
     ASSERT_EQ(Run(Program("pavconv") + " A.utf8 E01.SCR").status, 0);
     ASSERT_EQ(Run(Program("pavstor") + " create DEMO.LBR A=E01.SCR").status, 0);
     ASSERT_EQ(Run(Program("pavbuild") + " S.SPT SHOW.SCX").status, 0);
-    fs::copy_file(tmuxtest::BinaryDir() + "pavply", dir.path / "pavply");
+    // A copy of the player with the module it reads packages with.
+    for (const char* file : {"pavply", "pavolin-zip.so"}) fs::copy_file(tmuxtest::BinaryDir() + file, dir.path / file);
     for (const auto& e : fs::directory_iterator(dir.path))
       before[e.path().filename().string()] = ReadFile(e.path());
   }
@@ -69,6 +71,7 @@ TEST_F(OwnInputs, AnOutputThatNamesAnInputIsRefusedAndTheInputKept) {
        "the input feed"},
       {"--dump over the program", play + "--dump=pavply S.SPT", 2, "the program itself"},
       {"--dump over the package played", play + "--dump=SHOW.SCX SHOW.SCX", 2, "a file the run started on"},
+      {"--dump over a package refused", play + "--dump=BAD.SCX BAD.SCX", 2, "a file the run started on"},
       {"pavdesk, --dump over the script",
        Program("pavdesk") + " --display=headless --keys='M-f Enter' --dump=S.SPT S.SPT", 2,
        "a file the run started on"},

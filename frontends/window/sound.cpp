@@ -174,6 +174,11 @@ void SpeakerSound::Want(bool open) {
 
 bool SpeakerSound::Plays() { return !Absent(); }
 
+bool SpeakerSound::Decided() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return sought_;
+}
+
 bool SpeakerSound::DeviceOpen() {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [&] { return sought_ && !busy_; });

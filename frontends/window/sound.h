@@ -52,6 +52,8 @@ class SpeakerSound : public SpeakerOutput {
   double Tend() override;
   // False once the first look found no device.
   bool Plays() override;
+  // True once the first look is over.
+  bool Decided() override;
 
   // Waits until the keeper has done what was asked of it; whether the
   // device is open then.
