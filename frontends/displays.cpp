@@ -41,7 +41,9 @@ std::unique_ptr<Host> WindowDisplay(const CommonOptions& o, std::unique_ptr<Feed
     std::cerr << "no window can be opened: " << error << then;
     return nullptr;
   }
-  if (auto host = module->makeWindowHost(o, std::move(feed))) return host;
+  // The audio device is sought at the first sound, as in the terminal; a
+  // machine without one says so in a line then.
+  if (auto host = module->makeWindowHost(o, std::move(feed), AudioDeviceOnFirstSound(false))) return host;
   std::cerr << "no window could be opened" << then;
   return nullptr;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "frontends/window/xvfb_testing.h"
 #include "host/posix/module_loader.h"
 #include "tests/shell_testing.h"
 
@@ -63,6 +64,36 @@ TEST(Modules, ARunLoadsOnlyTheLibrariesItUses) {
     EXPECT_EQ(said.find("file=libSDL2") != std::string::npos, c.sdl) << said.substr(0, 2000);
     EXPECT_EQ(said.find("file=libzip") != std::string::npos, c.zip) << said.substr(0, 2000);
   }
+}
+
+// Without an audio device, or without a display, the program's own line
+// is all that is said: not ALSA's report of the missing card, nor
+// Wayland's of a missing runtime directory.
+TEST(Modules, TheSystemLibrariesSayNothing) {
+  if (!std::filesystem::exists(shelltest::BuiltProgram("pavolin-window.so"))) GTEST_SKIP() << "no window module";
+  if (!testing::OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  shelltest::ScratchDir dir{"pavquiet"};
+  std::ofstream(dir.path / "S.SPT", std::ios::binary) << "SOUND 1\r\nSTOP\r\n";
+  testing::XDisplay x;
+  ASSERT_TRUE(testing::StartXvfb(x, 800, 600));
+  const std::string play = Quote(shelltest::BuiltProgram("pavply").string()) + " --display=window --no-title S.SPT";
+  const struct {
+    const char* what;
+    std::string env;
+    const char* said;  // the program's one line, at the start of what is said
+  } cases[] = {
+      {"no sound card", "DISPLAY=" + x.name + " SDL_AUDIODRIVER=alsa ALSA_CARD=pavolin-none", "no audio device ("},
+      {"no display", "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR", "window: no window can be shown here"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string said =
+        shelltest::RunShell("cd " + Quote(dir.path.string()) + " && " + c.env + " " + play + " 2>&1 >/dev/null").text;
+    EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_EQ(said.find("XDG_RUNTIME_DIR"), std::string::npos) << said;
+  }
+  testing::StopXvfb(x);
 }
 
 }  // namespace

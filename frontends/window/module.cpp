@@ -11,10 +11,14 @@ namespace pav {
 
 namespace {
 
+std::unique_ptr<Host> WindowHost(const CommonOptions& options, std::unique_ptr<FeedPlayer> feed,
+                                 std::unique_ptr<SpeakerOutput> sound) {
+  return MakeWindowHost(options, std::move(feed), std::move(sound));
+}
 std::unique_ptr<SpeakerOutput> StartSound(bool quiet) { return SpeakerSound::Start(quiet); }
 std::unique_ptr<SpeakerOutput> OpenSound(bool quiet) { return SpeakerSound::Open(quiet); }
 
-constexpr WindowModule kTable = {{kModuleBuild}, MakeWindowHost, StartSound, OpenSound};
+constexpr WindowModule kTable = {{kModuleBuild}, WindowHost, StartSound, OpenSound};
 
 }  // namespace
 

@@ -20,9 +20,10 @@ struct CommonOptions;
 
 struct WindowModule {
   ModuleHeader header;
-  // The window's host (frontends/window/window.h): null, with the reason
-  // on stderr, when no window can be opened.
-  std::unique_ptr<Host> (*makeWindowHost)(const CommonOptions& options, std::unique_ptr<FeedPlayer> feed);
+  // The window's host (frontends/window/window.h), its speaker on `sound`:
+  // null, with the reason on stderr, when no window can be opened.
+  std::unique_ptr<Host> (*makeWindowHost)(const CommonOptions& options, std::unique_ptr<FeedPlayer> feed,
+                                          std::unique_ptr<SpeakerOutput> sound);
   // The speaker on the audio device (frontends/window/sound.h): starts
   // looking for the device and returns at once, or waits for the answer
   // and gives null where there is none.  Unless quiet, a machine without

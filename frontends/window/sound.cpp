@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The SDL audio device behind SpeakerSound, and its keeper thread.
 #include "frontends/window/sound.h"
+#include "frontends/window/quiet.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -113,6 +114,7 @@ void SpeakerSound::Keep() {
 // is known; the device is left open (the keeper closes it unless a sound
 // waits by then).
 bool SpeakerSound::Seek(std::string& error) {
+  window::QuietenSystemLibraries();
   {
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -36,6 +36,7 @@
 #include "frontends/realtime.h"
 #include "frontends/stop_signals.h"
 #include "frontends/window/keymap.h"
+#include "frontends/window/quiet.h"
 #include "frontends/window/screen.h"
 #include "frontends/window/sound.h"
 #include "machine/dos.h"
@@ -171,6 +172,7 @@ bool WindowBackend::Start(std::string& error) {
   // texture that is uploaded and drawn whole for every change.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  QuietenSystemLibraries();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -402,15 +404,19 @@ int WindowBackend::RunChild(Machine& m, const ChildCommand& command,
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(const CommonOptions& options,
-                                     std::unique_ptr<FeedPlayer> feed) {
+std::unique_ptr<Host> MakeWindowHost(const CommonOptions& options, std::unique_ptr<FeedPlayer> feed,
+                                     std::unique_ptr<SpeakerOutput> sound) {
   auto backend = std::make_unique<WindowBackend>(options);
   std::string error;
   if (!backend->Start(error)) {
     std::cerr << "window: " << error << "\n";
     return nullptr;
   }
-  return std::make_unique<RealTimeHost>(std::move(backend), std::move(feed), SpeakerSound::Start());
+  return std::make_unique<RealTimeHost>(std::move(backend), std::move(feed), std::move(sound));
+}
+
+std::unique_ptr<Host> MakeWindowHost(const CommonOptions& options, std::unique_ptr<FeedPlayer> feed) {
+  return MakeWindowHost(options, std::move(feed), SpeakerSound::Start());
 }
 
 }  // namespace pav

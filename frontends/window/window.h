@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "frontends/audio.h"
 #include "frontends/feed.h"
 #include "frontends/options.h"
 #include "machine/machine.h"
@@ -15,5 +16,8 @@ namespace pav {
 // message on stderr) when no window can be opened.
 std::unique_ptr<Host> MakeWindowHost(const CommonOptions& options,
                                      std::unique_ptr<FeedPlayer> feed);
+// The same with the speaker on `sound` (null: nothing plays it).
+std::unique_ptr<Host> MakeWindowHost(const CommonOptions& options, std::unique_ptr<FeedPlayer> feed,
+                                     std::unique_ptr<SpeakerOutput> sound);
 
 }  // namespace pav
