@@ -179,5 +179,19 @@ TEST_F(Installed, PackagePlaysAndBecomesAPageFromAnywhere) {
   EXPECT_TRUE(fs::exists(work.path / "SHOW.html"));
 }
 
+// The installed programs find their modules in the installed copy's own
+// library directory: the window module's SDL answers (there is no
+// display in the test's environment), and the package module reads.
+TEST_F(Installed, ProgramsFindTheirModules) {
+  if (!fs::exists(BuiltProgram("pavolin-window.so"))) GTEST_SKIP() << "the window module is not built";
+  ScratchDir work("pavinstalled");
+  Output run = RunInstalled(work.path,
+                            Quote((Usr() / "bin" / "pavply").string()) + " --display=window --no-title " +
+                                Quote((Demo() / "PAVOLINA.SPT").string()),
+                            work.path / "run");
+  EXPECT_NE(run.text.find("window: no window can be shown here"), std::string::npos) << run.text;
+  EXPECT_EQ(run.text.find("is not installed"), std::string::npos) << run.text;
+}
+
 }  // namespace
 }  // namespace pav
