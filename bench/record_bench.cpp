@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Recording the demo show headless on the virtual clock, the way
 //   pavply --display=headless --keys-file=RECORD.KEYS --record=FILE PAVOLINA.SPT
-// does it, to an asciicast, an animated GIF and PNG frames.  The counters
-// give the show's own playing time and how many times faster than that the
-// recording was made (the goal: 100 times for an asciicast, 20 for a GIF).
+// does it, to an asciicast, an animated GIF, PNG frames and the two videos.
+// The counters give the show's own playing time and how many times faster
+// than that the recording was made (the goals: 100 times for an
+// asciicast, 20 for a GIF, 100 for MP4, 30 for WebM).
 //
 // The show is the one the build makes in examples/demo beside this program.
 #include <benchmark/benchmark.h>
@@ -79,6 +80,8 @@ void BM_RecordDemo(benchmark::State& state, const std::string& name) {
 
 BENCHMARK_CAPTURE(BM_RecordDemo, Asciicast, std::string("demo.cast"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RecordDemo, Gif, std::string("demo.gif"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecordDemo, Mp4, std::string("demo.mp4"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RecordDemo, WebM, std::string("demo.webm"))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_RecordDemo, PngFrames, std::string("frames/"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

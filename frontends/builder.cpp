@@ -164,6 +164,9 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   if (!OpenSinks(o, b, error)) return 2;
   RecordSettings recordTo;
   if (!o.record.empty() && !ParseRecordTarget(HostPath(m.dos.files, o.record), recordTo, error)) return 2;
+  // A recording this build cannot make fails as a write does: before the
+  // run, with nothing written.
+  if (!o.record.empty() && !RecordingAvailable(recordTo, error)) return 1;
 
   std::shared_ptr<std::vector<std::string>> failures = b.failures;
   auto failed = [failures](const std::string& why) { failures->push_back(why); };
@@ -199,6 +202,9 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   m.startCycles = m.cycles;
   if (!o.record.empty()) {
     recordTo.ice = o.ice;
+    recordTo.scale = o.scale > 0 ? o.scale : 1;
+    recordTo.aspect43 = o.aspect != "square";
+    recordTo.monoColor = o.monoColor;
     recordTo.progress = !realClock;  // headless on the virtual clock
     recordTo.failed = failed;
     recordTo.inputs = CheckAgainst(b.inputs);

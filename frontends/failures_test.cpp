@@ -118,6 +118,10 @@ TEST_F(Failures, AWriteThatFailsIsAnErrorAndLeavesNoFile) {
       {"gif, limit", {"--record=FILE"}, "show.gif", false},
       {"asciicast, limit", {"--record=FILE"}, "show.cast", false},
       {"frames, limit", {"--record=FILE/"}, "frames", false},
+#ifdef PAV_HAVE_VIDEO
+      {"mp4, limit", {"--record=FILE"}, "show.mp4", false},
+      {"webm, limit", {"--record=FILE"}, "show.webm", false},
+#endif
       {"snap, full", {}, "/dev/full", true},
       {"snap, limit", {}, "snap.scr", false},
       {"pavconv file, limit", {"A.utf8", "FILE"}, "out.scr", false, "pavconv"},

@@ -32,9 +32,9 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
   app.add_option("--colors", o.colors, "terminal colours: auto, truecolor, 256 or 16")
       ->check(CLI::IsMember({"auto", "truecolor", "256", "16"}));
   app.add_flag("--ice", o.ice, "show the blink bit as bright background");
-  app.add_option("--scale", o.scale, "window: whole scale factor");
-  app.add_option("--aspect", o.aspect, "window: 4:3 or square")->check(CLI::IsMember({"4:3", "square"}));
-  app.add_option("--mono-color", o.monoColor, "window: green, amber or white")
+  app.add_option("--scale", o.scale, "window and video: whole scale factor");
+  app.add_option("--aspect", o.aspect, "window and video: 4:3 or square")->check(CLI::IsMember({"4:3", "square"}));
+  app.add_option("--mono-color", o.monoColor, "window and video: green, amber or white")
       ->check(CLI::IsMember({"green", "amber", "white"}));
 }
 

@@ -100,4 +100,19 @@ MonoColours MonoLookOf(uint8_t attr) {
   return c;
 }
 
+std::array<Rgb, 16> MonitorPalette(AdapterKind adapter, const std::string& monoColor) {
+  if (!IsMonochromeAdapter(adapter)) return kVgaPalette;
+  Rgb normal{0x00, 0xC0, 0x00}, bright{0x66, 0xFF, 0x66};
+  if (monoColor == "amber") {
+    normal = {0xC8, 0x80, 0x00};
+    bright = {0xFF, 0xC0, 0x30};
+  } else if (monoColor == "white") {
+    normal = {0xB0, 0xB0, 0xB0};
+    bright = {0xFF, 0xFF, 0xFF};
+  }
+  std::array<Rgb, 16> p{};
+  for (int i = 1; i < 16; ++i) p[size_t(i)] = i < 8 ? normal : bright;
+  return p;
+}
+
 }  // namespace pav

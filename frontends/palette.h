@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/machine.h"
+
 namespace pav {
 
 struct Rgb {
@@ -22,6 +24,12 @@ struct Rgb {
 };
 
 extern const std::array<Rgb, 16> kVgaPalette;
+
+// The 16 colours a picture of the screen is shown in (the window, the
+// web page, a video): the VGA's, or for a monochrome adapter black (0),
+// normal (1-7) and bright (8-15) in the monitor's colour ("green",
+// "amber" or "white").
+std::array<Rgb, 16> MonitorPalette(AdapterKind adapter, const std::string& monoColor);
 
 enum class ColorDepth { TrueColor, Cube256, Ansi16 };
 

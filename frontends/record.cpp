@@ -163,13 +163,21 @@ bool ParseRecordTarget(const std::string& path, RecordSettings& out, std::string
     out.kind = RecordKind::Gif;
   } else if (EndsWith(path, ".cast")) {
     out.kind = RecordKind::Cast;
+  } else if (EndsWith(path, ".mp4")) {
+    out.kind = RecordKind::Mp4;
+  } else if (EndsWith(path, ".webm")) {
+    out.kind = RecordKind::WebM;
   } else if (!path.empty() && (path.back() == '/' || !hasExtension)) {
     out.kind = RecordKind::Frames;
   } else {
-    error = "--record takes FILE.gif, FILE.cast or a folder for PNG frames";
+    error = "--record takes FILE.gif, FILE.cast, FILE.mp4, FILE.webm or a folder for PNG frames";
     return false;
   }
   return true;
+}
+
+bool RecordingAvailable(const RecordSettings& s, std::string& error) {
+  return (s.kind != RecordKind::Mp4 && s.kind != RecordKind::WebM) || VideoRecordingAvailable(error);
 }
 
 std::unique_ptr<Host> MakeRecordingHost(const RecordSettings& s, std::unique_ptr<Host> inner,
@@ -178,6 +186,7 @@ std::unique_ptr<Host> MakeRecordingHost(const RecordSettings& s, std::unique_ptr
   if (s.kind == RecordKind::Gif) writer = MakeGifWriter(s.path, error, s.inputs);
   if (s.kind == RecordKind::Cast) writer = MakeCastWriter(s.path, error, s.inputs);
   if (s.kind == RecordKind::Frames) writer = MakeFrameFolderWriter(s.path, error, s.inputs);
+  if (s.kind == RecordKind::Mp4 || s.kind == RecordKind::WebM) writer = MakeVideoWriter(s, m, error);
   if (!writer) return nullptr;
   return MakeRecordingHostWith(s, std::move(inner), std::move(writer), m);
 }

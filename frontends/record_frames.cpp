@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -73,7 +74,7 @@ class FrameFolderWriter : public RecordWriter {
   bool DrawsBlink() const override { return true; }
   double MinGap() const override { return 0.02; }
 
-  void Write(const ScreenLook& look, bool blinkOn, double, double duration) override {
+  void Write(const ScreenLook& look, bool blinkOn, double start, double duration) override {
     if (frames == 0) {
       std::string why;
       if (!RemoveEarlierRecording(fd_, why)) {
@@ -90,8 +91,12 @@ class FrameFolderWriter : public RecordWriter {
     // Once a frame could not be written, none is: the folder keeps the
     // frames before it, and no list names frames that are not there.
     if (error_.empty()) WritePng((folder_ / name).string(), picture_, PngSettings{1, true}, error_, inputs_);
+    // Whole milliseconds from the start to the end on the machine's clock,
+    // so that the durations add up to the frames' times (a video's too)
+    // however many there are.
+    long long from = std::llround(start * 1000), to = std::llround((start + duration) * 1000);
     char entry[96];
-    std::snprintf(entry, sizeof entry, "file '%s'\nduration %.3f\n", name, duration);
+    std::snprintf(entry, sizeof entry, "file '%s'\nduration %lld.%03lld\n", name, (to - from) / 1000, (to - from) % 1000);
     list_ += entry;
     last_ = name;
     ++frames;

@@ -255,7 +255,8 @@ TEST(RecordTarget, TheNameTellsTheKind) {
   const Case cases[] = {{"show.gif", true, RecordKind::Gif},   {"SHOW.GIF", true, RecordKind::Gif},
                         {"a/show.cast", true, RecordKind::Cast}, {"frames/", true, RecordKind::Frames},
                         {"frames", true, RecordKind::Frames},  {"out.d/frames", true, RecordKind::Frames},
-                        {"show.mp4", false, RecordKind::Gif},  {"", false, RecordKind::Gif}};
+                        {"show.mp4", true, RecordKind::Mp4},   {"a/SHOW.WEBM", true, RecordKind::WebM},
+                        {"show.avi", false, RecordKind::Gif},  {"", false, RecordKind::Gif}};
   for (const Case& c : cases) {
     RecordSettings s;
     std::string error;

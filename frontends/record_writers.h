@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The three kinds of recording file, behind one small interface: an
-// animated GIF, an asciicast (version 2) for terminal players, and a
-// folder of numbered PNG frames with an ffconcat list of their durations.
+// The kinds of recording file, behind one small interface: an animated
+// GIF, an asciicast (version 2) for terminal players, a folder of
+// numbered PNG frames with an ffconcat list of their durations, and a
+// video with the speaker's sound.
 // Each is given finished frames by the timeline (record_timeline.h).
 #pragma once
 
@@ -34,6 +35,10 @@ std::unique_ptr<RecordWriter> MakeCastWriter(const std::string& path, std::strin
                                              const InputCheck& inputs = {});
 std::unique_ptr<RecordWriter> MakeFrameFolderWriter(const std::string& folder, std::string& error,
                                                     const InputCheck& inputs = {});
+// A video (s.kind Mp4 or WebM) with the sound of the machine's speaker.
+std::unique_ptr<RecordWriter> MakeVideoWriter(const RecordSettings& s, Machine& m, std::string& error);
+// False with the reason when the video module cannot be loaded.
+bool VideoRecordingAvailable(std::string& error);
 
 // The recording host over a writer of the caller's (MakeRecordingHost
 // picks one by the settings' kind).

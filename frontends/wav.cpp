@@ -31,14 +31,14 @@ constexpr uint64_t kHeaderAfterSize = 4 + (8 + kDs64Bytes) + (8 + kFormatBytes) 
 
 bool WriteHeader(WavFile& w) { return w.file->Write(WavHeader(w)); }
 
-// Renders the voice up to sample `until` into the file.
-void RenderUpTo(WavRecorder& r, int64_t until) {
+// Renders the voice up to sample `until`.
+void RenderUpTo(SpeakerTrack& t, int64_t until) {
   std::array<int16_t, 4096> block;
-  while (r.rendered < until) {
-    size_t n = size_t(std::min<int64_t>(until - r.rendered, int64_t(block.size())));
-    RenderVoice(r.voice, std::span<int16_t>(block.data(), n));
-    WriteWav(r.wav, std::span<const int16_t>(block.data(), n));
-    r.rendered += int64_t(n);
+  while (t.out && t.rendered < until) {
+    size_t n = size_t(std::min<int64_t>(until - t.rendered, int64_t(block.size())));
+    RenderVoice(t.voice, std::span<int16_t>(block.data(), n));
+    t.out(std::span<const int16_t>(block.data(), n));
+    t.rendered += int64_t(n);
   }
 }
 
@@ -112,19 +112,30 @@ std::shared_ptr<WavRecorder> StartWavRecorder(Machine& m, const std::string& pat
     error = r->wav.file->error();
     return nullptr;
   }
-  r->voice.rate = kAudioRate;
-  m.speakerListeners.push_back([r](const Machine& machine) {
-    if (!r->wav.file) return;
-    RenderUpTo(*r, SampleAtMachineTime(machine, r->wav.rate));
-    SetVoiceTone(r->voice, ToneOf(machine.speaker));
-  });
+  WavFile* wav = &r->wav;
+  r->track = FollowSpeaker(m, kAudioRate, [wav](std::span<const int16_t> samples) { WriteWav(*wav, samples); });
   return r;
 }
 
 bool FinishWavRecorder(WavRecorder& r, const Machine& m) {
   if (!r.wav.file) return false;
-  RenderUpTo(r, SampleAtMachineTime(m, r.wav.rate));
+  RenderSpeakerTo(*r.track, m);
+  r.track->out = nullptr;
   return CloseWav(r.wav);
 }
+
+std::shared_ptr<SpeakerTrack> FollowSpeaker(Machine& m, int rate, SampleSink out) {
+  auto t = std::make_shared<SpeakerTrack>();
+  t->voice.rate = rate;
+  t->out = std::move(out);
+  m.speakerListeners.push_back([t](const Machine& machine) {
+    if (!t->out) return;
+    RenderSpeakerTo(*t, machine);
+    SetVoiceTone(t->voice, ToneOf(machine.speaker));
+  });
+  return t;
+}
+
+void RenderSpeakerTo(SpeakerTrack& t, const Machine& m) { RenderUpTo(t, SampleAtMachineTime(m, t.voice.rate)); }
 
 }  // namespace pav

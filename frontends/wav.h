@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -48,10 +49,25 @@ void WriteWav(WavFile& w, std::span<const int16_t> samples);
 // left).
 bool CloseWav(WavFile& w);
 
+// The speaker's sound as samples at the machine's time, handed on in
+// blocks as it is played: a WAV file's, a video's.
+using SampleSink = std::function<void(std::span<const int16_t> samples)>;
+struct SpeakerTrack {
+  SquareVoice voice;
+  int64_t rendered = 0;  // samples handed on so far
+  SampleSink out;        // empty once the track has ended
+};
+
+// Creates a track at the rate and adds it to the machine's speaker
+// listeners (which keep it alive); a RUN child's speaker changes come
+// through them too, at the machine's time they were made.
+std::shared_ptr<SpeakerTrack> FollowSpeaker(Machine& m, int rate, SampleSink out);
+// Hands on what was played up to the machine's present time.
+void RenderSpeakerTo(SpeakerTrack& t, const Machine& m);
+
 struct WavRecorder {
   WavFile wav;
-  SquareVoice voice;
-  int64_t rendered = 0;  // samples written so far
+  std::shared_ptr<SpeakerTrack> track;
 };
 
 // Creates a recorder writing to path and adds it to the machine's speaker

@@ -4,7 +4,8 @@
 # builds into build/.  Usage: scripts/setup.sh [test]  -- "test" also
 # installs the tools the tests and benchmarks use (tmux, GNU screen, pyte,
 # Xvfb, sox, vim, Chromium, bash-completion, lintian, gifsicle, strace, and
-# ansilove, whose pictures of art files the converter's are compared with).
+# ansilove, whose pictures of art files the converter's are compared with,
+# ffmpeg for reading videos back).
 # emscripten builds the web player and scdoc the man pages; the rest builds
 # without them.  What it installs it says in one line; apt's own output is shown
 # only when the installation fails.
@@ -12,9 +13,10 @@ set -eu
 cd "$(dirname "$0")/.."
 
 packages="build-essential cmake pkg-config g++ libgtest-dev libgmock-dev libbenchmark-dev \
-libcli11-dev libncurses-dev libsdl2-dev libgif-dev libpng-dev libzip-dev libvterm-dev emscripten libstb-dev scdoc"
+libcli11-dev libncurses-dev libsdl2-dev libgif-dev libpng-dev libzip-dev libvterm-dev emscripten libstb-dev scdoc \
+libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev"
 if [ "${1:-}" = "test" ]; then
-  packages="$packages tmux screen python3 python3-pyte xvfb xdotool sox clang libclang-rt-14-dev vim chromium bash-completion lintian gifsicle strace ansilove"
+  packages="$packages tmux screen python3 python3-pyte xvfb xdotool sox clang libclang-rt-14-dev vim chromium bash-completion lintian gifsicle strace ansilove ffmpeg"
 fi
 
 missing=""

@@ -75,6 +75,7 @@ TEST_F(Installed, FilesAreWhereTheirUsersLook) {
     expected.push_back("share/doc/pavolin/effects/" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".gif");
   }
   if (fs::exists(BuiltProgram("pavgrab"))) expected.push_back("bin/pavgrab");
+  if (fs::exists(BuiltProgram("pavolin-video.so"))) expected.push_back("lib/pavolin/pavolin-video.so");
   if (fs::exists(BuiltProgram("pavply-web.html"))) {
     expected.push_back("share/pavolin/pavply-web.html");
     expected.push_back("share/pavolin/demo/PAVOLINA.html");
@@ -158,6 +159,19 @@ TEST_F(Installed, DemoPlaysHeadlessWithItsFeed) {
     EXPECT_TRUE(fs::exists(work.path / screen)) << screen;
     EXPECT_EQ(ReadAll(work.path / screen), ReadAll(reference.path / screen)) << screen;
   }
+}
+
+// The installed player finds its video module in its own lib/pavolin
+// (none is beside it in bin/).
+TEST_F(Installed, RecordsAVideoWithItsModule) {
+  if (!fs::exists(BuiltProgram("pavolin-video.so"))) GTEST_SKIP() << "the video module is not built here";
+  ScratchDir work("pavinstvideo");
+  Output run = RunInstalled(work.path,
+                            Quote((Usr() / "bin/pavply").string()) + " --display=headless --no-title --max-ticks=40" +
+                                " --record=title.mp4 " + Quote((Demo() / "PAVOLINA.SPT").string()),
+                            work.path / "run");
+  EXPECT_EQ(run.status, 4) << run.text;  // the time limit, at the title
+  EXPECT_GT(fs::file_size(work.path / "title.mp4"), 1000u) << run.text;
 }
 
 // The package plays from anywhere, and pavbuild finds the web player's

@@ -99,19 +99,8 @@ size_t LineStart(const Picture& p, int row, int y, int cellHeight) {
 
 std::array<uint32_t, 16> PaletteFor(AdapterKind adapter, const std::string& monoColor) {
   std::array<uint32_t, 16> p{};
-  if (!IsMonochromeAdapter(adapter)) {
-    for (int i = 0; i < 16; ++i) p[size_t(i)] = Argb(kVgaPalette[size_t(i)].r, kVgaPalette[size_t(i)].g, kVgaPalette[size_t(i)].b);
-    return p;
-  }
-  uint32_t normal = Argb(0x00, 0xC0, 0x00), bright = Argb(0x66, 0xFF, 0x66);
-  if (monoColor == "amber") {
-    normal = Argb(0xC8, 0x80, 0x00);
-    bright = Argb(0xFF, 0xC0, 0x30);
-  } else if (monoColor == "white") {
-    normal = Argb(0xB0, 0xB0, 0xB0);
-    bright = Argb(0xFF, 0xFF, 0xFF);
-  }
-  for (int i = 0; i < 16; ++i) p[size_t(i)] = i == 0 ? Argb(0, 0, 0) : i < 8 ? normal : bright;
+  std::array<Rgb, 16> colours = MonitorPalette(adapter, monoColor);
+  for (size_t i = 0; i < p.size(); ++i) p[i] = Argb(colours[i].r, colours[i].g, colours[i].b);
   return p;
 }
 

@@ -51,9 +51,7 @@ struct ScreenLooks {
   friend bool operator==(const ScreenLooks&, const ScreenLooks&) = default;
 };
 
-// 16 palette entries: the VGA colours, or for a monochrome adapter black
-// (0), normal (7) and bright (15) in the monitor's colour ("green",
-// "amber" or "white").
+// 16 palette entries: MonitorPalette (frontends/palette.h) as pixels.
 std::array<uint32_t, 16> PaletteFor(AdapterKind adapter, const std::string& monoColor);
 
 // Scan lines of the cursor in a cell of `height` lines from the BIOS shape
