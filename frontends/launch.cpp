@@ -24,7 +24,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
   app.add_option("--trace", o.trace, "write the effect trace");
   app.add_option("--sound-log", o.soundLog, "write one line per speaker change");
   app.add_option("--wav", o.wav, "write what the speaker played as a WAV file");
-  app.add_option("--record", o.record, "record the run: FILE.gif, FILE.cast or a folder of PNG frames");
+  app.add_option("--record", o.record, "record the run: FILE.gif, FILE.cast, FILE.mp4, FILE.webm or a folder of PNG frames");
   app.add_option("--clock", o.clock, "headless: HH:MM:SS[.hh] start time, or real");
   app.add_option("--max-ticks", o.maxTicks, "headless: end the run after N virtual ticks")
       ->check(CLI::NonNegativeNumber);

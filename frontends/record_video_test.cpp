@@ -113,6 +113,8 @@ class VideoRecording : public ::testing::Test {
     std::ofstream(dir / "SHOW.SPT", std::ios::binary)
         << "LOAD A.SCR 2\r\nSOUND 1\r\nDELAY 3\r\nLOAD B.SCR 2\r\nSOUND 2\r\nDELAY 1\r\n";
     std::ofstream(dir / "SILENT.SPT", std::ios::binary) << "LOAD A.SCR 2\r\nDELAY 2\r\n";
+    // A tune the program that RUN starts plays (found beside the player).
+    std::ofstream(dir / "TUNE.SPT", std::ios::binary) << "LOAD A.SCR 2\r\nSOUND 2\r\nRUN PAVTUN1\r\n";
   }
   void TearDown() override {
     std::error_code ignored;
@@ -153,22 +155,25 @@ TEST_F(VideoRecording, HasOneStreamOfEachCodecAsLongAsTheShowWithStillScreensRep
   }
 }
 
+// A show's own sounds, and a RUN child's tune mixed in at its time.
 TEST_F(VideoRecording, SoundIsTheWavOfTheSameRun) {
-  for (const Kind& k : kKinds) {
-    SCOPED_TRACE(k.extension);
-    fs::path video = dir / (std::string("show.") + k.extension);
-    ASSERT_EQ(Play("SHOW.SPT", "--record=" + video.string() + " --wav=show.wav").status, 0);
-    std::ifstream wav(dir / "show.wav", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(wav)), {});
-    std::vector<testing::HeardTone> written = Notes(Samples(bytes.substr(80)));
-    std::vector<testing::HeardTone> heard = Notes(DecodedSound(video));
-    ASSERT_GE(written.size(), 4u) << "the chime and the second sound";
-    ASSERT_EQ(heard.size(), written.size());
-    for (size_t i = 0; i < written.size(); ++i) {
-      SCOPED_TRACE(i);
-      // In step with the pictures: no alignment is needed beyond the file's own.
-      EXPECT_NEAR(heard[i].start, written[i].start, 0.010);
-      EXPECT_NEAR(heard[i].hz, written[i].hz, written[i].hz * 0.01);
+  for (const char* show : {"SHOW.SPT", "TUNE.SPT"}) {
+    for (const Kind& k : kKinds) {
+      SCOPED_TRACE(std::string(show) + " " + k.extension);
+      fs::path video = dir / (std::string("show.") + k.extension);
+      ASSERT_EQ(Play(show, "--record=" + video.string() + " --wav=show.wav").status, 0);
+      std::ifstream wav(dir / "show.wav", std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(wav)), {});
+      std::vector<testing::HeardTone> written = Notes(Samples(bytes.substr(80)));
+      std::vector<testing::HeardTone> heard = Notes(DecodedSound(video));
+      ASSERT_GE(written.size(), std::string(show) == "TUNE.SPT" ? 30u : 4u) << "the tune is the child's";
+      ASSERT_EQ(heard.size(), written.size());
+      for (size_t i = 0; i < written.size(); ++i) {
+        SCOPED_TRACE(i);
+        // In step with the pictures: no alignment beyond the file's own.
+        EXPECT_NEAR(heard[i].start, written[i].start, 0.010);
+        EXPECT_NEAR(heard[i].hz, written[i].hz, written[i].hz * 0.01);
+      }
     }
   }
 }
