@@ -86,6 +86,26 @@ std::vector<testing::HeardTone> Notes(const std::vector<int16_t>& s) {
   return notes;
 }
 
+// The PNG frames of a recording with their start times (from the list's
+// durations, which follow the machine's clock to the millisecond).
+struct FrameAt {
+  std::string file;
+  double start = 0, duration = 0;
+};
+std::vector<FrameAt> FrameList(const fs::path& folder) {
+  std::ifstream list(folder / "frames.ffconcat");
+  std::vector<FrameAt> frames;
+  double t = 0;
+  for (std::string line; std::getline(list, line);) {
+    if (line.rfind("file '", 0) == 0) frames.push_back({line.substr(6, line.size() - 7), t, 0});
+    if (line.rfind("duration ", 0) == 0) {
+      frames.back().duration = std::stod(line.substr(9));
+      t += frames.back().duration;
+    }
+  }
+  return frames;
+}
+
 struct Kind {
   const char* extension;
   const char* pictureCodec;
@@ -128,7 +148,10 @@ class VideoRecording : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(VideoRecording, HasOneStreamOfEachCodecAsLongAsTheShowWithStillScreensRepeated) {
+TEST_F(VideoRecording, HasOneStreamOfEachCodecItsPicturesAtTheirTimesAndStillScreensRepeated) {
+  ASSERT_EQ(Play("SHOW.SPT", "--record=frames/").status, 0);
+  const std::vector<FrameAt> pictures = FrameList(dir / "frames");
+  ASSERT_GE(pictures.size(), 3u);
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.extension);
     fs::path video = dir / (std::string("show.") + k.extension);
@@ -152,6 +175,14 @@ TEST_F(VideoRecording, HasOneStreamOfEachCodecAsLongAsTheShowWithStillScreensRep
     EXPECT_LE(frames.front(), 0.010);
     for (size_t i = 1; i < frames.size(); ++i) EXPECT_LE(frames[i] - frames[i - 1], 2.0 + 1e-9) << frames[i];
     EXPECT_LE(show - frames.back(), 2.0 + 1e-9);
+    // Every picture starts at the millisecond the PNG frames' list gives it
+    // (but one shown for no time at all, at the end).
+    for (const FrameAt& p : pictures) {
+      if (p.duration < 0.0005) continue;
+      bool found = false;
+      for (double f : frames) found = found || std::fabs(f - frames.front() - p.start) < 0.0005;
+      EXPECT_TRUE(found) << p.file << " at " << p.start;
+    }
   }
 }
 
@@ -282,26 +313,6 @@ double Psnr(const std::vector<double>& want, const uint8_t* got) {
   for (size_t i = 0; i < want.size(); ++i) sum += (want[i] - got[i]) * (want[i] - got[i]);
   double mse = sum / double(want.size());
   return mse <= 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
-// The PNG frames of a recording with their start times (from the list's
-// durations, which follow the machine's clock to the millisecond).
-struct FrameAt {
-  std::string file;
-  double start = 0, duration = 0;
-};
-std::vector<FrameAt> FrameList(const fs::path& folder) {
-  std::ifstream list(folder / "frames.ffconcat");
-  std::vector<FrameAt> frames;
-  double t = 0;
-  for (std::string line; std::getline(list, line);) {
-    if (line.rfind("file '", 0) == 0) frames.push_back({line.substr(6, line.size() - 7), t, 0});
-    if (line.rfind("duration ", 0) == 0) {
-      frames.back().duration = std::stod(line.substr(9));
-      t += frames.back().duration;
-    }
-  }
-  return frames;
 }
 
 TEST_F(VideoRecording, FramesAtTheDemosFirstWaitsAreItsPngFrames) {
