@@ -19,9 +19,13 @@ namespace pav::video {
 namespace {
 
 constexpr FileKind kKinds[] = {
-    {"mp4", "mp4", "libx264", "preset=veryfast:crf=18", "aac", 0, 96000},
+    // Four threads: x264's own count (one and a half per processor) keeps
+    // the recording's thread waking them more than they save, and rates
+    // the frames less well.  AAC's fast coder: a square wave needs no search.
+    {"mp4", "mp4", "libx264", "preset=veryfast:crf=18", 4, "aac", "aac_coder=fast", 0, 96000},
     // Opus takes 48 kHz: the speaker's samples are resampled.
-    {"webm", "webm", "libvpx-vp9", "deadline=realtime:cpu-used=8:row-mt=1:crf=28:tune-content=screen", "libopus", 48000, 64000},
+    {"webm", "webm", "libvpx-vp9", "deadline=realtime:cpu-used=8:row-mt=1:crf=28:tune-content=screen", 0,
+     "libopus", nullptr, 48000, 64000},
 };
 
 std::string Reason(const std::string& what, int code) {
@@ -85,7 +89,7 @@ bool OpenPictureEncoder(const FileKind& kind, const PavVideoSettings& s, AVForma
   // the pace of the show's effects.
   c->time_base = {1, 1000};
   c->bit_rate = 0;  // the constant rate factor alone decides
-  c->thread_count = 0;
+  c->thread_count = kind.pictureThreads;
   c->color_range = AVCOL_RANGE_MPEG;
   c->colorspace = AVCOL_SPC_SMPTE170M;
   c->color_primaries = AVCOL_PRI_SMPTE170M;
@@ -111,7 +115,7 @@ bool OpenSoundEncoder(const FileKind& kind, const PavVideoSettings& s, AVFormatC
   av_channel_layout_copy(&c->ch_layout, &mono);
   c->bit_rate = kind.soundBitRate;
   c->time_base = {1, c->sample_rate};
-  return End(e, codec, nullptr, why);
+  return End(e, codec, kind.soundOptions, why);
 }
 
 void CloseEncoder(Encoder& e) { avcodec_free_context(&e.codec); }

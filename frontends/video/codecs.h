@@ -19,7 +19,9 @@ struct FileKind {
   const char* muxer;
   const char* pictureCodec;
   const char* pictureOptions;  // key=value:key=value, the encoder's private options
+  int pictureThreads;          // 0: as many as the encoder likes
   const char* soundCodec;
+  const char* soundOptions;
   int soundRate;  // 0: the rate of the samples handed over
   int soundBitRate;
 };
