@@ -3,9 +3,9 @@
 # Installs what the build needs (Debian 12 packages), then configures and
 # builds into build/.  Usage: scripts/setup.sh [test]  -- "test" also
 # installs the tools the tests and benchmarks use (tmux, GNU screen, pyte,
-# Xvfb, sox, vim, Chromium, bash-completion, lintian, gifsicle, strace, and
+# Xvfb, sox, vim, Chromium, bash-completion, lintian, gifsicle, strace,
 # ansilove, whose pictures of art files the converter's are compared with,
-# ffmpeg for reading videos back).
+# and ffmpeg, which reads the videos back).
 # emscripten builds the web player and scdoc the man pages; the rest builds
 # without them.  What it installs it says in one line; apt's own output is shown
 # only when the installation fails.
