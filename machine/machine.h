@@ -135,6 +135,12 @@ struct RunEnded {
 // wait when one of them has changed and the program should start again.
 struct FilesChanged {};
 
+// A host that is asked to take the show to a label (the web page's goTo)
+// throws it from a wait: the program starts again there.
+struct JumpAsked {
+  std::string label;
+};
+
 // Where the lines of a record the run writes go (the effect trace): the
 // launcher owns the sink and decides what becomes of them.
 class LineSink {

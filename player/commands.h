@@ -109,6 +109,10 @@ void RestartShow(Player& p);
 // its first line when it passed none), as LOOP would start it, with an open
 // library read again.
 void ResumeAfterEdit(Player& p);
+// After a restart: the script goes on after the label line (compared as
+// written, then in any case); a label that is not there leaves it at its
+// top, with no label passed.
+void GoOnAfterLabel(Player& p, const std::string& label);
 // After the show ended by itself: its last screen stays until an edit
 // (the host throws FilesChanged) or Escape, which ends the run with status.
 [[noreturn]] void AwaitEdit(Player& p, int status);

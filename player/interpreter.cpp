@@ -58,6 +58,9 @@ void RunLineLoop(Player& p) {
       NoteLabelPassed(s, s.line);
       continue;
     }
+    if (s.options.labelChanged && !s.lastLabel.empty() && s.lastLabel != s.labelTold) {
+      s.options.labelChanged(s.labelTold = s.lastLabel);
+    }
     PerformLine(p);
   }
   s.restartRequested = false;

@@ -60,25 +60,45 @@ void StartUp(Player& p, const std::string& commandLine) {
   con.m->dos.appendDir = ScriptDirectory(s.scriptName);
 }
 
+// The label line a start label names: "MENU" stands for ":MENU" (found in
+// any case).
+std::string LabelLine(const std::string& name) {
+  return name.empty() || name[0] == ':' ? name : ":" + name;
+}
+
 // The run of a show: start-up, then restarts and the line loop until the
 // show ends.  With the watch, an edit starts the show again and the end of
 // the show by itself waits for an edit; Escape, and whatever ends the run
-// from outside (Ctrl+C, a signal, the window closed), still end it.
+// from outside (Ctrl+C, a signal, the window closed), still end it.  A
+// looping show starts again at its end; a label the host asks for starts
+// it again there.
 void RunShow(Player& p, const std::string& commandLine) {
+  std::string jumpTo = LabelLine(p.state.options.startLabel);
   try {
     StartUp(p, commandLine);
   } catch (const FilesChanged&) {
     // An edit during the title panel: the show starts now.
+  } catch (const JumpAsked& asked) {
+    jumpTo = LabelLine(asked.label);
   }
-  bool edited = false;
+  bool edited = false, looped = false;
   for (;;) {
     int status = 0;
     p.state.ended = ShowEnd::None;
     try {
+      if (looped) {
+        // The end's plain screen shows the cursor; the show hides it.
+        SetCursorVisible(p.con, false);
+        WaitTicks(p.con, 1);
+        looped = false;
+      }
+      p.state.labelTold.clear();  // the labels passed again are told again
       if (edited) {
         ResumeAfterEdit(p);
       } else {
         RestartShow(p);
+        GoOnAfterLabel(p, jumpTo);
+        jumpTo.clear();
       }
       edited = false;
       RunLineLoop(p);
@@ -89,14 +109,24 @@ void RunShow(Player& p, const std::string& commandLine) {
     } catch (const FilesChanged&) {
       edited = true;
       continue;
+    } catch (const JumpAsked& asked) {
+      jumpTo = LabelLine(asked.label);
+      continue;
     } catch (const RunEnded& end) {
-      if (!p.state.options.watch || p.state.ended != ShowEnd::ByItself) throw;
+      bool byItself = p.state.ended == ShowEnd::ByItself;
+      if (p.state.options.loop && byItself && end.status == 0) {
+        looped = true;
+        continue;
+      }
+      if (!p.state.options.watch || !byItself) throw;
       status = end.status;
     }
     try {
       AwaitEdit(p, status);
     } catch (const FilesChanged&) {
       edited = true;
+    } catch (const JumpAsked& asked) {
+      jumpTo = LabelLine(asked.label);
     }
   }
 }

@@ -42,15 +42,19 @@ void ReadLibraryAgain(Player& p) {
 
 }  // namespace
 
-void ResumeAfterEdit(Player& p) {
+void GoOnAfterLabel(Player& p, const std::string& label) {
   InterpreterState& s = p.state;
-  const std::string label = s.lastLabel;
-  RestartShow(p);
-  ReadLibraryAgain(p);
   if (label.empty()) return;
   if (SearchForLine(p, label) || SearchForLabelInAnyCase(p, label)) return;
   s.lastLabel.clear();
   s.previousLabel.clear();
+}
+
+void ResumeAfterEdit(Player& p) {
+  const std::string label = p.state.lastLabel;
+  RestartShow(p);
+  ReadLibraryAgain(p);
+  GoOnAfterLabel(p, label);
 }
 
 void AwaitEdit(Player& p, int status) {

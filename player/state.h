@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,17 @@ struct PlayerOptions {
   // The host follows the show's files: an edit restarts the show from the
   // last label passed, and the end of the show waits for the next edit.
   bool watch = false;
+  // The show begins after this label (":NAME", any case) instead of at its
+  // top; a label that is not there leaves it at the top.
+  std::string startLabel{};
+  // A show that ends by itself (its end or END) starts again from its top.
+  bool loop = false;
+  // Told the label the show stands after whenever that changes: passed,
+  // jumped to or navigated to.
+  std::function<void(const std::string&)> labelChanged{};
+  // Told true when the show begins to wait in a menu of choices (INPUT)
+  // and false when the choice is made.
+  std::function<void(bool)> menuWaits{};
 };
 
 enum class ShowEnd { None, ByItself, ByViewer };
@@ -51,6 +63,7 @@ struct InterpreterState {
   std::string scriptGiven;  // as the command line gave it, for messages
   std::string line;
   std::string lastLabel, previousLabel;
+  std::string labelTold;  // the last label given to options.labelChanged
   int16_t returnEnabled = 0;
   int16_t mouseEnabled = 0;
   int16_t scriptFg = 0, scriptBg = 0;

@@ -109,7 +109,10 @@ void CommandDelay(Player& p) {
 
 void CommandInput(Player& p) {
   EmptyKeyboard(p);
+  const auto& menuWaits = p.state.options.menuWaits;
+  if (menuWaits) menuWaits(true);
   Poll poll = AwaitKeyOrButton(p, false);
+  if (menuWaits) menuWaits(false);
   if (poll.key.size() == 2 || poll.button != 0) return Navigate(p, poll.key, poll.button);
   p.state.line = NextLineOrStop(p);
   ChooseLine(p, Capital(poll.key[0]));
