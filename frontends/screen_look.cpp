@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "frontends/cp437.h"
 #include "frontends/palette.h"
 
 namespace pav {
@@ -37,6 +38,16 @@ uint8_t BorderOf(const Machine& m) { return IsMonochromeAdapter(m.adapter) ? 0 :
 bool PointerShown(const Machine& m) { return m.mouse.installed && m.mouse.level >= 0; }
 
 }  // namespace
+
+std::string RowText(std::span<const uint16_t> cells, int row) {
+  std::string line;
+  for (size_t i = size_t(row) * kScreenColumns, end = i + kScreenColumns; i < end && i < cells.size(); ++i) {
+    uint8_t ch = cells[i] & 0xFF;
+    line += IsBlankGlyph(ch) ? std::string_view(" ") : Cp437Utf8(ch);
+  }
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
 
 namespace {
 

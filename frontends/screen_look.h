@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "machine/machine.h"
@@ -40,6 +41,9 @@ struct CellLook {
 
 // 00h, 20h and FFh draw no dots: only their background is seen.
 inline bool IsBlankGlyph(uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
+// The text of a row of cells (from 0) as Unicode (UTF-8), without its
+// trailing blanks: what the terminal leaves behind and a screen reader reads.
+std::string RowText(std::span<const uint16_t> cells, int row);
 
 CellLook LookOfCell(uint8_t ch, uint8_t attr, const LookOptions& o);
 // The look in one blink phase: a blinking character in its off phase is

@@ -16,6 +16,7 @@ static int Build(int argc, char** argv) {
       "names) into one package that pavply plays\n"
       "  pavbuild [--allow-missing] SCRIPT [OUTPUT]   pack (OUTPUT gets .SCX when it has no extension)\n"
       "  pavbuild SCRIPT SHOW.html, or --html         the show as one web page that plays in a browser\n"
+      "  pavbuild --player DIR                        the embeddable web player (<pavolin-player>) into DIR\n"
       "  pavbuild --list SHOW.SCX                     list a package\n"
       "  pavbuild --extract SHOW.SCX DIR              extract it into DIR",
       "pavbuild"};
@@ -29,6 +30,8 @@ static int Build(int argc, char** argv) {
   pav::PackagerRequest request;
   app.add_flag("--allow-missing", request.allowMissing, "write the package even when files are missing");
   app.add_flag("--html", request.html, "write the show as one web page (OUTPUT gets .html)");
+  app.add_option("--player", request.playerDir, "write the embeddable web player into a directory")
+      ->type_name("DIR");
   app.add_flag("--list", request.list, "list the package's files");
   app.add_flag("--extract", request.extract, "extract the package's files into a directory");
   app.add_option("names", request.names, "SCRIPT [OUTPUT], or the package [and DIR]");

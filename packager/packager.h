@@ -65,11 +65,17 @@ std::string ShowName(const std::string& scriptName);
 bool MakeShowPage(std::span<const uint8_t> package, const std::string& showName, std::string& page,
                   std::string& error);
 
+// The embeddable web player, pavolin-player.js and pavolin-player.wasm (found
+// as the page is), written into dir (made when missing; files of those
+// names there are replaced); written gets their paths.
+bool WritePlayerFiles(const std::string& dir, std::vector<std::string>& written, std::string& error);
+
 // The program's commands after the common options: pack, --list,
-// --extract.  Returns the exit status (0, 1 an error, 2 a bad command line).
+// --extract, --player.  Returns the exit status (0, 1 an error, 2 a bad command line).
 struct PackagerRequest {
   bool list = false, extract = false, allowMissing = false;
   bool html = false;  // write a web page whatever OUTPUT's extension
+  std::string playerDir;  // --player: write the embeddable web player there
   std::vector<std::string> names;
 };
 int RunPackager(const PackagerRequest& request, std::ostream& out, std::ostream& err);

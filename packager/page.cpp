@@ -5,6 +5,7 @@
 // untouched, so its content security policy still holds.
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 #include <vector>
 
@@ -59,6 +60,16 @@ bool ReplaceOnce(std::string& page, std::string_view mark, const std::string& wi
   return true;
 }
 
+// The page names the show in its title and its heading.
+int ReplaceEach(std::string& page, std::string_view mark, const std::string& with) {
+  int count = 0;
+  for (size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + with.size())) {
+    page.replace(at, mark.size(), with);
+    ++count;
+  }
+  return count;
+}
+
 }  // namespace
 
 bool IsPageName(const std::string& name) {
@@ -77,25 +88,57 @@ std::string ShowName(const std::string& scriptName) {
   return name;
 }
 
-bool MakeShowPage(std::span<const uint8_t> package, const std::string& showName, std::string& page,
-                  std::string& error) {
+namespace {
+
+// A file of the web build, beside the running program or in its share/pavolin.
+bool ReadWebFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& found, std::string& error) {
   std::string dir = SelfDirectory();
-  std::vector<uint8_t> bytes;
-  std::string found;
-  for (const std::string& path : {dir + kPageName, dir + "../share/pavolin/" + kPageName}) {
+  for (const std::string& path : {dir + name, dir + "../share/pavolin/" + name}) {
     if (ReadFileBytes(path, kMaxPageBytes, bytes) == ReadResult::Ok) {
       found = path;
-      break;
+      return true;
     }
   }
-  if (found.empty()) {
-    error = std::string("the web player is not built here (") + kPageName +
-            " is neither beside pavbuild nor in its share/pavolin; the build makes it when emscripten's "
-            "emcc is installed)";
+  error = "the web player is not built here (" + name +
+          " is neither beside pavbuild nor in its share/pavolin; the build makes it when emscripten's "
+          "emcc is installed)";
+  return false;
+}
+
+}  // namespace
+
+bool WritePlayerFiles(const std::string& dir, std::vector<std::string>& written, std::string& error) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+  for (const char* name : {"pavolin-player.js", "pavolin-player.wasm"}) {
+    std::vector<uint8_t> bytes;
+    std::string found;
+    if (!ReadWebFile(name, bytes, found, error)) return false;
+    files.emplace_back(name, std::move(bytes));
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    error = "cannot make " + dir + ": " + ec.message();
     return false;
   }
+  for (const auto& [name, bytes] : files) {
+    std::string path = (std::filesystem::path(dir) / name).string();
+    if (!WriteFileReplacing(path, bytes, error)) {
+      error = "cannot write " + path + ": " + error;
+      return false;
+    }
+    written.push_back(path);
+  }
+  return true;
+}
+
+bool MakeShowPage(std::span<const uint8_t> package, const std::string& showName, std::string& page,
+                  std::string& error) {
+  std::vector<uint8_t> bytes;
+  std::string found;
+  if (!ReadWebFile(kPageName, bytes, found, error)) return false;
   page.assign(bytes.begin(), bytes.end());
-  if (!ReplaceOnce(page, kPackageMark, Base64(package)) || !ReplaceOnce(page, kTitleMark, HtmlText(showName))) {
+  if (!ReplaceOnce(page, kPackageMark, Base64(package)) || ReplaceEach(page, kTitleMark, HtmlText(showName)) == 0) {
     error = found + " is not the web player's page";
     return false;
   }

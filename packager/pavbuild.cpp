@@ -169,9 +169,23 @@ int Extract(const std::string& name, const std::string& dir, std::ostream& out, 
 
 }  // namespace
 
+int WritePlayer(const std::string& dir, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> written;
+  std::string error;
+  if (!WritePlayerFiles(dir, written, error)) return Complain(err, error);
+  for (const std::string& path : written) out << EscapeControls(path) << "\n";
+  out << "the embeddable player: <script type=\"module\" src=\".../pavolin-player.js\"></script>, then "
+         "<pavolin-player src=\"SHOW.SCX\"></pavolin-player>\n";
+  return 0;
+}
+
 int RunPackager(const PackagerRequest& request, std::ostream& out, std::ostream& err) {
   const size_t n = request.names.size();
   if (request.list && request.extract) return Complain(err, "--list or --extract, not both", 2);
+  if (!request.playerDir.empty()) {
+    if (n != 0 || request.list || request.extract) return Complain(err, "--player takes its directory alone", 2);
+    return WritePlayer(request.playerDir, out, err);
+  }
   if (request.list) {
     return n == 1 ? List(request.names[0], out, err) : Complain(err, "--list takes one package", 2);
   }

@@ -18,7 +18,6 @@
 #include <sstream>
 
 #include "frontends/child.h"
-#include "frontends/cp437.h"
 #include "frontends/displays.h"
 #include "frontends/terminal/capabilities.h"
 #include "frontends/terminal/cursesinput.h"
@@ -172,15 +171,7 @@ void TerminalBackend::LeaveText() {
   std::vector<uint16_t> cells = DisplayedCells(*machine_);
   int lastRow = std::clamp(machine_->cursorPos[machine_->activePage & 7] >> 8, 0, kScreenRows - 1);
   std::vector<std::string> lines;
-  for (int r = 0; r <= lastRow; ++r) {
-    std::string line;
-    for (int c = 0; c < kScreenColumns; ++c) {
-      uint8_t ch = cells[r * kScreenColumns + c] & 0xFF;
-      line += IsBlankGlyph(ch) ? std::string_view(" ") : Cp437Utf8(ch);
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
-  }
+  for (int r = 0; r <= lastRow; ++r) lines.push_back(RowText(cells, r));
   size_t first = 0, last = lines.size();
   while (first < last && lines[first].empty()) ++first;
   while (last > first && lines[last - 1].empty()) --last;

@@ -9,10 +9,11 @@
 
 namespace pav::web {
 
-enum EventType : int32_t { kKeyDown = 1, kKeyUp = 2, kMouseMove = 3, kMouseButtons = 4, kResize = 5, kFocus = 6 };
+enum EventType : int32_t { kKeyDown = 1, kKeyUp = 2, kMouseMove = 3, kMouseButtons = 4, kResize = 5, kFocus = 6, kGoTo = 7, kStop = 8 };
 
 // One event as the page writes it.  Resize gives the room for the screen
-// in device pixels in x and y.
+// in device pixels in x and y; GoTo asks for a label
+// (pav_web_goto_label), Stop ends the run.
 struct Event {
   int32_t type = 0;
   int32_t usage = 0;  // the key's USB HID usage
@@ -33,8 +34,9 @@ int pav_web_package_size();
 void pav_web_package_copy(uint8_t* to);
 // The page's settings: its address after '#' ("scale=1&aspect=square").
 void pav_web_settings(char* to, int capacity);
-// The canvas's size in device pixels.
-void pav_web_frame(int width, int height);
+// The canvas's size in device pixels, and where the picture (the cells,
+// inside the border band) is in it.
+void pav_web_frame(int width, int height, int pictureX, int pictureY, int pictureWidth, int pictureHeight);
 // Shows a rectangle of a frame of 0xAABBGGRR pixels, `pitch` pixels a row.
 void pav_web_draw(const uint32_t* pixels, int pitch, int x, int y, int w, int h);
 // Sleeps until the time has passed (infinite: no limit) or an event comes;
@@ -48,4 +50,16 @@ void pav_web_sound_log(const char* line);
 // The mouse driver shows its pointer: the browser's is hidden over the screen.
 void pav_web_pointer(int shown);
 void pav_web_state(int state, int status);
+// The label of the last GoTo event.
+void pav_web_goto_label(char* to, int capacity);
+// A wait for a key begins: the ticks since the run began and the screen's
+// text (UTF-8, rows as lines).
+void pav_web_key_wait(double ticks, const char* text);
+// The show stands after this label now.
+void pav_web_label(const char* label);
+// The show waits in a menu of choices (1) or no longer (0).
+void pav_web_menu(int waits);
+// The page's clock in milliseconds: the browser's, or faster while the
+// page makes its poster.
+double pav_web_now();
 }

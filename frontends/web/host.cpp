@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "frontends/audio.h"
+#include "frontends/screen_look.h"
 #include "frontends/realtime.h"
 #include "frontends/sinks.h"
 #include "frontends/web/bridge.h"
@@ -27,14 +28,23 @@ class WebBackend : public DisplayBackend {
     screen_.aspect43 = o.aspect != "square";
   }
   // The page's room for the screen comes as its first event.
-  void Begin(Machine& m) override { TakeInput(m); }
+  void Begin(Machine& m) override {
+    m_ = &m;
+    TakeInput(m);
+  }
   Presented Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) override;
   bool WantsFrame() const override { return !screen_.valid; }
   void Sleep(double seconds) override {
     pav_web_sleep(std::isinf(seconds) ? seconds : std::ceil(seconds * 1000));
   }
   bool TakeInput(Machine& m) override;
-  void WaitBegins(bool forInput) override { SetState(forInput ? kWaitingForKey : kPlaying); }
+  void WaitBegins(bool forInput) override {
+    if (forInput && state_ != kWaitingForKey && m_) {
+      double ticks = double(m_->cycles - m_->startCycles) / double(kCyclesPerTick);
+      pav_web_key_wait(ticks, ScreenText(ShownStateOf(*m_).cells).c_str());
+    }
+    SetState(forInput ? kWaitingForKey : kPlaying);
+  }
   void WaitEnds() override { SetState(kPlaying); }
   void GiveTurn() override { pav_web_sleep(0); }
   int RunChild(Machine&, const ChildCommand&, const std::function<void()>&) override { return -1; }
@@ -48,6 +58,7 @@ class WebBackend : public DisplayBackend {
   WebInput input_;
   bool pointer_ = false;
   PlayState state_ = kStarting;
+  Machine* m_ = nullptr;
 };
 
 Presented WebBackend::Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) {
@@ -62,6 +73,13 @@ bool WebBackend::TakeInput(Machine& m) {
   bool got = false;
   Event e;
   while (pav_web_event(&e)) {
+    if (e.type == kGoTo) {
+      char label[128] = {};
+      pav_web_goto_label(label, sizeof label);
+      SetState(kPlaying);
+      throw JumpAsked{label};
+    }
+    if (e.type == kStop) throw RunEnded{0};
     if (e.type == kResize) {
       SetRoom(screen_, e.x, e.y);
     } else {
@@ -89,11 +107,19 @@ class WebSpeaker : public SpeakerOutput {
 
 }  // namespace
 
+std::string ScreenText(std::span<const uint16_t> cells) {
+  std::string text;
+  for (int r = 0; r < kScreenRows; ++r) text += RowText(cells, r) + "\n";
+  text.erase(text.find_last_not_of('\n') + 1);
+  return text;
+}
+
 std::unique_ptr<Host> MakeWebHost(Machine& m, const CommonOptions& options, AdapterKind adapter) {
   // The page keeps the sound log's lines for whoever looks at what it played.
   m.speakerListeners.push_back([](const Machine& mm) { pav_web_sound_log(SoundLogLine(mm).c_str()); });
   return std::make_unique<RealTimeHost>(std::make_unique<WebBackend>(options, adapter), nullptr,
-                                        std::make_unique<WebSpeaker>());
+                                        std::make_unique<WebSpeaker>(),
+                                        [] { return pav_web_now() / 1000; });
 }
 
 void ReportEnd(int status) { pav_web_state(kEnded, status); }

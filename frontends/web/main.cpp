@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The web player: plays the show its page holds, as pavply plays a
 // package, on the page's canvas.  RUN lines are skipped (a page starts no
-// programs) and the title panel shows as on the desktop.
+// programs) and the title panel shows as on the desktop unless the page's
+// settings leave it out.  The page hears of each label the show stands
+// after and of each menu it waits in.
 #include <cstdio>
 #include <vector>
 
@@ -23,10 +25,11 @@ int main() {
     pav::web::ReportEnd(1);
     return 1;
   }
-  char settings[256] = {};
-  pav_web_settings(settings, sizeof settings);
-  pav::CommonOptions options;
-  pav::web::ApplySettings(settings, options);
+  char text[256] = {};
+  pav_web_settings(text, sizeof text);
+  pav::web::PageSettings settings;
+  pav::web::ApplySettings(text, settings);
+  const pav::CommonOptions& options = settings.common;
 
   std::unique_ptr<pav::FileSystem> files = pav::PackageFiles(package);
   pav::Machine m;
@@ -39,6 +42,9 @@ int main() {
   m.host = host.get();
   pav::PlayerOptions player;
   player.allowRun = false;
+  pav::web::ApplyToPlayer(settings, player);
+  player.labelChanged = [](const std::string& label) { pav_web_label(label.c_str()); };
+  player.menuWaits = [](bool waits) { pav_web_menu(waits ? 1 : 0); };
   int status = 0;
   try {
     status = pav::PlayShow(m, package.manifest.script, player);

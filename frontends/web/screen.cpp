@@ -20,7 +20,8 @@ void Relayout(WebScreen& s, int cellHeight) {
   FrameSize(pw, ph, scale, s.aspect43, w, h);
   s.layout = MakeLayout(pw, ph, scale, s.aspect43, w, h);
   s.frame.assign(size_t(w) * size_t(h), 0);
-  pav_web_frame(w, h);
+  const Rect& p = s.layout.picture;
+  pav_web_frame(w, h, p.x, p.y, p.w, p.h);
 }
 
 void Show(WebScreen& s, const Rect& r) {

@@ -3,90 +3,19 @@
 // breaking its content security policy, plays from its first frame, takes
 // keys, and each screen it waits on is, pixel for pixel, the PNG export of
 // the same screen from a headless run of the same show with the same keys
-// (the window's picture at scale 1 with square pixels, inside its border);
-// it plays the notes of the sound log for their lengths.  Skipped, with a note,
+// (the window's picture at scale 1 with square pixels, inside its border),
+// and its text layer holds that screen's text; it plays the notes of the
+// sound log for their lengths, with nothing said in the console.  Skipped, with a note,
 // where Chromium or the web build is missing.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
 
-#include "formats/screen_file.h"
-#include "frontends/png_testing.h"
-#include "frontends/record_png.h"
-#include "frontends/record_render.h"
+#include "frontends/web/web_testing.h"
 #include "packager/packager.h"
 
 namespace pav {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::PngPixels;
-using testing::ReadPng;
-
-const std::string kBinary = PAV_BINARY_DIR, kSource = PAV_SOURCE_DIR;
-const std::string kDemo = kBinary + "/examples/demo";
-
-bool OnPath(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The PNG export of a screen file, as pavconv makes it.
-fs::path ExportPng(const fs::path& screenFile) {
-  std::string bytes = Slurp(screenFile);
-  std::vector<uint16_t> cells(2000);
-  DecodeScreenFile(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), cells);
-  fs::path png = fs::path(screenFile).replace_extension(".png");
-  std::string error;
-  EXPECT_TRUE(WritePng(png, DrawScreenLook(LookOfCells(cells, LookOptions{}), true), PngSettings{}, error))
-      << error;
-  return png;
-}
-
-// Pixels of the picture inside the border band that differ from the reference.
-int DifferingPixels(const PngPixels& shot, const PngPixels& reference, int left, int top) {
-  int differ = 0;
-  for (int y = 0; y < reference.height; ++y) {
-    for (int x = 0; x < reference.width; ++x) differ += shot.at(x + left, y + top) != reference.at(x, y);
-  }
-  return differ;
-}
-
-class WebPage : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!OnPath("chromium") || !OnPath("python3")) GTEST_SKIP() << "Chromium or python3 is not installed";
-    if (!fs::exists(kDemo + "/PAVOLINA.html")) {
-      GTEST_SKIP() << "the web player is not built (emscripten's emcc was not found)";
-    }
-    dir_ = fs::temp_directory_path() / ("pav-web-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
-  }
-  int Run(const std::string& command) { return std::system(command.c_str()); }
-  // The demo's page with the settings after its '#', driven by browser.py's
-  // steps (its options first).
-  int Browse(const std::string& settings, const std::string& steps, const std::string& options = "") {
-    return Run("python3 '" + kSource + "/frontends/web/browser.py' " + options + " 'file://" + kDemo +
-               "/PAVOLINA.html" + settings + "' '" + dir_.string() + "' " + steps);
-  }
-  fs::path dir_;
-};
+using namespace testing;
 
 TEST_F(WebPage, DemoScreensAreThePngExportsOfTheSameScreens) {
   // The headless run: a snapshot at each wait for a key, the same keys.
@@ -97,10 +26,17 @@ TEST_F(WebPage, DemoScreensAreThePngExportsOfTheSameScreens) {
                 "' PAVOLINA.SPT"),
             3 << 8);  // the feed runs out at the last wait
 
-  ASSERT_EQ(Browse("#scale=1&aspect=square&mouse=off",
-                   "wait:1 shot:b1.png key:Space wait:2 shot:b2.png key:Digit1 wait:3 shot:b3.png"
-                   " key:Space wait:4 shot:b4.png status:status.json"),
-            0);
+  // At each wait: the screen as shown, and the text layer's text.
+  std::vector<std::string> steps;
+  const char* keys[] = {"Space", "Digit1", "Space", nullptr};
+  for (int i = 1; i <= 4; ++i) {
+    std::string n = std::to_string(i);
+    steps.insert(steps.end(), {"wait:" + n, "shot:b" + n + ".png",
+                               "eval:t" + n + ".json:document.querySelector('.pav-text').textContent"});
+    if (keys[i - 1]) steps.push_back(std::string("key:") + keys[i - 1]);
+  }
+  steps.push_back("status:status.json");
+  ASSERT_EQ(Browse("#scale=1&aspect=square&mouse=off", steps), 0);
 
   for (int i = 1; i <= 4; ++i) {
     SCOPED_TRACE("screen " + std::to_string(i));
@@ -110,6 +46,9 @@ TEST_F(WebPage, DemoScreensAreThePngExportsOfTheSameScreens) {
     ASSERT_EQ(shot.width, 738);  // the border band: 9 dots at the sides, 7 lines above and below
     ASSERT_EQ(shot.height, 414);
     EXPECT_EQ(DifferingPixels(shot, reference, 9, 7), 0);
+    // The text layer a screen reader reads is the same screen's text.
+    EXPECT_EQ(JsonString(Slurp(dir_ / ("t" + std::to_string(i) + ".json"))),
+              ScreenFileText(dir_ / ("s" + std::to_string(i) + ".scr")));
   }
 
   std::string status = Slurp(dir_ / "status.json");
@@ -178,8 +117,12 @@ TEST_F(WebPage, DemoPlaysTheSoundLogsNotesForTheirLengths) {
   ASSERT_EQ(Run("'" + kBinary + "/pavply' --display=headless --no-mouse --keys='Space 5' --sound-log='" + d +
                 "/sound.log' '" + kDemo + "/PAVOLINA.SCX' 2>/dev/null"),
             3 << 8);
-  ASSERT_EQ(Browse("#mouse=off", "wait:1 key:Space wait:2 key:Digit5 wait:3 status:status.json", "--virtual-time"),
+  ASSERT_EQ(Browse("#mouse=off", "wait:1 key:Space wait:2 key:Digit5 wait:3 status:status.json console:console.json",
+                   "--virtual-time"),
             0);
+  // Tones the speaker makes above what the output carries are silence, so
+  // the browser has no oscillator's range to warn about.
+  EXPECT_EQ(Slurp(dir_ / "console.json"), "[]");
 
   std::vector<SoundChange> headless = ReadSoundLog(dir_ / "sound.log");
   std::vector<SoundChange> page = PageSoundLog(Slurp(dir_ / "status.json"));
