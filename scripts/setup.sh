@@ -5,7 +5,8 @@
 # installs the tools the tests and benchmarks use (tmux, GNU screen, pyte,
 # Xvfb, sox, vim, Chromium, bash-completion, lintian, gifsicle, strace,
 # ansilove, whose pictures of art files the converter's are compared with,
-# and ffmpeg, which reads the videos back).
+# and ffmpeg, which reads the videos back) and, with npm, axe-core (into
+# build/npm/) for the web pages' accessibility audit.
 # emscripten builds the web player and scdoc the man pages; the rest builds
 # without them.  What it installs it says in one line; apt's own output is shown
 # only when the installation fails.
@@ -36,6 +37,17 @@ if [ -n "$missing" ]; then
   fi
   rm -f "$log"
   echo "Installed:$missing"
+fi
+
+if [ "${1:-}" = "test" ] && [ ! -f build/npm/node_modules/axe-core/axe.min.js ] && command -v npm >/dev/null; then
+  log=$(mktemp)
+  if npm install --prefix build/npm --no-audit --no-fund axe-core@4 >"$log" 2>&1; then
+    echo "Installed from npm: axe-core"
+  else
+    cat "$log" >&2
+    echo "setup.sh: could not install axe-core from npm: the accessibility audit is left out" >&2
+  fi
+  rm -f "$log"
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAV_WERROR="${PAV_WERROR:-OFF}" >/dev/null
