@@ -26,6 +26,7 @@
   function decode(id) {
     var text = document.getElementById(id).textContent.trim();
     if (text.indexOf('%%') >= 0) return null;  // a page without its part
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
     var bytes = atob(text), out = new Uint8Array(bytes.length);
     for (var i = 0; i < bytes.length; ++i) out[i] = bytes.charCodeAt(i);
     return out;
@@ -35,8 +36,13 @@
     say('This page holds no show: pavbuild SCRIPT SHOW.html makes one.');
     return;
   }
-  var inflated = new Response(new Blob([wasm]).stream().pipeThrough(new DecompressionStream('deflate-raw')))
-                     .arrayBuffer();
+  // The WebAssembly is compiled as it is inflated.
+  var inflated = new Response(new Blob([wasm]).stream().pipeThrough(new DecompressionStream('deflate-raw')),
+                              { headers: { 'Content-Type': 'application/wasm' } });
+  function instantiate(imports) {
+    if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(inflated, imports);
+    return inflated.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+  }
   var player = pavolinStart({
     stage: stage, barPlace: bar, keys: window, show: show,
     settings: decodeURIComponent(location.hash.replace(/^#/, '')),
@@ -44,8 +50,7 @@
       PavolinPlayer({
         pav: pav,
         instantiateWasm: function (imports, done) {
-          inflated.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
-              .then(function (r) { done(r.instance, r.module); })
+          instantiate(imports).then(function (r) { done(r.instance, r.module); })
               .catch(failed);
           return {};
         },

@@ -82,8 +82,14 @@ function pavolinStart(config) {
   // The player draws at the largest whole scale that fits the box (at
   // least 1); a frame larger than the box is shown smaller, smoothly.
   var picture = { x: 9, y: 7, w: 720, h: 400 };
+  // The stage's size as the browser last laid it out (CSS pixels); until
+  // the first layout the screen is shown at its own size.  Asking for it
+  // any sooner would make the browser lay out the page before the first
+  // frame is drawn.
+  var box = null;
   function room() {
-    var ratio = window.devicePixelRatio || 1, box = config.stage.getBoundingClientRect();
+    var ratio = window.devicePixelRatio || 1;
+    if (!box) return { w: canvas.width, h: canvas.height };
     return { w: Math.max(1, Math.floor(box.width * ratio)), h: Math.max(1, Math.floor(box.height * ratio)) };
   }
   function fit() {
@@ -94,15 +100,20 @@ function pavolinStart(config) {
     canvas.classList.toggle('pav-smooth', k < 1);
     pointer.refresh();
   }
-  function resized() {
+  function resized(laidOut) {
+    box = laidOut;
     var r = room();
-    post({ type: pavolinEvent.resize, x: Math.floor(r.w), y: Math.floor(r.h) });
+    post({ type: pavolinEvent.resize, x: r.w, y: r.h });
     fit();
   }
-  if (window.ResizeObserver) new ResizeObserver(resized).observe(config.stage);
-  else window.addEventListener('resize', resized);
-  doc.addEventListener('fullscreenchange', resized);
-  resized();
+  if (window.ResizeObserver) {
+    new ResizeObserver(function (entries) { resized(entries[entries.length - 1].contentRect); }).observe(config.stage);
+  } else {
+    var measure = function () { resized(config.stage.getBoundingClientRect()); };
+    window.addEventListener('resize', measure);
+    doc.addEventListener('fullscreenchange', measure);
+    measure();
+  }
 
   // --- the text layer ----------------------------------------------------
   function cellsText(b) {
