@@ -20,6 +20,7 @@ Steps, in order:
   key:CODE     a key press and release (a KeyboardEvent code: Space, PageDown, Digit1, ...)
   tap:FX,FY    a touch at that fraction of the screen's width and height
   swipe:DIR    a swipe to the left or right across the screen
+  drag:R,C,R,C a mouse drag from one cell (row, column from 0) to another
   shot:FILE    a screenshot of the screen (the canvas as the page shows it) as OUTDIR/FILE (PNG)
   canvas:FILE  the canvas's own pixels as OUTDIR/FILE (PNG)
   status:FILE  the page's own record (window.pavolin) as OUTDIR/FILE (JSON)
@@ -167,6 +168,24 @@ class Browser:
             xs.reverse()
         self.touch([("touchStart", xs[0], y)] + [("touchMove", x, y) for x in xs[1:]] + [("touchEnd", xs[-1], y)])
 
+    # The middle of a cell, in the page's coordinates.
+    def cell_point(self, row, col):
+        box, p = self.screen_box(), self.evaluate("window.pavolin.picture")
+        w, h = self.evaluate("[document.querySelector('.pav-screen').width,"
+                             "document.querySelector('.pav-screen').height]")
+        return (box[0] + (p["x"] + (col + 0.5) * p["w"] / 80) * box[2] / w,
+                box[1] + (p["y"] + (row + 0.5) * p["h"] / 25) * box[3] / h)
+
+    def drag(self, r0, c0, r1, c1):
+        (x0, y0), (x1, y1) = self.cell_point(r0, c0), self.cell_point(r1, c1)
+        mouse = lambda kind, x, y, buttons: self.call("Input.dispatchMouseEvent", {
+            "type": kind, "x": x, "y": y, "button": "left", "buttons": buttons, "clickCount": 1})
+        mouse("mouseMoved", x0, y0, 0)
+        mouse("mousePressed", x0, y0, 1)
+        for k in range(1, 5):
+            mouse("mouseMoved", x0 + (x1 - x0) * k / 4, y0 + (y1 - y0) * k / 4, 1)
+        mouse("mouseReleased", x1, y1, 0)
+
     def canvas(self, path):
         data = self.evaluate("document.querySelector('.pav-screen').toDataURL('image/png')")
         with open(path, "wb") as f:
@@ -249,6 +268,8 @@ def main():
                 browser.key(arg)
             elif what == "tap":
                 browser.tap(*(float(n) for n in arg.split(",")))
+            elif what == "drag":
+                browser.drag(*(int(n) for n in arg.split(",")))
             elif what == "swipe":
                 browser.swipe(arg)
             elif what == "shot":

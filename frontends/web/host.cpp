@@ -44,8 +44,15 @@ class WebBackend : public DisplayBackend {
       pav_web_key_wait(ticks, ScreenText(ShownStateOf(*m_).cells).c_str());
     }
     SetState(forInput ? kWaitingForKey : kPlaying);
+    moved_ = acted_ = false;
   }
-  void WaitEnds() override { SetState(kPlaying); }
+  // A move of the mouse ends the wait for the program to look at the
+  // mouse, which a waiting show only draws: it still waits for the same
+  // key, and the page hears of no new wait (nor reads the screen again).
+  void WaitEnds() override {
+    if (state_ == kWaitingForKey && moved_ && !acted_) return;
+    SetState(kPlaying);
+  }
   void GiveTurn() override { pav_web_sleep(0); }
   int RunChild(Machine&, const ChildCommand&, const std::function<void()>&) override { return -1; }
 
@@ -59,6 +66,7 @@ class WebBackend : public DisplayBackend {
   bool pointer_ = false;
   PlayState state_ = kStarting;
   Machine* m_ = nullptr;
+  bool moved_ = false, acted_ = false;  // what ended the wait: the mouse's moves, or more
 };
 
 Presented WebBackend::Present(const ScreenLook& look, const ScreenPhase& phase, bool mayWrite) {
@@ -83,7 +91,9 @@ bool WebBackend::TakeInput(Machine& m) {
     if (e.type == kResize) {
       SetRoom(screen_, e.x, e.y);
     } else {
-      got = TakeEvent(m, input_, screen_.layout, e) || got;
+      bool took = TakeEvent(m, input_, screen_.layout, e);
+      (e.type == kMouseMove ? moved_ : acted_) |= took;
+      got = took || got;
     }
   }
   return got;

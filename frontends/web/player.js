@@ -148,7 +148,7 @@ function pavolinStart(config) {
     frame: function (w, h, x, y, pw, ph) {
       canvas.width = w;
       canvas.height = h;
-      picture = { x: x, y: y, w: pw, h: ph };
+      picture = status.picture = { x: x, y: y, w: pw, h: ph };
       fit();
     },
     draw: function (heap, at, pitch, x, y, w, h) {

@@ -114,14 +114,20 @@ TEST_F(WebPage, TwoEmbeddedPlayersPlayTheirShowsApartAndTakeCalls) {
 }
 
 // The show's own page, audited at a screen and in a menu (its keys as
-// buttons on the bar).
+// buttons on the bar, which type them).
 TEST_F(WebPage, TheShowsPagePassesTheAccessibilityAudit) {
   if (!fs::exists(kAxe)) GTEST_SKIP() << "axe-core is not installed (" << kAxe << "): scripts/setup.sh test";
+  // The menu's keys on the bar type as the keyboard does: 1 goes to the
+  // first section.
   ASSERT_EQ(Browse("#no-title", {"wait:1", "script:" + kAxe, Audit("screen.json"), "key:Space", "wait:2",
-                                 "until:window.pavolin.menu", Audit("menu.json")}),
+                                 "until:window.pavolin.menu", Audit("menu.json"),
+                                 "eval:x.json:document.querySelector('.pav-choice[data-key=\"1\"]').click()",
+                                 "wait:3", "status:status.json"}),
             0);
   EXPECT_EQ(Slurp(dir_ / "screen.json"), "[]");
   EXPECT_EQ(Slurp(dir_ / "menu.json"), "[]");
+  std::string status = Slurp(dir_ / "status.json");
+  EXPECT_NE(status.find("\"labels\":[\":TITLE\",\":MENU\",\":EFFECTS\""), std::string::npos) << status.substr(0, 300);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "frontends/cp437.h"
 #include "frontends/web/web_testing.h"
 #include "packager/packager.h"
 
@@ -36,8 +37,10 @@ TEST_F(WebPage, PhoneTapsAndSwipesMoveAsPgDnAndPgUp) {
     steps.insert(steps.end(), {"wait:" + n, "canvas:p" + n + ".png"});
     if (gestures[i - 1]) steps.push_back(gestures[i - 1]);
   }
-  steps.push_back("status:status.json");
+  steps.insert(steps.end(), {"status:status.json",
+                             "eval:buttons.json:getComputedStyle(document.querySelector('.pav-touch')).display"});
   ASSERT_EQ(Browse("#no-title&aspect=square&mouse=off", steps, "--viewport=390x844 --touch"), 0);
+  EXPECT_EQ(JsonString(Slurp(dir_ / "buttons.json")), "flex");  // Back, On and Home on the bar
   for (int i = 1; i <= 5; ++i) {
     SCOPED_TRACE("screen " + std::to_string(i));
     PngPixels shown = ReadPng(dir_ / ("p" + std::to_string(i) + ".png"));
@@ -48,6 +51,42 @@ TEST_F(WebPage, PhoneTapsAndSwipesMoveAsPgDnAndPgUp) {
   }
   // Each gesture was one key: the page waited exactly five times.
   EXPECT_EQ(NumberAfter(Slurp(dir_ / "status.json"), "inputWaits"), 5);
+}
+
+// The text of a rectangle of a screen file's cells, a row a line.
+std::string CellsText(const fs::path& screenFile, int top, int left, int bottom, int right) {
+  std::vector<uint16_t> cells = ScreenFileCells(screenFile);
+  std::string text;
+  for (int r = top; r <= bottom; ++r) {
+    std::string row;
+    for (int c = left; c <= right; ++c) {
+      uint8_t ch = cells[size_t(r * 80 + c)] & 0xFF;
+      row += IsBlankGlyph(ch) ? std::string_view(" ") : Cp437Utf8(ch);
+    }
+    row.erase(row.find_last_not_of(' ') + 1);
+    text += (r > top ? "\n" : "") + row;
+  }
+  return text;
+}
+
+// A mouse drag over the screen selects cells, and copying gives their
+// text; the PC's mouse never saw that press.  A press and release in one
+// cell is still the PC's click, which the show takes as going back.
+TEST_F(WebPage, ADragSelectsCellsForCopyingAndAClickStaysThePcs) {
+  std::string d = dir_.string();
+  ASSERT_EQ(Headless("--no-title", "snap:" + d + "/first.scr"), 3 << 8);
+  const std::string copy =
+      "(function(){var t=new DataTransfer(),e=new ClipboardEvent('copy',{clipboardData:t,bubbles:true,"
+      "cancelable:true});document.body.dispatchEvent(e);return t.getData('text/plain');})()";
+  ASSERT_EQ(Browse("#no-title&aspect=square", {"wait:1", "drag:4,10,6,40", "eval:copied.json:" + copy, "sleep:400",
+                                               "status:selected.json", "drag:12,30,12,30", "wait:2",
+                                               "status:clicked.json"}),
+            0);
+  EXPECT_EQ(JsonString(Slurp(dir_ / "copied.json")), CellsText(dir_ / "first.scr", 4, 10, 6, 40));
+  std::string selected = Slurp(dir_ / "selected.json");
+  EXPECT_EQ(NumberAfter(selected, "inputWaits"), 1) << selected.substr(0, 300);
+  EXPECT_NE(selected.find("\"state\":\"waiting\""), std::string::npos) << selected.substr(0, 300);
+  EXPECT_GE(NumberAfter(Slurp(dir_ / "clicked.json"), "inputWaits"), 2);
 }
 
 TEST_F(WebPage, TheWholeScreenIsInsideTheViewportAtAnySize) {
