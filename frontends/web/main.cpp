@@ -16,30 +16,41 @@
 #include "player/player.h"
 
 int main() {
-  std::vector<uint8_t> bytes(static_cast<size_t>(pav_web_package_size()));
-  pav_web_package_copy(bytes.data());
-  pav::Package package;
-  std::string error;
-  if (!pav::web::ReadPagePackage(bytes, package, error)) {
-    std::fprintf(stderr, "the page's show is refused: %s\n", error.c_str());
-    pav::web::ReportEnd(1);
-    return 1;
-  }
   char text[256] = {};
   pav_web_settings(text, sizeof text);
   pav::web::PageSettings settings;
   pav::web::ApplySettings(text, settings);
   const pav::CommonOptions& options = settings.common;
 
-  std::unique_ptr<pav::FileSystem> files = pav::PackageFiles(package);
   pav::Machine m;
   pav::AdapterKind kind = pav::ResetForOptions(m, options);
-  m.dos.files = files.get();
+  std::string error;
   pav::ParsePace(options.pace, m, error);  // the page has no pace setting: the defaults
   pav::SetTimeOfDay(m, pav::LocalSecondsOfDay());
   m.startCycles = m.cycles;
   std::unique_ptr<pav::Host> host = pav::web::MakeWebHost(m, options, kind);
   m.host = host.get();
+  // The page's first frame, the machine's screen, comes before the show
+  // is read: the viewer sees the player at once.
+  try {
+    pav::HostSync(m);
+  } catch (const pav::RunEnded& e) {
+    pav::web::ReportEnd(e.status);
+    return e.status;
+  } catch (const pav::JumpAsked& asked) {
+    settings.start = asked.label;  // asked for before the show began: it begins there
+  }
+
+  std::vector<uint8_t> bytes(static_cast<size_t>(pav_web_package_size()));
+  pav_web_package_copy(bytes.data());
+  pav::Package package;
+  if (!pav::web::ReadPagePackage(bytes, package, error)) {
+    std::fprintf(stderr, "the page's show is refused: %s\n", error.c_str());
+    pav::web::ReportEnd(1);
+    return 1;
+  }
+  std::unique_ptr<pav::FileSystem> files = pav::PackageFiles(package);
+  m.dos.files = files.get();
   pav::PlayerOptions player;
   player.allowRun = false;
   pav::web::ApplyToPlayer(settings, player);
