@@ -135,23 +135,24 @@ class PavolinPlayerElement extends HTMLElement {
   // The poster stands until the viewer or a call starts the show.
   awaitStart() {
     var self = this, started = false;
-    function start() {
+    function start(e) {
       if (started) return;
       started = true;
       self.removeEventListener('pointerdown', start);
       self.removeEventListener('keydown', start);
       self.begin(false);
+      if (e) self.player.gesture();
     }
     this.startShow = start;
     this.addEventListener('pointerdown', start);
     this.addEventListener('keydown', start);
     this.dispatchEvent(new CustomEvent('poster'));
-    if (this.pending.length) start();
+    if (this.pending.length) start(null);
   }
   whenPlaying(call) {
     if (this.player && this.running) return call();
     this.pending.push(call);
-    if (this.startShow) this.startShow();
+    if (this.startShow) this.startShow(null);
   }
 
   get status() { return this.player ? this.player.status : null; }

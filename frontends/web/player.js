@@ -236,6 +236,8 @@ function pavolinStart(config) {
     status: status,
     canvas: canvas,
     press: function (name) { gesture(false); return keyboard.press(name); },
+    // The viewer's gesture that started the player also lets its sound on.
+    gesture: function () { gesture(false); },
     goTo: function (label) { post({ type: pavolinEvent.goTo, label: String(label) }); },
     stop: function () { post({ type: pavolinEvent.stop }); },
     // A player given up (a poster's, or a removed element's): it sleeps on
