@@ -75,21 +75,32 @@ std::string ResolveParts(const FileSystem& files, const std::string& posix, size
 
 bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
+bool SameLetter(char a, char b) {
+  return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+}
+
+// Only the last '*' met is ever retried (a later one covers whatever an
+// earlier one would), so a pattern of many stars over a long name is
+// matched in time proportional to their product, not exponentially.
 bool GlobMatch(const char* p, const char* n) {
-  for (; *p; ++p, ++n) {
+  const char* star = nullptr;  // the last '*' of the pattern met
+  const char* resume = nullptr;  // where the name goes on when it takes one more character
+  while (*n) {
     if (*p == '*') {
-      for (const char* rest = n;; ++rest) {
-        if (GlobMatch(p + 1, rest)) return true;
-        if (!*rest) return false;
-      }
-    }
-    if (!*n) return false;
-    if (*p != '?' && std::toupper(static_cast<unsigned char>(*p)) !=
-                         std::toupper(static_cast<unsigned char>(*n))) {
+      star = p++;
+      resume = n;
+    } else if (*p && (*p == '?' || SameLetter(*p, *n))) {
+      ++p;
+      ++n;
+    } else if (star) {
+      p = star + 1;
+      n = ++resume;
+    } else {
       return false;
     }
   }
-  return *n == 0;
+  while (*p == '*') ++p;
+  return *p == 0;
 }
 
 bool FillRecord(const FileSystem& files, const std::string& path, const std::string& name,

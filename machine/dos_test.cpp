@@ -104,6 +104,34 @@ TEST_P(DosNames, FindFirstAndNextWithWildcards) {
   EXPECT_TRUE(DosFindFirst(dos, "SHOWS", 0x10, rec)) << "directories only when asked for";
 }
 
+TEST(DosWildcards, MatchAsDosDoes) {
+  const std::string longName(300, 'A');
+  std::string manyStars;
+  for (int i = 0; i < 40; ++i) manyStars += "*A";
+  struct {
+    std::string pattern, name;
+    bool matches;
+  } cases[] = {
+      {"*.*", "README", true},
+      {"*.SCR", "title.scr", true},
+      {"T?TLE.SCR", "TITLE.SCR", true},
+      {"T?TLE.SCR", "TTLE.SCR", false},
+      {"README.*", "README", true},  // NAME.* takes a name without an extension
+      {"*A*B*", "XAYBZ", true},
+      {"*A*B", "XAYBZ", false},
+      {"A*", "", false},
+      {"*", "", true},
+      {"**?", "X", true},
+      // Many stars over a long name that does not match: the matcher must
+      // not try every way of sharing the name out among them.
+      {manyStars + "B", longName, false},
+      {manyStars, longName, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DosWildcardMatch(c.pattern, c.name), c.matches) << c.pattern.substr(0, 20) << " " << c.name.substr(0, 20);
+  }
+}
+
 TEST_P(DosNames, FileQueriesGiveTheirNegativeAnswers) {
   Machine m;
   m.dos.files = files.get();
