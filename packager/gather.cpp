@@ -6,6 +6,7 @@
 // show and counts as missing.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "host/posix/posix_files.h"
@@ -36,9 +37,18 @@ std::string ProgramOf(const std::string& command) {
   return command.substr(begin, command.find(' ', begin) - begin);
 }
 
+// A build that asks to be reproducible (SOURCE_DATE_EPOCH, which Debian's
+// package build sets) gets no file time later than that moment, so that a
+// show packs to the same bytes however recently its files were made.
 time_t ChangedTime(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
+  if (stat(path.c_str(), &st) != 0) return 0;
+  time_t changed = st.st_mtime;
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  char* end = nullptr;
+  long long latest = epoch && *epoch ? std::strtoll(epoch, &end, 10) : -1;
+  if (end && *end == '\0' && latest >= 0 && changed > latest) changed = time_t(latest);
+  return changed;
 }
 
 std::string Upper(std::string text) {

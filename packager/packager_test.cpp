@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -128,6 +129,25 @@ TEST_F(Pavbuild, MissingFilesStopThePackageUnlessAllowed) {
         << "left behind: " << e.path();
   }
   fs::remove(dir_ / "../UP.SCR");
+}
+
+TEST_F(Pavbuild, SourceDateEpochMakesTheSamePackageWhenTheFilesAreNewer) {
+  Write("SHOW.SPT", Lines({"LOAD TITLE.SCR 1", "WAIT"}));
+  Write("TITLE.SCR", std::string(4000, 'x'));
+  const char* before = getenv("SOURCE_DATE_EPOCH");
+  std::string saved = before ? before : "";
+  setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+  std::string packed[2];
+  for (int hours : {0, 1}) {
+    for (const char* name : {"SHOW.SPT", "TITLE.SCR"}) {
+      fs::last_write_time(dir_ / name, fs::file_time_type::clock::now() + std::chrono::hours(hours));
+    }
+    ASSERT_EQ(Run({}, {"SHOW.SPT", "OUT.SCX"}), 0) << err_.str();
+    packed[hours] = ReadText(Path("OUT.SCX"));
+    fs::remove(Path("OUT.SCX"));
+  }
+  if (before) setenv("SOURCE_DATE_EPOCH", saved.c_str(), 1); else unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_EQ(packed[0], packed[1]);
 }
 
 TEST_F(Pavbuild, OutputGetsScxWhenItHasNoExtension) {

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # What an installed copy holds besides the programs (bin/, pav_program),
 # the demo (share/pavolin/demo/, examples/demo), the man pages (man/) and
-# the docs (docs/): the editor files, the shell completions, the package's
-# copyright, changelog and lintian notes; and the Debian package made of
-# it all by CPack (scripts/package.sh).
+# the docs (docs/): the editor files and the shell completions.  The
+# Debian package (debian/, scripts/package.sh) is this install, with the
+# package's copyright, changelog and lintian notes added by debhelper.
 #
 # An installed program finds what it needs beside itself: the other
 # programs in the same bin/, the web player's page in ../share/pavolin/,
@@ -21,8 +21,8 @@ endfunction()
 
 set(pav_share ${CMAKE_INSTALL_DATADIR}/pavolin)
 
-# A stripped install (CPack's, cmake --install --strip) also drops the
-# compilers' notes from the programs, as Debian's own tools do.
+# A stripped install (cmake --install --strip) also drops the compilers'
+# notes from the programs, as Debian's own tools do.
 get_property(pav_programs GLOBAL PROPERTY PAV_PROGRAMS)
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
@@ -58,37 +58,3 @@ foreach(program pavdesk pavgrab pavtun1 pavtun3 pavstor pavconv pavbuild)
   pav_install_link(${pav_completions} pavply ${program})
 endforeach()
 
-# Debian wants the changelog compressed with the highest level and no
-# time stamp.
-set(pav_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
-add_custom_command(OUTPUT ${pav_changelog}
-  COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/packaging/changelog ${pav_changelog}
-  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
-add_custom_target(pav_changelog ALL DEPENDS ${pav_changelog})
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${pav_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME pavolin)
-
-# The Debian package: pavolin_VERSION_ARCH.deb in the build directory.
-set(PAV_MAINTAINER "Pavolin maintainers <maintainers@pavolin.invalid>"
-    CACHE STRING "The Debian package's maintainer")
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME pavolin)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text-mode presentation system with 29 screen transition effects")
-file(READ ${CMAKE_SOURCE_DIR}/packaging/description pav_description)
-string(STRIP "${pav_description}" CPACK_PACKAGE_DESCRIPTION)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PAV_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, vim")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-include(CPack)

@@ -69,7 +69,7 @@ TEST_F(Installed, FilesAreWhereTheirUsersLook) {
       "share/vim/vimfiles/ftdetect/pavolin.vim", "share/vim/vimfiles/syntax/pavolin.vim",
       "share/pavolin/editors/vscode/syntaxes/pavolin.tmLanguage.json",
       "share/bash-completion/completions/pavply", "share/bash-completion/completions/pavbuild",
-      "share/doc/pavolin/manual.md", "share/doc/pavolin/copyright", "share/doc/pavolin/changelog.gz",
+      "share/doc/pavolin/manual.md",
       "share/doc/pavolin/README.md", "share/doc/pavolin/images/demo.png"};
   for (int n = 1; n <= kEffectCount; ++n) {
     expected.push_back("share/doc/pavolin/effects/" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".gif");
@@ -87,6 +87,10 @@ TEST_F(Installed, FilesAreWhereTheirUsersLook) {
     }
   }
   for (const fs::path& file : expected) EXPECT_TRUE(fs::exists(Usr() / file)) << file;
+  // The pages for the system's developers stay in the source tree.
+  for (const char* page : {"architecture.md", "fuzzing.md"}) {
+    EXPECT_FALSE(fs::exists(Usr() / "share/doc/pavolin" / page)) << page;
+  }
   // The installed manual shows the pictures beside it.
   EXPECT_NE(ReadAll(Usr() / "share/doc/pavolin/manual.md").find("](effects/01.gif)"), std::string::npos);
 }
