@@ -1,23 +1,39 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Installs what the build needs (Debian 12 packages), then configures and
-# builds into build/.  Usage: scripts/setup.sh [test]  -- "test" also
-# installs the tools the tests and benchmarks use (tmux, GNU screen, pyte,
-# Xvfb, sox, vim, Chromium, bash-completion, lintian, gifsicle, strace,
-# ansilove, whose pictures of art files the converter's are compared with,
-# and ffmpeg, which reads the videos back) and, with npm, axe-core (into
-# build/npm/) for the web pages' accessibility audit.
-# emscripten builds the web player and scdoc the man pages; the rest builds
-# without them.  What it installs it says in one line; apt's own output is shown
-# only when the installation fails.
+# Installs what a build needs (Debian 12 packages), then configures and
+# builds into build/.  Usage: scripts/setup.sh [demo|test]
+#   demo  only what the demo show needs: its player, its tune player and
+#         the tools that make its screens, library and package (no tests,
+#         web player, man pages or icons, and none of their packages);
+#   test  everything, and the tools the tests, the benchmarks and the
+#         Debian package use (tmux, GNU screen, pyte, Xvfb, sox, vim,
+#         Chromium, bash-completion, lintian, gifsicle, strace, debhelper,
+#         desktop-file-utils, xdg-utils, and ansilove, whose pictures of
+#         art files the converter's are compared with, and ffmpeg, which reads the
+#         videos back), and with npm axe-core (into build/npm/) for the
+#         web pages' accessibility audit;
+#   (none) everything: emscripten builds the web player, scdoc the man
+#         pages, rsvg-convert the icons and FFmpeg's libraries the video
+#         recorder; the rest builds without them.
+# What it installs it says in one line, and the build is one line of
+# progress; apt's and the compiler's output is shown only on a failure
+# (the build's whole log stays in build/build.log).
 set -eu
 cd "$(dirname "$0")/.."
+mode=${1:-all}
 
-packages="build-essential cmake pkg-config g++ libgtest-dev libgmock-dev libbenchmark-dev \
-libcli11-dev libncurses-dev libsdl2-dev libgif-dev libpng-dev libzip-dev libvterm-dev emscripten libstb-dev scdoc \
+packages="build-essential cmake pkg-config libcli11-dev libncurses-dev libsdl2-dev libgif-dev libpng-dev libzip-dev"
+options="-DPAV_TESTS=OFF -DPAV_BENCH=OFF -DPAV_WEB=OFF"
+targets="--target pavply pavtun1 demo demo_package"
+if [ "$mode" != demo ]; then
+  packages="$packages libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev emscripten libstb-dev scdoc librsvg2-bin \
 libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev"
-if [ "${1:-}" = "test" ]; then
-  packages="$packages tmux screen python3 python3-pyte xvfb xdotool sox clang libclang-rt-14-dev vim chromium bash-completion lintian gifsicle strace ansilove ffmpeg"
+  options="-DPAV_TESTS=ON -DPAV_BENCH=ON -DPAV_WEB=ON"
+  targets=""
+fi
+if [ "$mode" = test ]; then
+  packages="$packages tmux screen python3 python3-pyte xvfb xdotool sox clang libclang-rt-14-dev vim chromium \
+bash-completion lintian gifsicle strace ansilove ffmpeg debhelper desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl"
 fi
 
 missing=""
@@ -27,6 +43,7 @@ done
 if [ -n "$missing" ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing with apt-get:$missing"
   log=$(mktemp)
   if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing; } \
       >"$log" 2>&1; then
@@ -36,10 +53,9 @@ if [ -n "$missing" ]; then
     exit 1
   fi
   rm -f "$log"
-  echo "Installed:$missing"
 fi
 
-if [ "${1:-}" = "test" ] && [ ! -f build/npm/node_modules/axe-core/axe.min.js ] && command -v npm >/dev/null; then
+if [ "$mode" = test ] && [ ! -f build/npm/node_modules/axe-core/axe.min.js ] && command -v npm >/dev/null; then
   log=$(mktemp)
   if npm install --prefix build/npm --no-audit --no-fund axe-core@4 >"$log" 2>&1; then
     echo "Installed from npm: axe-core"
@@ -50,5 +66,12 @@ if [ "${1:-}" = "test" ] && [ ! -f build/npm/node_modules/axe-core/axe.min.js ] 
   rm -f "$log"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAV_WERROR="${PAV_WERROR:-OFF}" >/dev/null
-cmake --build build -j"$(nproc)"
+mkdir -p build
+log=build/build.log
+# shellcheck disable=SC2086  # the options and targets are lists of words
+if ! cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAV_WERROR="${PAV_WERROR:-OFF}" $options >"$log" 2>&1 ||
+   ! cmake --build build -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" $targets 2>&1 | scripts/progress.sh "$log"; then
+  grep -E -B2 -A8 "error|Error|FAILED" "$log" | tail -n 40 >&2 || tail -n 40 "$log" >&2
+  echo "setup.sh: the build failed; its whole log is $log" >&2
+  exit 1
+fi
