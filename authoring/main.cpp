@@ -17,10 +17,10 @@
 #include "machine/dos.h"
 
 static int Desk(int argc, char** argv) {
-  CLI::App app{"PAVDESK: the Pavolin authoring program, a script editor with menus "
+  CLI::App app{"pavdesk - the Pavolin authoring program, a script editor with menus "
                "(default script WORKING.SPT in the current directory)",
                "pavdesk"};
-  pav::DescribeProgram(app, pav::VersionLine("PAVODESK"), pav::kRunStatuses, true);
+  pav::DescribeProgram(app, pav::ProgramVersion("pavdesk"), pav::kRunStatuses, true);
   pav::CommonOptions common;
   pav::AddCommonOptions(app, common);
   pav::DeskOptions options;

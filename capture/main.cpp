@@ -55,20 +55,26 @@ int main(int argc, char** argv) {
   using namespace pav;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << "usage: pavgrab [/U] [COMMAND [ARGS...]]\n"
-                 "  runs COMMAND (default $SHELL) with Ctrl+F9 saving the terminal's screen\n"
-                 "  as a screen file; /U inside the session disarms the resident copy;\n"
-                 "  inside a session, pavgrab COMMAND says the copy is there and runs COMMAND\n"
-                 "  --version  print the version and exit\n\n"
-                 "Screens that could not be saved are listed on standard error when the\n"
-                 "session ends.\n\n"
+    // In the style of the other programs' --help (CLI11's), though its
+    // words are COMMAND's own and are not parsed.
+    std::cout << "pavgrab - runs COMMAND (default $SHELL) with Ctrl+F9 saving the terminal's screen as a "
+                 "screen file\n"
+                 "Usage: pavgrab [/U] [COMMAND [ARGS...]]\n\n"
+                 "Positionals:\n"
+                 "  COMMAND ARGS...             the command to run; inside a session, pavgrab COMMAND says\n"
+                 "                              the copy is there and runs COMMAND\n\n"
+                 "Options:\n"
+                 "  -h,--help                   Print this help message and exit\n"
+                 "  --version                   Display program version information and exit\n"
+                 "  /U                          inside a session: disarm the resident copy\n\n"
+                 "Screens that could not be saved are listed on standard error when the session ends.\n\n"
                  "Exit status: COMMAND's (128 plus the signal's number when a signal ended it);\n"
                  "0 for /U and for the messages of a second copy; 127 when COMMAND cannot be\n"
                  "run; 2 when standard input and output are not a terminal.\n";
     return 0;
   }
   if (!args.empty() && args[0] == "--version") {
-    std::cout << pav::VersionLine("PAVGRAB") << "\n";
+    std::cout << pav::ProgramVersion("pavgrab") << "\n";
     return 0;
   }
   const char* socket = std::getenv(kSocketVariable);

@@ -5,13 +5,16 @@
 
 #include <csignal>
 #include <iostream>
+#include <map>
+#include <set>
 
 #include "frontends/displays.h"
 #include "machine/escaped_text.h"
 
 namespace pav {
 
-void AddCommonOptions(CLI::App& app, CommonOptions& o) {
+void AddCommonOptions(CLI::App& app, CommonOptions& o, ListedOptions listed) {
+  const size_t before = app.get_options().size();
   std::vector<std::string> displays;
   for (const Display& d : Displays()) displays.emplace_back(d.name);
   app.add_option("--display", o.display, DisplayNamesText())->check(CLI::IsMember(displays));
@@ -36,6 +39,13 @@ void AddCommonOptions(CLI::App& app, CommonOptions& o) {
   app.add_option("--aspect", o.aspect, "window and video: 4:3 or square")->check(CLI::IsMember({"4:3", "square"}));
   app.add_option("--mono-color", o.monoColor, "window and video: green, amber or white")
       ->check(CLI::IsMember({"green", "amber", "white"}));
+  // An option in no group is accepted but not listed.
+  static const std::set<std::string> kSoundOptions = {"--display", "--keys", "--keys-file", "--sound-log",
+                                                      "--wav", "--clock", "--max-ticks"};
+  std::vector<CLI::Option*> common = app.get_options();
+  for (size_t i = before; i < common.size() && listed != ListedOptions::All; ++i) {
+    if (listed == ListedOptions::None || !kSoundOptions.count(common[i]->get_name())) common[i]->group("");
+  }
 }
 
 std::string CommandTail(const std::vector<std::string>& words) {
@@ -86,8 +96,33 @@ int ParseCommandLine(CLI::App& app, int argc, char** argv) {
   return 2;
 }
 
+namespace {
+
+// Every program's --help names an option's value as its man page does,
+// "--display=MODE", where CLI11 would write "--display TEXT:{...}"; the
+// value's name is the option's own text when it sets one.
+class OptionFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    if (option->get_type_size() == 0 || option->get_type_name().empty() || option->get_positional()) {
+      return CLI::Formatter::make_option_opts(option);
+    }
+    if (!option->get_option_text().empty()) return "=" + option->get_option_text();
+    static const std::map<std::string, std::string> kValueNames = {
+        {"--display", "MODE"}, {"--adapter", "ADAPTER"}, {"--keys", "FEED"}, {"--clock", "TIME"},
+        {"--max-ticks", "N"},  {"--pace", "PACE"},       {"--colors", "COLORS"}, {"--scale", "N"},
+        {"--aspect", "ASPECT"}, {"--mono-color", "COLOR"}, {"--printer", "PRINTER"}, {"--from", "KIND"},
+        {"--to", "KIND"},      {"--offset", "ROWS[,COLS]"}, {"--width", "N"}};
+    auto known = kValueNames.find(option->get_name());
+    return "=" + (known == kValueNames.end() ? std::string("FILE") : known->second);
+  }
+};
+
+}  // namespace
+
 void DescribeProgram(CLI::App& app, const std::string& version, const std::string& statuses,
                      bool takesFeed) {
+  app.formatter(std::make_shared<OptionFormatter>());
   app.set_version_flag("--version", version);
   std::string footer = "\n" + statuses;
   if (takesFeed) {

@@ -15,7 +15,13 @@
 
 namespace pav {
 
-void AddCommonOptions(CLI::App& app, CommonOptions& options);
+// Which of the common options a program's --help lists: all of them; those
+// of a program that shows nothing (the display, which plays the sound, the
+// feed, the sound's files and the clock); or none, for a program that runs
+// no machine.  Every program accepts them all; a program's --help lists
+// only those it uses.
+enum class ListedOptions { All, Sound, None };
+void AddCommonOptions(CLI::App& app, CommonOptions& options, ListedOptions listed = ListedOptions::All);
 
 // Builds the machine from the options (frontends/builder.h) as a program
 // of this system is started (the parent's screen and display taken over,
@@ -49,9 +55,11 @@ inline constexpr const char* kRunStatuses =
     "signal ended the run (Ctrl+C 130, SIGHUP 129, SIGTERM 143).  Of several, the most serious: 2, "
     "1, 128 + N, 4, 3, 0.";
 
-// --version (printing version, "PAVPLY 4.0"), and a --help that ends with
-// the exit statuses and, for a program that takes an input feed, the feed's
-// syntax in a line with where it is described.
+// --version (printing version, ProgramVersion's "pavply 4.0.0"), and a
+// --help in the style every program's has (an option's value as
+// "--display=MODE") that ends with the exit statuses and, for a program
+// that takes an input feed, the feed's syntax in a line with where it is
+// described.
 void DescribeProgram(CLI::App& app, const std::string& version, const std::string& statuses,
                      bool takesFeed);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // PAVBUILD: packs a show into one file that pavply plays; lists and
-// extracts packages.  The common options, then its own.
+// extracts packages.  It runs no machine: the common options are accepted,
+// as every program's are, but not listed; then its own.
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
@@ -12,7 +13,7 @@
 
 static int Build(int argc, char** argv) {
   CLI::App app{
-      "PAVBUILD: packs a Pavolin show (its script and the screen files and libraries it "
+      "pavbuild - packs a Pavolin show (its script and the screen files and libraries it "
       "names) into one package that pavply plays\n"
       "  pavbuild [--allow-missing] SCRIPT [OUTPUT]   pack (OUTPUT gets .SCX when it has no extension)\n"
       "  pavbuild SCRIPT SHOW.html, or --html         the show as one web page that plays in a browser\n"
@@ -20,13 +21,13 @@ static int Build(int argc, char** argv) {
       "  pavbuild --list SHOW.SCX                     list a package\n"
       "  pavbuild --extract SHOW.SCX DIR              extract it into DIR",
       "pavbuild"};
-  pav::DescribeProgram(app, pav::VersionLine("PAVBUILD"),
+  pav::DescribeProgram(app, pav::ProgramVersion("pavbuild"),
                        "Exit status: 0 success; 1 an error: a missing file without --allow-missing, a file "
                        "too large for its format, a damaged or hostile package, a file that cannot be read "
                        "or written (nothing is written then); 2 bad command line.",
                        false);
   pav::CommonOptions common;
-  pav::AddCommonOptions(app, common);
+  pav::AddCommonOptions(app, common, pav::ListedOptions::None);
   pav::PackagerRequest request;
   app.add_flag("--allow-missing", request.allowMissing, "write the package even when files are missing");
   app.add_flag("--html", request.html, "write the show as one web page (OUTPUT gets .html)");

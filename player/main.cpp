@@ -92,8 +92,8 @@ int WatchShow(const pav::CommonOptions& common, const char* program, const std::
 }  // namespace
 
 static int Play(int argc, char** argv) {
-  CLI::App app{"PAVPLY: plays a Pavolin show script or package (default PAVOLINA.SPT)", "pavply"};
-  pav::DescribeProgram(app, pav::VersionLine("PAVPLY"), pav::kRunStatuses, true);
+  CLI::App app{"pavply - plays a Pavolin show script or package (default PAVOLINA.SPT)", "pavply"};
+  pav::DescribeProgram(app, pav::ProgramVersion("pavply"), pav::kRunStatuses, true);
   pav::CommonOptions common;
   pav::AddCommonOptions(app, common);
   bool noTitle = false, noRun = false, runFromPackage = false, check = false, watch = false;

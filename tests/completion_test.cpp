@@ -89,9 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, Completion, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CompletionCase>& info) { return info.param.name; });
 
 // The long options of a --help, with "=" after each that takes a value
-// (CLI11 names the value's type after the option: "--display TEXT:...").
+// ("--display=MODE").
 std::set<std::string> HelpedOptions(const std::string& help) {
-  static const std::regex valued(R"(^\s+(?:-[a-z],)?(--[a-z0-9-]+) [A-Z])");
+  static const std::regex valued(R"(^\s+(?:-[a-z],)?(--[a-z0-9-]+)=[A-Z])");
   std::set<std::string> options;
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) {

@@ -127,7 +127,7 @@ TEST_F(Installed, VersionAnswers) {
   ScratchDir work("pavinstalled");
   Output version = RunInstalled(work.path, Quote((Usr() / "bin/pavply").string()) + " --version", work.path / "run");
   EXPECT_EQ(version.status, 0) << version.text;
-  EXPECT_NE(version.text.find("4.0"), std::string::npos) << version.text;
+  EXPECT_EQ(version.text, "pavply 4.0.0\n");
 }
 
 // The names of the files in DIR and below.

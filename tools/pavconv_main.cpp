@@ -15,7 +15,7 @@
 namespace {
 
 int Convert(int argc, char** argv) {
-  CLI::App app{"PAVCONV - converts screens: ANSI art, .BIN, XBin, Artworx, iCE Draw, PCBoard, TundraDraw, "
+  CLI::App app{"pavconv - converts screens: ANSI art, .BIN, XBin, Artworx, iCE Draw, PCBoard, TundraDraw, "
                "plain and UTF-8 text to screen files; screen files to PNG, ANSI art, .BIN, XBin, UTF-8 text "
                "and a text dump",
                "pavconv"};
@@ -34,7 +34,7 @@ int Convert(int argc, char** argv) {
   app.add_flag("--ice", o.ice, "bit 7 is a bright background, not blink (PNG; flagged in ANSI, .BIN, XBin)");
   app.add_option("--colors", o.colors, "UTF-8 output: truecolor, 256 or 16")
       ->check(CLI::IsMember({"truecolor", "256", "16"}));
-  pav::DescribeProgram(app, pav::VersionLine("PAVCONV"),
+  pav::DescribeProgram(app, pav::ProgramVersion("pavconv"),
                        "Exit status: 0 converted; 1 the input cannot be read or is no screen of its kind, or "
                        "the output cannot be written (then nothing is left of it); 2 bad command line.",
                        false);

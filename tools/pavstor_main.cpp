@@ -13,8 +13,8 @@
 
 int main(int argc, char** argv) {
   return pav::GuardMain("pavstor", [&] {
-    CLI::App app{"PAVSTOR - the screen library program"};
-    pav::DescribeProgram(app, pav::VersionLine("PAVSTOR"),
+    CLI::App app{"pavstor - the screen library program", "pavstor"};
+    pav::DescribeProgram(app, pav::ProgramVersion("pavstor"),
                          "Exit status: 0 done; 1 a library or a screen could not be read or written; 2 bad "
                          "command line.  Without a command word: the library program on the machine (the "
                          "common options): 0 normal end, 3 headless: the input feed ran out, 4 headless: the "

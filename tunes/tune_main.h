@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main of a tune player: the common options (a tune player takes no
-// arguments of its own: any other is a bad command line), then the tune.
+// arguments of its own: any other is a bad command line; it shows nothing,
+// and its --help lists only the options of its sound), then the tune.
 #pragma once
 
 #include <cctype>
@@ -19,10 +20,10 @@ inline int TunePlayerMain(int argc, char** argv, const std::string& name,
   return GuardMain(argv[0], [&] {
     std::string program = name;
     for (char& c : program) c = char(std::tolower(static_cast<unsigned char>(c)));
-    CLI::App app{name + " - plays a tune on the PC speaker", program};
-    DescribeProgram(app, VersionLine(name), kRunStatuses, true);
+    CLI::App app{program + " - plays a tune on the PC speaker", program};
+    DescribeProgram(app, ProgramVersion(program), kRunStatuses, true);
     CommonOptions options;
-    AddCommonOptions(app, options);
+    AddCommonOptions(app, options, ListedOptions::Sound);
     if (int status = ParseCommandLine(app, argc, argv); status >= 0) return status;
     return RunProgram(options, argv[0], [tune](Machine& m) { return RunTunePlayer(m, tune); });
   });
