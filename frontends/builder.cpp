@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "frontends/child.h"
@@ -179,6 +180,10 @@ int BuildMachine(const CommonOptions& o, const MachineSetup& setup, BuiltMachine
   std::string display = ChooseDisplay(o, setup.fromParent);
   bool realClock = false;
   if (display != kHeadlessDisplay) b.host = MakeHost(display, o, feed());
+  // A window is titled with the show's name: the file the program started on.
+  if (auto* loop = dynamic_cast<RealTimeHost*>(b.host.get()); loop && !setup.inputs.empty()) {
+    loop->ShowName(std::filesystem::path(setup.inputs.front()).stem().string());
+  }
   if (setup.wake) {
     auto* loop = dynamic_cast<RealTimeHost*>(b.host.get());
     if (!loop) {

@@ -86,6 +86,8 @@ class DisplayBackend {
   // A line about the show that the display shows apart from the screen
   // (the terminal's status line, the window's title); "" for none.
   virtual void ShowStatus(const std::string&) {}
+  // The show's name, which a window is titled with.
+  virtual void ShowName(const std::string&) {}
   // The display's own bell (the terminal's, a window's flash), for a sound
   // that no audio device plays.
   virtual void Bell() {}
@@ -123,6 +125,7 @@ class RealTimeHost : public Host {
   // The loop wakes for the source too, and looks at it whenever it looks
   // for input; the source outlives the host.
   void Watch(WakeSource& source);
+  void ShowName(const std::string& name) { backend_->ShowName(name); }
 
   static constexpr double kFrameSeconds = 1.0 / 60;
   static constexpr double kInputPollSeconds = 0.001;  // how often Sync looks for input

@@ -58,3 +58,29 @@ foreach(program pavdesk pavgrab pavtun1 pavtun3 pavstor pavconv pavbuild)
   pav_install_link(${pav_completions} pavply ${program})
 endforeach()
 
+# The desktop: an entry for playing a show in a window (the program a file
+# manager opens a script or a package with) and one for the authoring
+# program in a terminal, the file types (shared-mime-info) and the icon, an
+# SVG with PNG sizes made from it when rsvg-convert is installed.
+set(pav_desktop ${CMAKE_SOURCE_DIR}/packaging/desktop)
+install(FILES ${pav_desktop}/pavply.desktop ${pav_desktop}/pavdesk.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${pav_desktop}/pavolin.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+set(pav_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${pav_desktop}/pavolin.svg DESTINATION ${pav_icons}/scalable/apps)
+find_program(PAV_RSVG_CONVERT rsvg-convert)
+if(PAV_RSVG_CONVERT)
+  set(pav_pngs)
+  foreach(size 16 22 24 32 48 64 128 256)
+    set(png ${CMAKE_BINARY_DIR}/icons/${size}x${size}/pavolin.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+      COMMAND ${PAV_RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${pav_desktop}/pavolin.svg
+      DEPENDS ${pav_desktop}/pavolin.svg VERBATIM)
+    install(FILES ${png} DESTINATION ${pav_icons}/${size}x${size}/apps)
+    list(APPEND pav_pngs ${png})
+  endforeach()
+  add_custom_target(icons ALL DEPENDS ${pav_pngs})
+else()
+  message(STATUS "rsvg-convert not found: the icon's PNG sizes are not made (apt-get install librsvg2-bin)")
+endif()

@@ -70,7 +70,9 @@ TEST_F(Installed, FilesAreWhereTheirUsersLook) {
       "share/pavolin/editors/vscode/syntaxes/pavolin.tmLanguage.json",
       "share/bash-completion/completions/pavply", "share/bash-completion/completions/pavbuild",
       "share/doc/pavolin/manual.md",
-      "share/doc/pavolin/README.md", "share/doc/pavolin/images/demo.png"};
+      "share/doc/pavolin/README.md", "share/doc/pavolin/images/demo.png",
+      "share/applications/pavply.desktop", "share/applications/pavdesk.desktop",
+      "share/mime/packages/pavolin.xml", "share/icons/hicolor/scalable/apps/pavolin.svg"};
   for (int n = 1; n <= kEffectCount; ++n) {
     expected.push_back("share/doc/pavolin/effects/" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".gif");
   }
@@ -176,6 +178,69 @@ TEST_F(Installed, RecordsAVideoWithItsModule) {
                             work.path / "run");
   EXPECT_EQ(run.status, 4) << run.text;  // the time limit, at the title
   EXPECT_GT(fs::file_size(work.path / "title.mp4"), 1000u) << run.text;
+}
+
+// The icon's PNG sizes are made from its SVG, each as large as its folder
+// says (a PNG's width and height are the big-endian words at bytes 16
+// and 20).
+TEST_F(Installed, IconHasEverySize) {
+  if (!Have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed: no PNG sizes";
+  for (unsigned size : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u}) {
+    std::string dir = std::to_string(size) + "x" + std::to_string(size);
+    std::string png = ReadAll(Usr() / "share/icons/hicolor" / dir / "apps/pavolin.png");
+    ASSERT_GE(png.size(), 24u) << dir;
+    auto word = [&](size_t at) {
+      return unsigned(uint8_t(png[at])) << 24 | unsigned(uint8_t(png[at + 1])) << 16 |
+             unsigned(uint8_t(png[at + 2])) << 8 | unsigned(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(png.substr(1, 3), "PNG") << dir;
+    EXPECT_EQ(word(16), size) << dir;
+    EXPECT_EQ(word(20), size) << dir;
+  }
+}
+
+// A desktop (here GLib's, through xdg-mime) knows the installed file
+// types, by name in letters of either case and by the first bytes of a
+// file without one, and opens a script or a package with the player.
+TEST_F(Installed, DesktopKnowsTheFileTypesAndPlaysShows) {
+  for (const char* tool : {"desktop-file-validate", "update-mime-database", "update-desktop-database", "xdg-mime",
+                           "gio"}) {
+    if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup.sh test installs it)";
+  }
+  const fs::path share = Usr() / "share";
+  Output valid = RunShell("desktop-file-validate " + Quote((share / "applications/pavply.desktop").string()) + " " +
+                          Quote((share / "applications/pavdesk.desktop").string()) + " 2>&1");
+  EXPECT_EQ(valid.status, 0) << valid.text;
+  EXPECT_EQ(valid.text, "");
+  ScratchDir data("pavdesktop");
+  fs::copy(share / "mime", data.path / "mime", fs::copy_options::recursive);
+  fs::copy(share / "applications", data.path / "applications", fs::copy_options::recursive);
+  Output made = RunShell("update-mime-database " + Quote((data.path / "mime").string()) + " 2>&1 && " +
+                         "update-desktop-database " + Quote((data.path / "applications").string()) + " 2>&1");
+  ASSERT_EQ(made.status, 0) << made.text;
+  const std::string env = "env XDG_CURRENT_DESKTOP=GNOME HOME=" + Quote(data.path.string()) +
+                          " XDG_DATA_HOME=" + Quote(data.path.string()) + " XDG_DATA_DIRS=" +
+                          Quote(data.path.string() + ":/usr/share") + " xdg-mime query ";
+  const struct {
+    const char* demoFile;
+    const char* copiedAs;
+    const char* type;
+  } cases[] = {{"PAVOLINA.SPT", "show.spt", "application/x-pavolin-script"},
+               {"PAVOLINA.SCX", "show.scx", "application/x-pavolin-package"},
+               {"PAVOLINA.SCX", "package", "application/x-pavolin-package"},
+               {"DEMO.LBR", "DEMO.LBR", "application/x-pavolin-library"},
+               {"DEMO.LBR", "library", "application/x-pavolin-library"},
+               {"E01.SCR", "E01.SCR", "application/x-pavolin-screen"},
+               {"E01.SCR", "screen", "application/x-pavolin-screen"}};
+  for (const auto& c : cases) {
+    fs::path file = data.path / c.copiedAs;
+    fs::copy_file(Demo() / c.demoFile, file, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(RunShell(env + "filetype " + Quote(file.string()) + " 2>&1").text, std::string(c.type) + "\n")
+        << c.copiedAs;
+  }
+  for (const char* shown : {"application/x-pavolin-script", "application/x-pavolin-package"}) {
+    EXPECT_EQ(RunShell(env + "default " + shown + " 2>&1").text, "pavply.desktop\n") << shown;
+  }
 }
 
 // The package plays from anywhere, and pavbuild finds the web player's

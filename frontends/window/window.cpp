@@ -40,6 +40,7 @@
 #include "frontends/window/screen.h"
 #include "frontends/window/sound.h"
 #include "machine/dos.h"
+#include "machine/escaped_text.h"
 
 namespace pav {
 
@@ -48,6 +49,7 @@ namespace {
 using namespace window;
 constexpr int kChildPollMs = 50;
 constexpr const char* kTitle = "Pavolin";
+constexpr const char* kWindowClass = "pavply";
 constexpr int kClosedStatus = 128 + SIGHUP, kBreakStatus = 128 + SIGINT;
 
 // Turns a readable descriptor into an SDL event, so that SDL's wait wakes
@@ -127,6 +129,7 @@ class WindowBackend : public DisplayBackend {
   }
   void WakeOn(int fd) override;
   void ShowStatus(const std::string& text) override;
+  void ShowName(const std::string& name) override;
 
  private:
   DescriptorWaker* WakerOf(const SDL_Event& e);
@@ -137,6 +140,7 @@ class WindowBackend : public DisplayBackend {
   CommonOptions options_;
   WindowScreen screen_;
   bool sdlStarted_ = false;
+  std::string name_, status_;  // the window's title: "NAME - Pavolin - STATUS"
   SDL_Event waited_{};       // the event Sleep woke for, not yet taken
   bool hasWaited_ = false;
   bool drained_ = false;     // a sleep ended without an event: there is none to take
@@ -173,6 +177,11 @@ bool WindowBackend::Start(std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   QuietenSystemLibraries();
+  // Every window of the system has the player's class, which its desktop
+  // entry names (StartupWMClass), so that the desktop shows it with that
+  // entry's name and icon; a class the user sets in the environment wins.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -223,9 +232,15 @@ void WindowBackend::WakeOn(int fd) {
 }
 
 void WindowBackend::ShowStatus(const std::string& text) {
+  status_ = text;
   if (!screen_.window) return;
-  std::string title = text.empty() ? kTitle : std::string(kTitle) + " - " + text;
+  std::string title = (name_.empty() ? "" : name_ + " - ") + kTitle + (status_.empty() ? "" : " - " + status_);
   SDL_SetWindowTitle(screen_.window, title.c_str());
+}
+
+void WindowBackend::ShowName(const std::string& name) {
+  name_ = EscapeControls(name);
+  ShowStatus(status_);
 }
 
 // The waker whose event this is; once the event is taken it may look

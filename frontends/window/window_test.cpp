@@ -341,6 +341,23 @@ TEST_F(WindowTest, TheRenderersWayShowsTheSamePicture) {
   // blocks it keeps for the life of the process would be reported as leaks.
 }
 
+// The desktop names the window after the show and finds the player's
+// desktop entry (its name and icon) by the window's class.
+TEST_F(WindowTest, TitledWithTheShowsNameInThePlayersClass) {
+  Open();
+  auto* loop = dynamic_cast<RealTimeHost*>(host.get());
+  ASSERT_NE(loop, nullptr);
+  loop->ShowName("PAVOLINA");
+  Pump(0.3);
+  WindowPlace titled;
+  ASSERT_TRUE(FindWindow(x_, "PAVOLINA - Pavolin", titled));
+  EXPECT_EQ(titled.id, place.id);
+  std::istringstream classed(testing::Xdotool(x_, "search --class '^pavply$'"));
+  std::string id;
+  EXPECT_TRUE(classed >> id);
+  EXPECT_EQ(id, place.id);
+}
+
 TEST_F(WindowTest, ChildProgramsRunWhileTheWindowStays) {
   Open();
   EXPECT_EQ(host->RunChild(m, InterpreterLine("exit 3")), 3);
