@@ -8,10 +8,10 @@
 #   test  everything, and the tools the tests, the benchmarks and the
 #         Debian package use (tmux, GNU screen, pyte, Xvfb, sox, vim,
 #         Chromium, bash-completion, lintian, gifsicle, strace, debhelper,
-#         desktop-file-utils, xdg-utils, gio, and ansilove, whose pictures
-#         of art files the converter's are compared with, and ffmpeg, which reads the
-#         videos back), and with npm axe-core (into build/npm/) for the
-#         web pages' accessibility audit;
+#         desktop-file-utils, xdg-utils, gio, figlet, boxes; ansilove, whose
+#         pictures of art files the converter's are compared with; ffmpeg,
+#         which reads the videos back), and with npm axe-core (into
+#         build/npm/) for the web pages' accessibility audit;
 #   (none) everything: emscripten builds the web player, scdoc the man
 #         pages, rsvg-convert the icons and FFmpeg's libraries the video
 #         recorder; the rest builds without them.
@@ -33,7 +33,8 @@ libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev"
 fi
 if [ "$mode" = test ]; then
   packages="$packages tmux screen python3 python3-pyte xvfb xdotool sox clang libclang-rt-14-dev vim chromium \
-bash-completion lintian gifsicle strace ansilove ffmpeg debhelper desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin"
+bash-completion lintian gifsicle strace ansilove ffmpeg debhelper desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin \
+figlet boxes"
 fi
 
 missing=""

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // docs/manual.md covers what it promises: a heading and a picture for each
 // effect of the effect table, in its order and with its name, and a heading
-// with an example for each command of the player's keyword table.
+// with an example for each command of the player's keyword table; and its
+// recipes work as a reader types them: the first show plays as it says,
+// and Debian's figlet and boxes make a screen.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +11,7 @@
 
 #include "player/effects/effects.h"
 #include "player/interpreter.h"
+#include "tests/shell_testing.h"
 
 namespace pav {
 namespace {
@@ -76,6 +79,75 @@ TEST(Manual, GivesEveryCommandAHeadingAndAnExample) {
     std::string example = section.substr(open + 4, close - open - 4);
     EXPECT_NE(("\n" + example).find("\n" + keyword), std::string::npos) << keyword << "'s example:\n" << example;
   }
+}
+
+namespace fs = std::filesystem;
+using namespace shelltest;
+
+// The text of the first fenced block after MARKER; empty when there is none.
+std::string BlockAfter(const std::string& manual, const std::string& marker) {
+  size_t at = manual.find(marker);
+  size_t open = at == std::string::npos ? at : manual.find("```", at);
+  size_t begin = open == std::string::npos ? open : manual.find('\n', open);
+  size_t close = begin == std::string::npos ? begin : manual.find("\n```", begin);
+  return close == std::string::npos ? "" : manual.substr(begin + 1, close - begin);
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A shell command in DIR with the built programs first on PATH.
+Output RunIn(const fs::path& dir, const std::string& command) {
+  return RunShell("cd " + Quote(dir.string()) + " && PATH=" + Quote(BuiltProgram("").string()) + ":\"$PATH\" " +
+                  command + " 2>&1 </dev/null");
+}
+
+// The first show, with its screens made as the manual makes them, played
+// by the feed that answers 1: the end is typed on a screen of its own,
+// not over the big letters.  (PAUSE for its last two lines leaves the
+// screen for --dump.)
+TEST(Manual, FirstShowEndsOnItsOwnScreen) {
+  const std::string manual = Manual();
+  std::string screens = BlockAfter(manual, "These lines write two plain ones");
+  std::string convert = BlockAfter(manual, "Convert them into screen files");
+  std::string script = BlockAfter(manual, "**2. Write the script.**");
+  ASSERT_FALSE(screens.empty() || convert.empty() || script.empty());
+  const std::string ending = "DELAY 02\nSTOP\n";
+  ASSERT_TRUE(script.ends_with(ending)) << script;
+  script.replace(script.size() - ending.size(), ending.size(), "PAUSE\n");
+  ScratchDir dir("pavfirst");
+  std::ofstream(dir.path / "make.sh") << screens << convert;
+  std::ofstream(dir.path / "FIRST.SPT") << script;
+  Output made = RunIn(dir.path, "bash make.sh >/dev/null");
+  ASSERT_EQ(made.status, 0) << made.text;
+  Output played = RunIn(dir.path, "pavply --display=headless --no-title --keys='+60 Space +60 1' --dump=END.SCR FIRST.SPT");
+  EXPECT_EQ(played.status, 3) << played.text;  // the feed ran out in the PAUSE
+  Output shown = RunIn(dir.path, "pavconv --to=dump END.SCR -");
+  ASSERT_EQ(shown.status, 0) << shown.text;
+  // TYPE starts one column right of AT's: column 30.
+  EXPECT_NE(shown.text.find("12|" + std::string(29, ' ') + "Thank you for watching."), std::string::npos) << shown.text;
+  std::string cells = ReadFile(dir.path / "END.SCR");
+  ASSERT_EQ(cells.size(), 4007u);
+  for (size_t at = 7; at < cells.size(); at += 2) {
+    EXPECT_NE(uint8_t(cells[at]), 220) << "a big letter's cell is left at row " << (at - 7) / 160 + 1;
+  }
+}
+
+TEST(Manual, FigletAndBoxesMakeAScreen) {
+  if (!Have("figlet") || !Have("boxes")) GTEST_SKIP() << "figlet or boxes is not installed";
+  std::string recipe = BlockAfter(Manual(), "Big letters and frames come from tools Debian has");
+  ASSERT_FALSE(recipe.empty());
+  ScratchDir dir("pavfiglet");
+  std::ofstream(dir.path / "recipe.sh") << recipe;
+  Output made = RunIn(dir.path, "sh recipe.sh");
+  ASSERT_EQ(made.status, 0) << made.text;
+  EXPECT_EQ(made.text, "") << "pavconv took the art as it is, 80 x 25";
+  Output shown = RunIn(dir.path, "pavconv --to=dump WELCOME.SCR -");
+  EXPECT_NE(shown.text.find("08| +------"), std::string::npos) << shown.text;
 }
 
 }  // namespace
