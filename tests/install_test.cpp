@@ -74,7 +74,7 @@ TEST_F(Installed, FilesAreWhereTheirUsersLook) {
       "share/applications/pavply.desktop", "share/applications/pavdesk.desktop",
       "share/mime/packages/pavolin.xml", "share/icons/hicolor/scalable/apps/pavolin.svg"};
   for (int n = 1; n <= kEffectCount; ++n) {
-    expected.push_back("share/doc/pavolin/effects/" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".gif");
+    expected.push_back("share/doc/pavolin/images/effects/" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".gif");
   }
   if (fs::exists(BuiltProgram("pavgrab"))) expected.push_back("bin/pavgrab");
   if (fs::exists(BuiltProgram("pavolin-video.so"))) expected.push_back("lib/pavolin/pavolin-video.so");
@@ -94,7 +94,7 @@ TEST_F(Installed, FilesAreWhereTheirUsersLook) {
     EXPECT_FALSE(fs::exists(Usr() / "share/doc/pavolin" / page)) << page;
   }
   // The installed manual shows the pictures beside it.
-  EXPECT_NE(ReadAll(Usr() / "share/doc/pavolin/manual.md").find("](effects/01.gif)"), std::string::npos);
+  EXPECT_NE(ReadAll(Usr() / "share/doc/pavolin/manual.md").find("](images/effects/01.gif)"), std::string::npos);
 }
 
 // bash-completion loads a command's completions on first use from the

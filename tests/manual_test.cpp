@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // docs/manual.md covers what it promises: a heading and a picture for each
 // effect of the effect table, in its order and with its name, and a heading
-// with an example for each command of the player's keyword table; and its
-// recipes work as a reader types them: the first show plays as it says,
+// with an example for each command of the player's keyword table, the
+// pictures being those the build records; and its recipes work as a
+// reader types them: the first show plays as it says,
 // and Debian's figlet and boxes make a screen.
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(Manual, ShowsEveryEffectOfTheTableWithItsPicture) {
   for (int n = 1; n <= kEffectCount; ++n) {
     std::string title = std::to_string(n) + " " + EffectName(n);
     headings.push_back("### " + title);
-    pictures.push_back("![" + title + "](../build/docs/effects/" + (n < 10 ? "0" : "") + std::to_string(n) + ".gif)");
+    pictures.push_back("![" + title + "](images/effects/" + (n < 10 ? "0" : "") + std::to_string(n) + ".gif)");
   }
   std::vector<std::string> effectHeadings;
   for (const std::string& line : LinesStarting(manual, "### ")) {
@@ -98,6 +99,22 @@ std::string ReadFile(const fs::path& path) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// The pictures the manual shows are those the build records, byte for
+// byte: an effect that draws otherwise needs its picture made again
+// (cmake --build build --target manual_pictures).
+TEST(Manual, PicturesAreWhatTheBuildRecords) {
+  for (int n = 1; n <= kEffectCount; ++n) {
+    std::string name = std::string(n < 10 ? "0" : "") + std::to_string(n) + ".gif";
+    fs::path recorded = BuiltProgram("docs") / "effects" / name;
+    if (!fs::exists(recorded)) GTEST_SKIP() << recorded << " is not built";
+    std::string kept = ReadFile(fs::path(PAV_SOURCE_DIR) / "docs/images/effects" / name);
+    EXPECT_FALSE(kept.empty()) << name;
+    EXPECT_TRUE(kept == ReadFile(recorded))
+        << "docs/images/effects/" << name << " is not what the build records: cmake --build build --target "
+        << "manual_pictures makes it again";
+  }
 }
 
 // A shell command in DIR with the built programs first on PATH.
