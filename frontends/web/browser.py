@@ -139,12 +139,18 @@ class Browser:
         return result.get("result", {}).get("value")
 
     def until(self, expression):
+        # Until the page has loaded, what the expression looks at may not be
+        # there yet: an exception is "not yet", and said if it lasts.
         deadline = time.time() + TIMEOUT
+        failure = ""
         while time.time() < deadline:
-            if self.evaluate("!!(%s)" % expression):
-                return
+            try:
+                if self.evaluate("!!(%s)" % expression):
+                    return
+            except RuntimeError as e:
+                failure = " (%s)" % e
             time.sleep(0.05)
-        raise RuntimeError("still not true: %s" % expression)
+        raise RuntimeError("still not true: %s%s" % (expression, failure))
 
     def screen_box(self):
         return self.evaluate("(function(){var r=document.querySelector('.pav-screen').getBoundingClientRect();"
