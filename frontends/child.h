@@ -55,9 +55,10 @@ int EndChild(Machine& m, ChildProgram& child, int rawStatus);
 // to end by itself; the signal stays noted for the show's own ending.
 void PassStopSignalOn(ChildProgram& child);
 
-// Starts the child and waits for it (Ctrl+C while it runs is the
-// child's).  The frontend gives the terminal away before and takes it back
-// after.
+// Starts the child and waits for it.  On the terminal the child shares the
+// show's process group, so Ctrl+C while it runs is the child's alone; off
+// the terminal a stop signal the show gets is passed on and ends both.  The
+// frontend gives the terminal away before and takes it back after.
 int RunChildCommand(Machine& m, const ChildCommand& command, const std::string& display,
                     const ChildEnvironment& more = {});
 
